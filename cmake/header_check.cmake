@@ -1,0 +1,12 @@
+# Every header compiles on its own: one translation unit per header that includes only it.
+file(GLOB_RECURSE korva_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/internal
+    ${PROJECT_SOURCE_DIR}/internal/*.h)
+set(header_check_sources)
+foreach(header IN LISTS korva_headers)
+    string(MAKE_C_IDENTIFIER ${header} id)
+    set(source ${CMAKE_BINARY_DIR}/header_check/${id}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
+    list(APPEND header_check_sources ${source})
+endforeach()
+add_library(korva_header_check OBJECT ${header_check_sources})
+target_link_libraries(korva_header_check PRIVATE korva_core korva_warnings)

@@ -1,0 +1,61 @@
+// The allocator seam: every heap allocation of the runtime, global operator new and delete as
+// well as the blocks of the shared containers and counted handles, goes through here.
+//
+// A backend supplies the memory: the board's first-fit heap over its fixed 200 KiB block, the
+// same heap in the simulator, or the C library's malloc in host tests. The seam counts what
+// passes through it, so that budgets can be reported and tests can assert that a path
+// allocates nothing; on the host it can also cap the heap to provoke allocation failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace korva {
+
+struct HeapBackend {
+    // Returns memory of at least size bytes aligned to align (a power of two), or nullptr.
+    void* (*allocate)(void* state, std::size_t size, std::size_t align);
+    void (*deallocate)(void* state, void* block);
+    // The usable size of a block that allocate returned; what the counters add up.
+    std::size_t (*block_size)(void* state, const void* block);
+    void* state;
+};
+
+struct HeapStats {
+    std::size_t current_bytes = 0;
+    std::size_t peak_bytes = 0;
+    std::size_t live_blocks = 0;
+    std::uint64_t allocation_count = 0; // allocations since start (or the last reset)
+};
+
+// Allocates, or reports the fatal "allocation of N bytes failed" with the requested size.
+void* heap_allocate(std::size_t size, std::size_t align);
+// Allocates, or returns nullptr; for callers whose failure has a message of its own.
+void* heap_try_allocate(std::size_t size, std::size_t align);
+// Frees a block from either allocate call; nullptr is ignored.
+void heap_deallocate(void* block);
+
+// Installs the backend and returns the previous one. Swap backends only while no block of the
+// old one is live.
+HeapBackend set_heap_backend(const HeapBackend& backend);
+
+HeapStats heap_stats();
+// Restarts the peak and the allocation count from the current state.
+void reset_heap_peak();
+
+// Caps the bytes in use; an allocation that would pass the cap fails. 0 removes the cap.
+void set_heap_limit(std::size_t bytes);
+
+// Counts the allocations made while it lives; tests use it to check that a path allocates
+// nothing.
+class AllocationCounter {
+public:
+    AllocationCounter()
+        : start_(heap_stats().allocation_count) {}
+    std::uint64_t allocations() const { return heap_stats().allocation_count - start_; }
+
+private:
+    std::uint64_t start_;
+};
+
+} // namespace korva
