@@ -64,7 +64,8 @@ TEST_F(AllocatorTest, CounterSeesOnlyItsOwnAllocations) {
 
 TEST_F(AllocatorTest, NothrowNewReturnsNullInsteadOfFailing) {
     set_heap_limit(heap_stats().current_bytes + 64);
-    EXPECT_EQ(new (std::nothrow) char[4096], nullptr);
+    char* volatile block = new (std::nothrow) char[4096];
+    EXPECT_EQ(block, nullptr);
 }
 
 TEST(AllocatorDeathTest, FailureNamesTheRequestedSize) {
@@ -77,7 +78,9 @@ TEST(AllocatorDeathTest, FailureNamesTheRequestedSize) {
     EXPECT_DEATH(
         {
             set_heap_limit(heap_stats().current_bytes + 64);
-            (void)new char[5000];
+            // Kept in a volatile so that the compiler cannot elide the allocation.
+            char* volatile block = new char[5000];
+            (void)block;
         },
         "^allocation of 5000 bytes failed\n$");
 }
