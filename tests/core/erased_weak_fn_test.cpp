@@ -71,7 +71,7 @@ std::optional<TestRc> owner;
 int release_owner(void* context) {
     owner.reset();
     const Counted& self = *static_cast<const Counted*>(context);
-    return self.lifetimes.alive();
+    return self.lifetimes->alive();
 }
 
 TEST_F(ErasedWeakFnTest, HoldsTheComponentDuringTheCall) {

@@ -45,33 +45,34 @@ struct TestVTable {
     }
 };
 
-// Pinned, like a component: the handle builds it in place.
+// Pinned, like a component: the handle builds it in place. Standard layout (a pointer, not a
+// reference, to the counts), so that records holding it can list it with offsetof.
 struct Counted {
     Counted(Lifetimes& counts, int initial)
-        : lifetimes(counts)
+        : lifetimes(&counts)
         , value(initial) {
-        ++lifetimes.constructed;
+        ++lifetimes->constructed;
     }
-    ~Counted() { ++lifetimes.destroyed; }
+    ~Counted() { ++lifetimes->destroyed; }
     Counted(const Counted&) = delete;
     Counted& operator=(const Counted&) = delete;
 
-    Lifetimes& lifetimes;
+    Lifetimes* lifetimes;
     int value;
 };
 
 // Same layout as Counted, different type and therefore a different table.
 struct CountedTwin {
     CountedTwin(Lifetimes& counts, int initial)
-        : lifetimes(counts)
+        : lifetimes(&counts)
         , value(initial) {
-        ++lifetimes.constructed;
+        ++lifetimes->constructed;
     }
-    ~CountedTwin() { ++lifetimes.destroyed; }
+    ~CountedTwin() { ++lifetimes->destroyed; }
     CountedTwin(const CountedTwin&) = delete;
     CountedTwin& operator=(const CountedTwin&) = delete;
 
-    Lifetimes& lifetimes;
+    Lifetimes* lifetimes;
     int value;
 };
 

@@ -252,6 +252,24 @@ TEST_F(VRcTest, MapDynSucceedsOnlyForTheMatchingTable) {
     EXPECT_EQ(erased.strong_count(), 2u);
 }
 
+TEST(VRcBlockLayoutTest, RejectsDataThatNoBlockCanHold) {
+    struct Case {
+        Layout data;
+        std::optional<Layout> block;
+    };
+    const Case cases[] = {
+        {{32, 32}, Layout{64, 32}},
+        {{1, 1 << 15}, Layout{1 << 16, 1 << 15}},
+        {{1, 1 << 16}, std::nullopt}, // the data offset would not fit its 16 bits
+        {{8, 3}, std::nullopt},
+        {{(1u << 31) - 48, 32}, std::nullopt}, // fits alone, not behind the header
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detail::vrc_block_layout(c.data), c.block)
+            << "size " << c.data.size << ", align " << c.data.align;
+    }
+}
+
 TEST(VRcDeathTest, AllocationFailureIsFatal) {
     EXPECT_DEATH(
         {

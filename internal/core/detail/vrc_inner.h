@@ -68,4 +68,10 @@ constexpr std::optional<Layout> vrc_block_layout(Layout data) {
     return block;
 }
 
+#if UINTPTR_MAX == 0xFFFFFFFFu
+// One byte of data still leaves room for the stored layout: 16 + 8, not 16 + 1 rounded to 20.
+static_assert(vrc_block_layout(Layout{1, 1}) == Layout{24, 4});
+static_assert(vrc_block_layout(Layout{24, 8}) == Layout{40, 8});
+#endif
+
 } // namespace korva::detail
