@@ -40,6 +40,7 @@ static_assert(offsetof(VRcHeaderShape, data_offset) == sizeof(void*) + 8);
 static_assert(sizeof(VRcHeaderShape) == 16 && alignof(VRcHeaderShape) == 4);
 #endif
 
+// 16 bytes on the 32-bit target; 24 on a 64-bit host, whose table pointer takes 8.
 inline constexpr std::uint32_t vrc_header_size = sizeof(VRcHeaderShape);
 inline constexpr std::uint32_t vrc_header_align = alignof(VRcHeaderShape);
 
