@@ -1,3 +1,5 @@
+// SharedString's out-of-line operations: appending with the terminator kept in place, UTF-8
+// encoding of single characters, the separator swap and the number texts.
 #include "core/shared_string.h"
 
 #include "core/shortest_decimal.h"
@@ -47,8 +49,8 @@ SharedString::SharedString(std::string_view text)
 }
 
 void SharedString::push_str(std::string_view text) {
-    // Appending a view of this string itself: keep its block alive, so that the copy made
-    // below reads from it instead of from freed memory.
+    // Appending a view of this string itself: a second reference makes the detach below copy
+    // into a new block and keeps the old one, under the view, alive until the end.
     SharedVector<std::uint8_t> source_block;
     const std::string_view own = as_str();
     if (!text.empty() && !own.empty() &&

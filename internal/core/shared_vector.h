@@ -191,8 +191,8 @@ public:
     template <std::ranges::input_range R>
     requires std::constructible_from<T, std::ranges::range_reference_t<R>>
     void extend(R&& range) {
-        // Appending a view of this vector's own block: keep the block alive until the end, so
-        // that a regrow copies from it instead of freeing it under the view.
+        // Appending a view of this vector's own block: a second reference makes detach copy
+        // into a new block and keeps the old one, under the view, alive until the end.
         SharedVector source_block;
         if constexpr (std::ranges::sized_range<R>) {
             const std::size_t incoming = std::ranges::size(range);
