@@ -150,7 +150,8 @@ TEST(SharedStringTest, PushEncodesCharactersInUtf8) {
     for (const Case& c : cases) {
         SharedString text("<");
         text.push(c.c);
-        EXPECT_EQ(text.as_str(), std::string("<") + std::string(c.encoding))
+        EXPECT_EQ(text.as_str().substr(0, 1), "<");
+        EXPECT_EQ(text.as_str().substr(1), c.encoding)
             << std::hex << static_cast<std::uint32_t>(c.c);
     }
 }
