@@ -1,0 +1,57 @@
+// The state property of a component that declares states: which state is active, which was
+// active before, and when the switch happened. The change time is the tick at which an input of
+// the state binding first changed, not the tick of the read that noticed it, so transitions
+// animate from the moment the inputs changed.
+#pragma once
+
+#include "core/animation_tick.h"
+#include "core/binding_callable.h"
+#include "core/instant.h"
+#include "core/property.h"
+
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace korva {
+
+struct StateInfo {
+    std::int32_t current_state = 0;
+    std::int32_t previous_state = 0;
+    Instant change_time = 0;
+
+    bool operator==(const StateInfo&) const = default;
+};
+
+// F computes the index of the active state.
+template <typename F>
+struct StateInfoBinding {
+    std::optional<Instant> dirty_time;
+    F function;
+
+    void mark_dirty(bool /*was_dirty*/) {
+        if (!dirty_time) {
+            dirty_time = current_tick();
+        }
+    }
+
+    BindingResult evaluate(StateInfo& info) {
+        const std::int32_t new_state = function();
+        const std::optional<Instant> marked = std::exchange(dirty_time, std::nullopt);
+        if (new_state != info.current_state) {
+            info.previous_state = info.current_state;
+            info.change_time = marked ? *marked : current_tick();
+            info.current_state = new_state;
+        }
+        return BindingResult::KeepBinding;
+    }
+};
+
+template <typename F>
+requires std::same_as<std::invoke_result_t<F&>, std::int32_t>
+void set_state_binding(Property<StateInfo>& property, F function) {
+    property.set_binding(StateInfoBinding<F>{std::nullopt, std::move(function)});
+}
+
+} // namespace korva

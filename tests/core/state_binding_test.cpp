@@ -1,0 +1,77 @@
+#include "core/state_binding.h"
+
+#include <gtest/gtest.h>
+
+namespace korva {
+namespace {
+
+// The animation clock as the driver provides it: a property read with dependency tracking.
+Property<Instant>* clock = nullptr;
+
+Instant read_clock() {
+    return clock->get();
+}
+
+class StateBindingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock = &clock_property;
+        previous_source = set_animation_tick_source(read_clock);
+    }
+    void TearDown() override {
+        set_animation_tick_source(previous_source);
+        clock = nullptr;
+    }
+
+    Property<Instant> clock_property{0};
+    AnimationTickSource previous_source = nullptr;
+};
+
+TEST_F(StateBindingTest, ChangeTimeIsWhenTheInputFirstChanged) {
+    Property<int> input(0);
+    Property<StateInfo> state;
+    set_state_binding(state, [&] { return input.get(); });
+    EXPECT_EQ(state.get(), (StateInfo{0, 0, 0}));
+
+    clock_property.set(10);
+    input.set(1);
+    clock_property.set(15);
+    input.set(2);
+    clock_property.set(20);
+    EXPECT_EQ(state.get(), (StateInfo{2, 0, 10}));
+}
+
+TEST_F(StateBindingTest, UnchangedIndexKeepsPreviousStateAndChangeTime) {
+    Property<int> input(0);
+    Property<StateInfo> state;
+    set_state_binding(state, [&] { return input.get(); });
+    clock_property.set(10);
+    input.set(1);
+    EXPECT_EQ(state.get(), (StateInfo{1, 0, 10}));
+
+    clock_property.set(30);
+    input.set(4);
+    input.set(1);
+    clock_property.set(40);
+    EXPECT_EQ(state.get(), (StateInfo{1, 0, 10}));
+    EXPECT_FALSE(state.is_dirty());
+
+    clock_property.set(50);
+    input.set(3);
+    EXPECT_EQ(state.get(), (StateInfo{3, 1, 50})) << "the mark of the settled change was used up";
+}
+
+TEST_F(StateBindingTest, WithoutARecordedChangeTheReadTickIsUsed) {
+    Property<StateInfo> state;
+    clock_property.set(25);
+    set_state_binding(state, [] { return 2; });
+    clock_property.set(35);
+    EXPECT_EQ(state.get(), (StateInfo{2, 0, 35}));
+}
+
+TEST(AnimationTickTest, DefaultsToZeroWithoutADriver) {
+    EXPECT_EQ(current_tick(), Instant{0});
+}
+
+} // namespace
+} // namespace korva
