@@ -10,9 +10,12 @@
 
 #include "core/binding_holder.h"
 #include "core/detail/change_tracker_inner.h"
+#include "core/erased_weak_fn.h"
+#include "core/fatal.h"
 
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -70,5 +73,35 @@ private:
 // When the tenth cycle still ran a tracker, the chain is logged as too long and what it queued
 // waits for the next call.
 void run_change_handlers();
+
+// What a tracker of generated code holds: the erased functions that compute the watched value
+// and handle its changes, both reaching the component weakly.
+template <typename T, typename VTable>
+struct ErasedChangeHandlers {
+    ErasedWeakFn<VTable, T()> eval;
+    ErasedWeakFn<VTable, void(T)> notify;
+};
+
+// The form used by generated code: always started immediately. A tracker whose component is
+// gone must not run, so evaluating or notifying it is fatal.
+template <typename T, typename VTable>
+void change_tracker_init_impl(ChangeTracker& tracker, ErasedWeakFn<VTable, T()> eval,
+                              ErasedWeakFn<VTable, void(T)> notify) {
+    using Handlers = ErasedChangeHandlers<T, VTable>;
+    tracker.init(
+        Handlers{std::move(eval), std::move(notify)},
+        [](Handlers& handlers) {
+            std::optional<T> value = handlers.eval.upgrade_and_call();
+            if (!value) [[unlikely]] {
+                fatal("change tracker on dropped component");
+            }
+            return std::move(*value);
+        },
+        [](Handlers& handlers, const T& value) {
+            if (!handlers.notify.upgrade_and_call(value)) [[unlikely]] {
+                fatal("change tracker on dropped component");
+            }
+        });
+}
 
 } // namespace korva

@@ -6,6 +6,8 @@
 
 #include "core/animation_tick.h"
 #include "core/binding_callable.h"
+#include "core/erased_weak_fn.h"
+#include "core/fatal.h"
 #include "core/instant.h"
 #include "core/property.h"
 
@@ -52,6 +54,20 @@ template <typename F>
 requires std::same_as<std::invoke_result_t<F&>, std::int32_t>
 void set_state_binding(Property<StateInfo>& property, F function) {
     property.set_binding(StateInfoBinding<F>{std::nullopt, std::move(function)});
+}
+
+// The erased form of generated code. Unlike plain bindings, a state binding whose component is
+// gone cannot pick a meaningful state, so its evaluation is fatal.
+template <typename VTable>
+void set_property_state_binding_impl(Property<StateInfo>& property,
+                                     ErasedWeakFn<VTable, std::int32_t()> function) {
+    set_state_binding(property, [function = std::move(function)] {
+        const std::optional<std::int32_t> state = function.upgrade_and_call();
+        if (!state) [[unlikely]] {
+            fatal("binding evaluated on dropped component");
+        }
+        return *state;
+    });
 }
 
 } // namespace korva

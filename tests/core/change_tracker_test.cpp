@@ -2,9 +2,11 @@
 #include "core/change_tracker.h"
 #include "core/log.h"
 #include "core/property.h"
+#include "core/test_component.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -310,6 +312,71 @@ TEST_F(ChangeTrackerTest, ReadingAWatchedPropertyAllocatesNothingWhenClean) {
     run_change_handlers();
     EXPECT_EQ(watched.get(), 1);
     EXPECT_EQ(counter.allocations(), 0u);
+}
+
+// A component with a property and a record of the changes its handler saw.
+struct Gauge {
+    int value = 0;
+    Property<std::int64_t> level;
+    std::vector<std::int64_t> changes;
+};
+
+using GaugeRc = VRc<testing::TestVTable, Gauge>;
+using LevelFn = ErasedWeakFn<testing::TestVTable, std::int64_t()>;
+using LevelChangedFn = ErasedWeakFn<testing::TestVTable, void(std::int64_t)>;
+
+LevelFn read_level(const GaugeRc& gauge) {
+    return LevelFn::bind<[](Gauge& self) { return self.level.get(); }>(gauge.downgrade(),
+                                                                       gauge.get());
+}
+
+LevelChangedFn record_level(const GaugeRc& gauge) {
+    return LevelChangedFn::bind<[](Gauge& self, std::int64_t level) {
+        self.changes.push_back(level);
+    }>(gauge.downgrade(), gauge.get());
+}
+
+TEST_F(ChangeTrackerTest, GeneratedTrackerReportsChangesToItsComponent) {
+    GaugeRc gauge = GaugeRc::make();
+    gauge->level.set(3);
+    ChangeTracker tracker;
+    change_tracker_init_impl(tracker, read_level(gauge), record_level(gauge));
+    run_change_handlers();
+    EXPECT_TRUE(gauge->changes.empty()) << "initialising never notifies";
+    gauge->level.set(4);
+    run_change_handlers();
+    EXPECT_EQ(gauge->changes, (std::vector<std::int64_t>{4}));
+}
+
+TEST(ChangeTrackerDeathTest, GeneratedTrackerOfADroppedComponentIsFatal) {
+    // The watched property outlives the component that computes from it.
+    EXPECT_DEATH(
+        {
+            Property<std::int64_t> outside(0);
+            std::optional<GaugeRc> gauge = GaugeRc::make();
+            ChangeTracker tracker;
+            change_tracker_init_impl(
+                tracker,
+                LevelFn::bind<[](Property<std::int64_t>& p) { return p.get(); }>(
+                    (*gauge).downgrade(), &outside),
+                record_level(*gauge));
+            gauge.reset();
+            outside.set(1);
+            run_change_handlers();
+        },
+        "^change tracker on dropped component\n$");
+    // Evaluation still works, but the handler's component is gone.
+    EXPECT_DEATH(
+        {
+            GaugeRc alive = GaugeRc::make();
+            std::optional<GaugeRc> gone = GaugeRc::make();
+            ChangeTracker tracker;
+            change_tracker_init_impl(tracker, read_level(alive), record_level(*gone));
+            gone.reset();
+            alive->level.set(1);
+            run_change_handlers();
+        },
+        "^change tracker on dropped component\n$");
 }
 
 TEST(ChangeTrackerDeathTest, TrackerEvaluatedFromItsOwnHandlerIsFatal) {

@@ -1,6 +1,8 @@
 #include "core/state_binding.h"
+#include "core/test_component.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace korva {
 namespace {
@@ -67,6 +69,45 @@ TEST_F(StateBindingTest, WithoutARecordedChangeTheReadTickIsUsed) {
     set_state_binding(state, [] { return 2; });
     clock_property.set(35);
     EXPECT_EQ(state.get(), (StateInfo{2, 0, 35}));
+}
+
+struct Switch {
+    int value = 0;
+    Property<int> position;
+};
+
+using SwitchRc = VRc<testing::TestVTable, Switch>;
+using StateFn = ErasedWeakFn<testing::TestVTable, std::int32_t()>;
+
+TEST_F(StateBindingTest, ErasedStateBindingFollowsItsComponent) {
+    std::optional<SwitchRc> component = SwitchRc::make();
+    Property<StateInfo> state;
+    set_property_state_binding_impl(state,
+                                    StateFn::bind<[](Switch& self) { return self.position.get(); }>(
+                                        component->downgrade(), component->get()));
+    clock_property.set(5);
+    (*component)->position.set(2);
+    EXPECT_EQ(state.get(), (StateInfo{2, 0, 5}));
+}
+
+TEST(StateBindingDeathTest, StateBindingOfADroppedComponentIsFatal) {
+    EXPECT_DEATH(
+        {
+            Property<int> trigger(0);
+            std::optional<SwitchRc> component = SwitchRc::make();
+            struct Context {
+                Property<int>* trigger;
+            } context{&trigger};
+            Property<StateInfo> state;
+            set_property_state_binding_impl(
+                state, StateFn::bind<[](Context& c) { return c.trigger->get(); }>(
+                           component->downgrade(), &context));
+            (void)state.get();
+            component.reset();
+            trigger.set(1);
+            (void)state.get();
+        },
+        "^binding evaluated on dropped component\n$");
 }
 
 TEST(AnimationTickTest, DefaultsToZeroWithoutADriver) {
