@@ -16,6 +16,14 @@ std::vector<int> contents(const List& list) {
     return seen;
 }
 
+TEST(DependencyListTest, NodeIsNextThenPrevThenDependent) {
+    Node node(5);
+    const auto* base = reinterpret_cast<const char*>(&node);
+    EXPECT_EQ(reinterpret_cast<const char*>(&node.next), base);
+    EXPECT_EQ(reinterpret_cast<const char*>(&node.prev), base + sizeof(void*));
+    EXPECT_EQ(reinterpret_cast<const char*>(&node.binding), base + 2 * sizeof(void*));
+}
+
 TEST(DependencyListTest, AppendInsertsAtTheFrontAndMovesBetweenLists) {
     List first;
     List second;
