@@ -16,7 +16,23 @@ std::vector<int> contents(const List& list) {
     return seen;
 }
 
-TEST(DependencyListTest, NodeIsNextThenPrevThenDependent) {
+// A list holding a, b and c, most recently appended first: c, b, a. The nodes are destroyed
+// before the list, leaving it as they go.
+class DependencyListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        list.append(a);
+        list.append(b);
+        list.append(c);
+    }
+
+    List list;
+    Node a{1};
+    Node b{2};
+    Node c{3};
+};
+
+TEST(DependencyNodeTest, NodeIsNextThenPrevThenDependent) {
     Node node(5);
     const auto* base = reinterpret_cast<const char*>(&node);
     EXPECT_EQ(reinterpret_cast<const char*>(&node.next), base);
@@ -24,33 +40,18 @@ TEST(DependencyListTest, NodeIsNextThenPrevThenDependent) {
     EXPECT_EQ(reinterpret_cast<const char*>(&node.binding), base + 2 * sizeof(void*));
 }
 
-TEST(DependencyListTest, AppendInsertsAtTheFrontAndMovesBetweenLists) {
-    List first;
+TEST_F(DependencyListTest, AppendInsertsAtTheFrontAndMovesBetweenLists) {
+    EXPECT_EQ(contents(list), (std::vector<int>{3, 2, 1}));
     List second;
-    Node a(1);
-    Node b(2);
-    Node c(3);
-    first.append(a);
-    first.append(b);
-    first.append(c);
-    EXPECT_EQ(contents(first), (std::vector<int>{3, 2, 1}));
-
     second.append(b);
-    EXPECT_EQ(contents(first), (std::vector<int>{3, 1}));
+    EXPECT_EQ(contents(list), (std::vector<int>{3, 1}));
     EXPECT_EQ(contents(second), (std::vector<int>{2}));
-    first.append(a);
-    EXPECT_EQ(contents(first), (std::vector<int>{1, 3}))
+    list.append(a);
+    EXPECT_EQ(contents(list), (std::vector<int>{1, 3}))
         << "an already linked node moves to the front";
 }
 
-TEST(DependencyListTest, NodesUnlinkThemselvesFromAnyPosition) {
-    List list;
-    Node a(1);
-    Node b(2);
-    Node c(3);
-    list.append(a);
-    list.append(b);
-    list.append(c);
+TEST_F(DependencyListTest, NodesUnlinkThemselvesFromAnyPosition) {
     b.remove();
     EXPECT_FALSE(b.is_linked());
     EXPECT_EQ(contents(list), (std::vector<int>{3, 1}));
@@ -65,26 +66,15 @@ TEST(DependencyListTest, NodesUnlinkThemselvesFromAnyPosition) {
     EXPECT_TRUE(list.is_empty());
 }
 
-TEST(DependencyListTest, TakeHeadDrainsFromTheFront) {
-    List list;
-    Node a(1);
-    Node b(2);
-    list.append(a);
-    list.append(b);
+TEST_F(DependencyListTest, TakeHeadDrainsFromTheFront) {
+    EXPECT_EQ(list.take_head(), 3);
+    EXPECT_FALSE(c.is_linked());
     EXPECT_EQ(list.take_head(), 2);
-    EXPECT_FALSE(b.is_linked());
     EXPECT_EQ(list.take_head(), 1);
     EXPECT_EQ(list.take_head(), std::nullopt);
 }
 
-TEST(DependencyListTest, ForEachToleratesUnlinkingTheVisitedNode) {
-    List list;
-    Node a(1);
-    Node b(2);
-    Node c(3);
-    list.append(a);
-    list.append(b);
-    list.append(c);
+TEST_F(DependencyListTest, ForEachToleratesUnlinkingTheVisitedNode) {
     Node* nodes[] = {nullptr, &a, &b, &c};
     std::vector<int> seen;
     list.for_each([&](int value) {
@@ -95,20 +85,15 @@ TEST(DependencyListTest, ForEachToleratesUnlinkingTheVisitedNode) {
     EXPECT_TRUE(list.is_empty());
 }
 
-TEST(DependencyListTest, MovedListIsReachableFromItsNewHead) {
-    List source;
+TEST_F(DependencyListTest, MovedListIsReachableFromItsNewHead) {
     List target;
-    Node a(1);
-    Node b(2);
-    source.append(a);
-    source.append(b);
-    target.take_all_from(source);
-    EXPECT_TRUE(source.is_empty());
-    b.remove(); // the first node's back link now names the new head
-    EXPECT_EQ(contents(target), (std::vector<int>{1}));
+    target.take_all_from(list);
+    EXPECT_TRUE(list.is_empty());
+    c.remove(); // the first node's back link now names the new head
+    EXPECT_EQ(contents(target), (std::vector<int>{2, 1}));
 }
 
-TEST(DependencyListTest, DestroyedHeadCutsItsNodesLoose) {
+TEST(DependencyListHeadTest, DestroyedHeadCutsItsNodesLoose) {
     Node a(1);
     Node b(2);
     {
