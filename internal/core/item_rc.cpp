@@ -9,7 +9,7 @@ namespace korva {
 namespace {
 
 ItemTreeNodeArray nodes_of(const ItemTreeRc& component) {
-    return ItemTreeNodeArray(component.vtable()->get_item_tree(component.borrow()));
+    return ItemTreeNodeArray(component.vtable()->get_item_tree(component.borrow()).as_slice());
 }
 
 ItemWeak parent_node_of(const ItemTreeRc& component) {

@@ -31,7 +31,7 @@ public:
     std::uint32_t index() const { return index_; }
     const ItemTreeRc& item_tree() const { return item_tree_; }
     std::span<const ItemTreeNode> nodes() const {
-        return item_tree_.vtable()->get_item_tree(item_tree_.borrow());
+        return item_tree_.vtable()->get_item_tree(item_tree_.borrow()).as_slice();
     }
 
     // The item; valid while this handle keeps the component alive.

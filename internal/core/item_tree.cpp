@@ -68,7 +68,7 @@ ItemTreeWindowHooks set_item_tree_window_hooks(const ItemTreeWindowHooks& hooks)
 
 void register_item_tree(const ItemTreeRc& component, WindowAdapter* window_adapter) {
     const std::span<const ItemTreeNode> nodes =
-        component.vtable()->get_item_tree(component.borrow());
+        component.vtable()->get_item_tree(component.borrow()).as_slice();
     for (std::uint32_t i = 0; i < nodes.size(); ++i) {
         if (!nodes[i].is_item()) {
             continue;

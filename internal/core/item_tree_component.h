@@ -173,7 +173,10 @@ struct ItemTreeComponent {
         }
     }
 
-    static std::span<const ItemTreeNode> get_item_tree(ItemTreeRef) { return nodes; }
+    static Slice<ItemTreeNode> get_item_tree(ItemTreeRef) {
+        return Slice<ItemTreeNode>::from_slice(nodes.data(),
+                                               static_cast<std::uint32_t>(nodes.size()));
+    }
 
     static void parent_node(ItemTreeRef component, ItemWeak& out) {
         if constexpr (HasParent<C>) {

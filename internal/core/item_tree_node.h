@@ -215,23 +215,24 @@ consteval ItemTreeCheck check_item_tree(std::span<const ItemTreeNode> nodes,
     std::size_t items = 0;
     std::size_t dynamics = 0;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (const ItemTreeNode::ItemFields* item = nodes[i].as_item()) {
-            if (item->item_array_index >= item_count) {
+        if (nodes[i].is_item()) {
+            const ItemTreeNode::ItemFields& item = nodes[i].item;
+            if (item.item_array_index >= item_count) {
                 return ItemTreeCheck::ItemIndexOutOfRange;
             }
-            if (item_used[item->item_array_index]) {
+            if (item_used[item.item_array_index]) {
                 return ItemTreeCheck::ItemIndexUsedTwice;
             }
-            item_used[item->item_array_index] = true;
+            item_used[item.item_array_index] = true;
             ++items;
-            if (item->children_count == 0) {
+            if (item.children_count == 0) {
                 continue;
             }
-            const std::size_t end = std::size_t{item->children_index} + item->children_count;
-            if (item->children_index <= i || end > nodes.size()) {
+            const std::size_t end = std::size_t{item.children_index} + item.children_count;
+            if (item.children_index <= i || end > nodes.size()) {
                 return ItemTreeCheck::ChildrenOutOfRange;
             }
-            for (std::size_t child = item->children_index; child < end; ++child) {
+            for (std::size_t child = item.children_index; child < end; ++child) {
                 if (nodes[child].parent_index() != i) {
                     return ItemTreeCheck::WrongParent;
                 }

@@ -12,21 +12,21 @@
 #include "core/item_visitor.h"
 #include "core/item_vtable.h"
 #include "core/memory_layout.h"
+#include "core/shared_string.h"
+#include "core/slice.h"
 #include "core/vrc.h"
 #include "core/vref.h"
 
 #include <cstdint>
-#include <span>
 
 namespace korva {
 
 class ItemWeak;
-// Defined by the layout, geometry, string and window parts of the runtime; the table only
+// Defined by the layout, geometry and window parts of the runtime; the table only
 // passes them through.
 struct LayoutInfo;
 enum class Orientation : std::uint8_t;
 struct LogicalRect;
-class SharedString;
 class WindowAdapter;
 
 // A half-open range of instance indices, [start, end).
@@ -62,7 +62,7 @@ struct ItemTreeVTable {
     void (*get_subtree)(Self self, std::uint32_t dynamic_index, std::uint32_t instance_index,
                         VWeak<ItemTreeVTable>& out);
     // 5. The static node array.
-    std::span<const ItemTreeNode> (*get_item_tree)(Self self);
+    Slice<ItemTreeNode> (*get_item_tree)(Self self);
     // 6. For an instance: the owning component and its dynamic node hosting the instance; for
     // a popup: the root of the declaring component; for the root component: left empty.
     void (*parent_node)(Self self, ItemWeak& out);

@@ -19,6 +19,14 @@
 namespace korva::testing {
 
 struct TestItem {
+    // Items alive in all components, so that tests can see that every component was freed.
+    static inline int alive = 0;
+
+    TestItem() { ++alive; }
+    ~TestItem() { --alive; }
+    TestItem(const TestItem&) = delete;
+    TestItem& operator=(const TestItem&) = delete;
+
     CachedRenderingData cached_rendering_data;
     int init_calls = 0;
     std::uint32_t init_index = UINT32_MAX;
@@ -218,6 +226,12 @@ using MainRc = VRc<ItemTreeVTable, MainShape>;
 
 // "main" for the main window, "<parent>.<node>[<instance>]" for an instance, "popup" for the
 // popup: "main.9[0].3[1]" is row 1 of the rows of the home page.
+inline ItemWeak parent_of(const ItemTreeRc& component) {
+    ItemWeak parent;
+    component.vtable()->parent_node(component.borrow(), parent);
+    return parent;
+}
+
 inline std::string component_name(const ItemTreeRc& component) {
     if (component.downcast<MainShape>()) {
         return "main";
@@ -225,8 +239,7 @@ inline std::string component_name(const ItemTreeRc& component) {
     if (component.downcast<PopupShape>()) {
         return "popup";
     }
-    ItemWeak parent;
-    component.vtable()->parent_node(component.borrow(), parent);
+    const ItemWeak parent = parent_of(component);
     std::optional<ItemRc> host = parent.upgrade();
     const std::string owner = host ? component_name(host->item_tree()) : "?";
     const std::uint32_t position =
