@@ -126,4 +126,7 @@ private:
     };
 };
 
+// A one-byte kind, then the payload at the next word.
+static_assert(sizeof(void*) != 4 || sizeof(Brush) == 8);
+
 } // namespace korva

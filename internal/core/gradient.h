@@ -28,6 +28,8 @@ struct GradientStop {
     friend constexpr bool operator==(const GradientStop&, const GradientStop&) = default;
 };
 
+static_assert(sizeof(GradientStop) == 8 && offsetof(GradientStop, position) == 4);
+
 class LinearGradientBrush {
 public:
     // An empty array, without even the angle.
