@@ -1,6 +1,8 @@
+#include "core/allocator.h"
 #include "core/brush.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace korva {
 namespace {
@@ -58,6 +60,21 @@ TEST(BrushTest, CopiesShareTheStopsAndAssignmentSwitchesKinds) {
     EXPECT_EQ(brush.color(), blue);
     moved = brush;
     EXPECT_EQ(moved.kind(), BrushKind::Solid);
+}
+
+TEST(BrushTest, GradientsAllocateOnceAndShareTheirStopsWhenCopied) {
+    std::optional<Brush> gradient;
+    {
+        const AllocationCounter counter;
+        gradient.emplace(LinearGradientBrush(90, two_stops));
+        EXPECT_EQ(counter.allocations(), 1u);
+    }
+    const AllocationCounter counter;
+    const Brush copy = *gradient;
+    Brush assigned(red);
+    assigned = copy;
+    EXPECT_EQ(assigned.color(), red);
+    EXPECT_EQ(counter.allocations(), 0u);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/allocator.h"
 #include "core/image.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,14 @@ TEST(ImageTest, EqualityComparesTheReferencedData) {
     EXPECT_EQ(sliced, sliced_again);
     sliced_again.set_nine_slice_edges(1, 1, 1, 2);
     EXPECT_NE(sliced, sliced_again);
+}
+
+TEST(ImageTest, StaticTextureImagesOwnNothing) {
+    const AllocationCounter counter;
+    const Image image = Image::from_static_textures(icon);
+    const Image copy = image;
+    EXPECT_EQ(copy.size(), (PhysicalSizeU32{20, 20}));
+    EXPECT_EQ(counter.allocations(), 0u);
 }
 
 } // namespace
