@@ -115,7 +115,7 @@ std::optional<ImageCacheKey> ImageCacheKey::for_image(const ImageInner& image) {
         return image.as_embedded()->cache_key;
     case ImageInnerKind::StaticTextures:
         return ImageCacheKey::embedded_data(
-            reinterpret_cast<std::uintptr_t>(image.as_static_textures()->data));
+            reinterpret_cast<std::uintptr_t>(image.as_static_textures()->data.ptr));
     case ImageInnerKind::BackendStorage: {
         const OpaqueImage& storage = *image.as_backend_storage();
         return storage.vtable()->cache_key(storage.borrow());
@@ -173,7 +173,7 @@ Rgba8Pixel premultiplied_pixel(TexturePixelFormat format, Color color, const std
 // The texture's pixels, checked against the descriptor's data.
 std::span<const std::uint8_t> texture_bytes(const StaticTextures& textures,
                                             const StaticTexture& texture) {
-    const std::span<const std::uint8_t> data = textures.data_bytes();
+    const std::span<const std::uint8_t> data = textures.data.as_slice();
     const std::size_t end = std::size_t{texture.index} + texture.data_length();
     if (texture.index > data.size() || end > data.size()) [[unlikely]] {
         fatal_fmt("range end index ", end, " out of range for slice of length ", data.size());
@@ -214,7 +214,7 @@ void expand_texture(const StaticTextures& textures, const StaticTexture& texture
 
 SharedImageBuffer expand_static_textures(const StaticTextures& textures) {
     SharedPixelBuffer<Rgba8Pixel> buffer(textures.size.width, textures.size.height);
-    for (const StaticTexture& texture : textures.texture_records()) {
+    for (const StaticTexture& texture : textures.textures.as_slice()) {
         expand_texture(textures, texture, buffer);
     }
     return SharedImageBuffer::rgba8_premultiplied(std::move(buffer));

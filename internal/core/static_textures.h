@@ -8,6 +8,7 @@
 
 #include "core/color.h"
 #include "core/lengths.h"
+#include "core/slice.h"
 #include "core/texture_pixel_format.h"
 
 #include <cstddef>
@@ -38,18 +39,14 @@ struct StaticTextures {
     // when the image was scaled as it was embedded.
     PhysicalSizeU32 size;
     PhysicalSizeU32 source_size;
-    const std::uint8_t* data = nullptr;
-    std::uintptr_t data_length = 0;
-    const StaticTexture* textures = nullptr;
-    std::uintptr_t texture_count = 0;
+    Slice<std::uint8_t> data; // the pixels of all textures
+    Slice<StaticTexture> textures;
 
-    std::span<const std::uint8_t> data_bytes() const { return {data, data_length}; }
-    std::span<const StaticTexture> texture_records() const { return {textures, texture_count}; }
-
+    // Descriptors are equal when they describe the same sizes and refer to the same arrays.
     friend constexpr bool operator==(const StaticTextures& a, const StaticTextures& b) {
-        return a.size == b.size && a.source_size == b.source_size && a.data == b.data &&
-               a.data_length == b.data_length && a.textures == b.textures &&
-               a.texture_count == b.texture_count;
+        return a.size == b.size && a.source_size == b.source_size && a.data.ptr == b.data.ptr &&
+               a.data.len == b.data.len && a.textures.ptr == b.textures.ptr &&
+               a.textures.len == b.textures.len;
     }
 };
 
@@ -65,8 +62,7 @@ static_assert(offsetof(StaticTextures, source_size) == 8);
 static_assert(offsetof(StaticTextures, data) == 16);
 static_assert(alignof(StaticTextures) == alignof(void*));
 static_assert(sizeof(void*) != 4 || sizeof(StaticTextures) == 32);
-static_assert(sizeof(void*) != 4 || offsetof(StaticTextures, data_length) == 20);
+static_assert(offsetof(StaticTextures, textures) == 16 + sizeof(Slice<std::uint8_t>));
 static_assert(sizeof(void*) != 4 || offsetof(StaticTextures, textures) == 24);
-static_assert(sizeof(void*) != 4 || offsetof(StaticTextures, texture_count) == 28);
 
 } // namespace korva

@@ -14,7 +14,7 @@ struct TwoPixelImage {
     TwoPixelImage(TexturePixelFormat format, const std::uint8_t* pixels, std::size_t length,
                   Color color = {})
         : texture{{{1, 1}, {2, 1}}, format, color, 0}
-        , descriptor{{4, 3}, {4, 3}, pixels, length, &texture, 1} {}
+        , descriptor{{4, 3}, {4, 3}, {pixels, static_cast<std::uint32_t>(length)}, {&texture, 1}} {}
 
     std::span<const Rgba8Pixel> render() const {
         buffer = ImageInner::static_textures(descriptor).render_to_buffer({4, 3});

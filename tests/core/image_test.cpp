@@ -10,7 +10,8 @@ namespace {
 const std::uint8_t icon_pixels[18 * 19] = {};
 const StaticTexture icon_texture{
     {{1, 0}, {18, 19}}, TexturePixelFormat::AlphaMap, Color::from_rgb_u8(255, 255, 255), 0};
-const StaticTextures icon{{20, 20}, {20, 20}, icon_pixels, sizeof icon_pixels, &icon_texture, 1};
+const StaticTextures icon{
+    {20, 20}, {20, 20}, {icon_pixels, sizeof icon_pixels}, {&icon_texture, 1}};
 
 TEST(ImageTest, SizeOfEachKind) {
     EXPECT_EQ(Image().size(), (PhysicalSizeU32{0, 0}));
@@ -23,7 +24,7 @@ TEST(ImageTest, SizeOfEachKind) {
 }
 
 TEST(ImageTest, AnImageWithoutTexturesHasItsDescriptorSize) {
-    const StaticTextures empty{{12, 8}, {12, 8}, nullptr, 0, nullptr, 0};
+    const StaticTextures empty{{12, 8}, {12, 8}, {nullptr, 0}, {nullptr, 0}};
     const Image image = Image::from_static_textures(empty);
     EXPECT_EQ(image.size(), (PhysicalSizeU32{12, 8}));
     const auto buffer = image.inner().render_to_buffer({12, 8});

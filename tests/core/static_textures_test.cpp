@@ -28,13 +28,13 @@ TEST(StaticTexturesTest, DataLengthFollowsTheFormat) {
 TEST(StaticTexturesTest, DescriptorsCompareWhatTheyReferTo) {
     static const std::uint8_t pixels[4] = {};
     static const StaticTexture texture{{{0, 0}, {2, 2}}, TexturePixelFormat::AlphaMap, {}, 0};
-    const StaticTextures a{{2, 2}, {2, 2}, pixels, 4, &texture, 1};
+    const StaticTextures a{{2, 2}, {2, 2}, {pixels, 4}, {&texture, 1}};
     StaticTextures b = a;
     EXPECT_EQ(a, b);
     b.source_size = {4, 4};
     EXPECT_NE(a, b);
     b = a;
-    b.data_length = 3;
+    b.data.len = 3;
     EXPECT_NE(a, b);
 }
 
