@@ -41,6 +41,12 @@ TEST_F(ItemTreeComponentTest, ItemReferencesPointIntoTheInstance) {
     EXPECT_EQ(table().get_item_tree(self()).len, 14u);
 }
 
+TEST_F(ItemTreeComponentTest, GeometryComesFromTheClassOrIsEmpty) {
+    EXPECT_EQ(ItemRc(page(), 4).geometry(), (LogicalRect{{0, 40}, {100, 10}}));
+    EXPECT_TRUE(ItemRc(*main, 2).geometry().is_empty());
+    EXPECT_EQ(ItemRc(*main, 2).geometry(), LogicalRect{});
+}
+
 TEST_F(ItemTreeComponentTest, DynamicNodesAnswerThroughTheirRepeater) {
     EXPECT_EQ(table().get_subtree_range(self(), 5), (IndexRange{0, 3}));
     EXPECT_EQ(table().get_subtree_range(self(), 0), (IndexRange{0, 1}));
