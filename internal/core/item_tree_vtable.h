@@ -13,6 +13,7 @@
 #include "core/item_vtable.h"
 #include "core/lengths.h"
 #include "core/memory_layout.h"
+#include "core/orientation.h"
 #include "core/shared_string.h"
 #include "core/slice.h"
 #include "core/vrc.h"
@@ -26,7 +27,6 @@ class ItemWeak;
 // Defined by the layout and window parts of the runtime; the table only
 // passes them through.
 struct LayoutInfo;
-enum class Orientation : std::uint8_t;
 class WindowAdapter;
 
 // A half-open range of instance indices, [start, end).
