@@ -86,6 +86,8 @@ private:
     Handler handler_;
 };
 
+static_assert(sizeof(Callback<>) == 2 * sizeof(void*));
+
 // Installs a handler that reaches its component weakly, as generated code does: the function
 // takes the component's context word and the argument tuple. Calling the callback after the
 // component is gone is fatal.
