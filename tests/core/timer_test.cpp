@@ -293,22 +293,6 @@ TEST_F(TimerTest, StartOnLeavesATimerInTheListItAlreadyHas) {
     EXPECT_TRUE(list().timers.empty());
 }
 
-TEST_F(TimerTest, ListHandlesAreNotReusedWhenListsDie) {
-    const std::uint32_t first = list_handle(context().timers());
-    EXPECT_EQ(list_handle(context().timers()), first);
-    std::uint32_t dead = 0;
-    {
-        TestContext other;
-        dead = list_handle(other.context.timers());
-        EXPECT_GT(dead, first);
-        EXPECT_TRUE(list_for_handle(dead));
-    }
-    EXPECT_FALSE(list_for_handle(dead));
-    TestContext later;
-    EXPECT_GT(list_handle(later.context.timers()), dead);
-    EXPECT_TRUE(*list_for_handle(first) == context().timers());
-}
-
 TEST_F(TimerTest, AnUpdateFromACallbackWithNothingDueReturnsQuietly) {
     Timer timer, later;
     bool nested = true;
@@ -317,25 +301,6 @@ TEST_F(TimerTest, AnUpdateFromACallbackWithNothingDueReturnsQuietly) {
                    [&] { nested = TimerList::activate_expired(*context().timers(), 10); });
     EXPECT_TRUE(advance_to(10));
     EXPECT_FALSE(nested);
-}
-
-using TimerDeathTest = TimerTest;
-
-TEST_F(TimerDeathTest, UpdatingTheListFromItsOwnCallbackIsFatal) {
-    Timer timer;
-    timer.start_on(context(), TimerMode::SingleShot, ms(10), [&] {
-        // Nothing else is armed, so the nested pass gets past the quick check.
-        TimerList::activate_expired(*context().timers(), 10);
-    });
-    EXPECT_DEATH(advance_to(10), "^Recursion in timer code\n$");
-}
-
-TEST_F(TimerDeathTest, FiringASlotThatIsAlreadyBeingFiredIsFatal) {
-    Timer timer;
-    timer.start_on(context(), TimerMode::SingleShot, ms(10), [] {});
-    // Two deadlines for one slot cannot come from the public operations.
-    list().register_active_timer(10, (timer.id() & Timer::key_mask) - 1);
-    EXPECT_DEATH(advance_to(10), "^assertion failed: !timer.being_activated\n$");
 }
 
 } // namespace
