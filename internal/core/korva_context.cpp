@@ -2,6 +2,7 @@
 
 #include "core/change_tracker.h"
 #include "core/log.h"
+#include "core/shared_string.h"
 
 #include <utility>
 
@@ -133,6 +134,15 @@ void log_message(std::string_view text) {
 
 AnimationUpdate set_animation_update(AnimationUpdate update) {
     return std::exchange(animation_update, update);
+}
+
+// Numbers shown by generated code use the context's separator; before a platform is installed
+// there is no context and the point stays.
+char32_t context_decimal_separator() {
+    if (std::optional<KorvaContext> context = global_context()) {
+        return static_cast<unsigned char>(context->decimal_separator());
+    }
+    return U'.';
 }
 
 } // namespace korva
