@@ -169,17 +169,14 @@ LayoutInfo box_layout_info_ortho(std::span<const LayoutItemInfo> cells, Padding 
     };
 }
 
-std::size_t box_layout_cache_len(const BoxLayoutParams& params,
-                                 std::span<const std::uint32_t> repeater_table) {
-    return repeater_table.size() + 2 * params.cells.size();
-}
-
-void solve_box_layout(const BoxLayoutParams& params, std::span<const std::uint32_t> repeater_table,
-                      std::span<float> cache) {
-    const std::span<const LayoutItemInfo> cells = params.cells;
+SharedVector<float> solve_box_layout(const BoxLayoutParams& params,
+                                     std::span<const std::uint32_t> repeater_table) {
+    const std::span<const LayoutItemInfo> cells = params.cells.as_slice();
     const std::size_t n = cells.size();
+    SharedVector<float> cache;
+    cache.resize(repeater_table.size() + 2 * n, 0.0f);
     if (n == 0) {
-        return;
+        return cache;
     }
     const float avail = params.size - params.padding.begin - params.padding.end;
     const float gaps = params.spacing * static_cast<float>(n - 1);
@@ -222,6 +219,7 @@ void solve_box_layout(const BoxLayoutParams& params, std::span<const std::uint32
         const LayoutData& cell = slot_of_cell.empty() ? placed[i] : placed[slot_of_cell[i]];
         generator.add(cell.pos, cell.size);
     }
+    return cache;
 }
 
 } // namespace korva

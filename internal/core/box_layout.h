@@ -6,6 +6,8 @@
 #pragma once
 
 #include "core/layout_info.h"
+#include "core/shared_vector.h"
+#include "core/slice.h"
 
 #include <cstdint>
 #include <span>
@@ -32,7 +34,7 @@ struct BoxLayoutParams {
     float spacing = 0;
     Padding padding;
     BoxAlignment alignment = BoxAlignment::Stretch;
-    std::span<const LayoutItemInfo> cells;
+    Slice<LayoutItemInfo> cells{};
 };
 
 LayoutInfo box_layout_info(std::span<const LayoutItemInfo> cells, float spacing, Padding padding,
@@ -40,15 +42,10 @@ LayoutInfo box_layout_info(std::span<const LayoutItemInfo> cells, float spacing,
 
 LayoutInfo box_layout_info_ortho(std::span<const LayoutItemInfo> cells, Padding padding);
 
-// The length of the layout cache that solve_box_layout fills: a pair per cell and one
-// indirection pair per repeater. The repeater table holds two words per repeater: the index of
-// its first cell and its number of instances.
-std::size_t box_layout_cache_len(const BoxLayoutParams& params,
-                                 std::span<const std::uint32_t> repeater_table);
-
-// Writes the (position, size) pairs of the cells into cache, which has box_layout_cache_len
-// entries, all zero.
-void solve_box_layout(const BoxLayoutParams& params, std::span<const std::uint32_t> repeater_table,
-                      std::span<float> cache);
+// The layout cache: a (position, size) pair per cell, for repeated cells through their
+// repeater's indirection pair (see layout_cache.h). The repeater table holds two words per
+// repeater, in cell order: the index of its first cell and its number of instances.
+SharedVector<float> solve_box_layout(const BoxLayoutParams& params,
+                                     std::span<const std::uint32_t> repeater_table);
 
 } // namespace korva

@@ -46,14 +46,14 @@ std::uint64_t total_instances(std::span<const std::uint32_t> repeater_table) {
 } // namespace
 
 LayoutCacheGenerator::LayoutCacheGenerator(std::span<const std::uint32_t> repeater_table,
-                                           std::span<float> cache)
+                                           SharedVector<float>& cache)
     : repeater_table_(repeater_table)
     , cache_(cache) {
     const std::uint64_t total_repeated_cells = total_instances(repeater_table);
-    if (cache.size() < total_repeated_cells * 2) [[unlikely]] {
+    if (cache.len() < total_repeated_cells * 2) [[unlikely]] {
         fatal("assertion failed: result.len() >= total_repeated_cells * 2");
     }
-    first_instance_pair_ = cache.size() / 2 - static_cast<std::size_t>(total_repeated_cells);
+    first_instance_pair_ = cache.len() / 2 - static_cast<std::size_t>(total_repeated_cells);
 }
 
 void LayoutCacheGenerator::add(float pos, float size) {
@@ -86,9 +86,10 @@ std::size_t LayoutCacheGenerator::pair_of_next_cell() {
 }
 
 void LayoutCacheGenerator::write_pair(std::size_t pair, float first, float second) {
-    const std::size_t index = checked_pair_index(cache_.size(), 2 * std::uint64_t{pair});
-    cache_[index] = first;
-    cache_[index + 1] = second;
+    const std::size_t index = checked_pair_index(cache_.len(), 2 * std::uint64_t{pair});
+    const std::span<float> entries = cache_.make_mut_slice();
+    entries[index] = first;
+    entries[index + 1] = second;
 }
 
 LayoutCell layout_cache_cell(std::span<const float> cache, std::size_t pair) {

@@ -8,6 +8,8 @@
 // repeaters before it have.
 #pragma once
 
+#include "core/shared_vector.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,8 +20,9 @@ namespace korva {
 class LayoutCacheGenerator {
 public:
     // The repeater table holds two words per repeater, in cell order: the index of its first
-    // cell and its number of instances. The cache must have room for every instance's pair.
-    LayoutCacheGenerator(std::span<const std::uint32_t> repeater_table, std::span<float> cache);
+    // cell and its number of instances. The cache must have room for every instance's pair;
+    // it is made unique before it is written.
+    LayoutCacheGenerator(std::span<const std::uint32_t> repeater_table, SharedVector<float>& cache);
 
     void add(float pos, float size);
 
@@ -28,7 +31,7 @@ private:
     void write_pair(std::size_t pair, float first, float second);
 
     std::span<const std::uint32_t> repeater_table_;
-    std::span<float> cache_;
+    SharedVector<float>& cache_;
     std::size_t added_cells_ = 0;
     std::size_t current_repeater_ = 0;
     std::size_t next_static_pair_ = 0;

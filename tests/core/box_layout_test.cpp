@@ -21,11 +21,15 @@ std::vector<LayoutItemInfo> cells_of(const std::vector<LayoutInfo>& constraints)
     return cells;
 }
 
+Slice<LayoutItemInfo> slice_of(const std::vector<LayoutItemInfo>& cells) {
+    return Slice<LayoutItemInfo>::from_slice(cells.data(),
+                                             static_cast<std::uint32_t>(cells.size()));
+}
+
 std::vector<float> solve(const BoxLayoutParams& params,
                          std::span<const std::uint32_t> repeater_table = {}) {
-    std::vector<float> cache(box_layout_cache_len(params, repeater_table), 0.0f);
-    solve_box_layout(params, repeater_table, cache);
-    return cache;
+    const SharedVector<float> cache = solve_box_layout(params, repeater_table);
+    return std::vector<float>(cache.begin(), cache.end());
 }
 
 // Equal within a few units in the last place, or both not-a-number.
@@ -59,7 +63,7 @@ void expect_solution(const SolveCase& c) {
                                                            .spacing = c.spacing,
                                                            .padding = c.padding,
                                                            .alignment = c.alignment,
-                                                           .cells = cells});
+                                                           .cells = slice_of(cells)});
     ASSERT_EQ(cache.size(), 2 * c.cells.size());
     for (std::size_t i = 0; i < c.cells.size(); ++i) {
         EXPECT_TRUE(same_float(c.pos[i], cache[2 * i])) << "position of cell " << i;
@@ -270,8 +274,8 @@ TEST(SolveBoxLayoutTest, OrderKeysPlaceCellsButTheCacheKeepsCellOrder) {
         cells_of({{.preferred = 10}, {.preferred = 20}, {.preferred = 30}});
     cells[0].order = 1;
     cells[2].order = 1;
-    const std::vector<float> cache =
-        solve(BoxLayoutParams{.size = 200, .alignment = BoxAlignment::Start, .cells = cells});
+    const std::vector<float> cache = solve(
+        BoxLayoutParams{.size = 200, .alignment = BoxAlignment::Start, .cells = slice_of(cells)});
     const std::vector<float> expected = {20, 10, 0, 20, 30, 30};
     EXPECT_EQ(cache, expected);
 }
@@ -286,7 +290,8 @@ TEST(SolveBoxLayoutTest, CacheOfOneRepeaterAmongTwoStaticCells) {
                                                         {.preferred = 30}});
     const std::uint32_t repeaters[] = {1, 3};
     const std::vector<float> cache = solve(
-        BoxLayoutParams{.size = 200, .alignment = BoxAlignment::Start, .cells = cells}, repeaters);
+        BoxLayoutParams{.size = 200, .alignment = BoxAlignment::Start, .cells = slice_of(cells)},
+        repeaters);
     // Two static pairs and the indirection pair first, then the three instances; the first
     // instance's position is entry 2 * 3 = 6.
     ASSERT_EQ(cache.size(), 2 * (2 + 3) + 2u);
@@ -299,13 +304,21 @@ TEST(SolveBoxLayoutTest, NoCellsGiveOnlyTheIndirectionPairs) {
     EXPECT_EQ(solve(BoxLayoutParams{.size = 100}, repeaters), std::vector<float>(2, 0.0f));
 }
 
-TEST(SolveBoxLayoutTest, AllocatesOnlyTheCellData) {
+// The cache is the one allocation that outlives the call; the cell data is the other.
+TEST(SolveBoxLayoutTest, AllocatesTheCacheAndTheCellData) {
     const std::vector<LayoutItemInfo> cells = cells_of({{.preferred = 10}, {}, {}});
-    std::vector<float> cache(6);
-    const BoxLayoutParams params{.size = 100, .cells = cells};
+    const BoxLayoutParams params{.size = 100, .cells = slice_of(cells)};
     AllocationCounter counter;
-    solve_box_layout(params, {}, cache);
-    EXPECT_EQ(counter.allocations(), 1u);
+    const SharedVector<float> cache = solve_box_layout(params, {});
+    EXPECT_EQ(counter.allocations(), 2u);
+    EXPECT_EQ(cache.len(), 6u);
+    EXPECT_EQ(cache.capacity(), 6u);
+}
+
+TEST(SolveBoxLayoutTest, NoCellsAndNoRepeatersAllocateNothing) {
+    AllocationCounter counter;
+    EXPECT_TRUE(solve_box_layout(BoxLayoutParams{.size = 100}, {}).is_empty());
+    EXPECT_EQ(counter.allocations(), 0u);
 }
 
 struct InfoCase {

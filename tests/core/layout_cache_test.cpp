@@ -41,7 +41,8 @@ TEST(LayoutCacheGeneratorTest, EveryCellReadsBackWhatWasAdded) {
     };
     for (const GeneratorCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<float> cache(c.repeater_table.size() + 2 * c.cells.size(), -1.0f);
+        SharedVector<float> cache;
+        cache.resize(c.repeater_table.size() + 2 * c.cells.size(), -1.0f);
         LayoutCacheGenerator generator(c.repeater_table, cache);
         for (std::size_t i = 0; i < c.cells.size(); ++i) {
             generator.add(static_cast<float>(10 * i), static_cast<float>(10 * i + 5));
@@ -58,24 +59,39 @@ TEST(LayoutCacheGeneratorTest, InstancesFollowTheFirstPart) {
     // Two static cells around a repeater of 3: the first part is 3 pairs, so the instances
     // start at pair 3, entry 6.
     const std::uint32_t repeaters[] = {1, 3};
-    std::vector<float> cache(12);
+    SharedVector<float> cache;
+    cache.resize(12, 0.0f);
     LayoutCacheGenerator generator(repeaters, cache);
     for (int i = 0; i < 5; ++i) {
         generator.add(static_cast<float>(i), 0.5f);
     }
     const std::vector<float> expected = {0, 0.5f, 6, 7, 4, 0.5f, 1, 0.5f, 2, 0.5f, 3, 0.5f};
-    EXPECT_EQ(cache, expected);
+    EXPECT_EQ(std::vector<float>(cache.begin(), cache.end()), expected);
+}
+
+// Bindings may still hold the previous cache; writing must not change what they see.
+TEST(LayoutCacheGeneratorTest, WritesOnlyItsOwnCopy) {
+    SharedVector<float> cache;
+    cache.resize(4, 0.0f);
+    const SharedVector<float> held = cache;
+    LayoutCacheGenerator generator({}, cache);
+    generator.add(1, 2);
+    generator.add(3, 4);
+    EXPECT_EQ(held, (SharedVector<float>{0, 0, 0, 0}));
+    EXPECT_EQ(cache, (SharedVector<float>{1, 2, 3, 4}));
 }
 
 TEST(LayoutCacheDeathTest, CacheWithoutRoomForTheInstances) {
     const std::uint32_t repeaters[] = {0, 3};
-    std::vector<float> cache(4);
+    SharedVector<float> cache;
+    cache.resize(4, 0.0f);
     EXPECT_DEATH(LayoutCacheGenerator(repeaters, cache),
                  "^assertion failed: result\\.len\\(\\) >= total_repeated_cells \\* 2\n$");
 }
 
 TEST(LayoutCacheDeathTest, MoreCellsThanTheCacheHolds) {
-    std::vector<float> cache(4);
+    SharedVector<float> cache;
+    cache.resize(4, 0.0f);
     LayoutCacheGenerator generator({}, cache);
     generator.add(0, 1);
     generator.add(1, 1);
