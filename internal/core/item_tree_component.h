@@ -20,7 +20,7 @@
 //                                   // `Instance` type)
 //     std::uint32_t subtree_index() const;          // repeated instances: the row
 //     void setup(const VRc<ItemTreeVTable, C>&);   // sub-component inits and bindings
-//     LayoutInfo layout_info(Orientation) const;
+//     LayoutInfo layout_info(Orientation) const;      // else the default constraints
 //     LogicalRect item_geometry(std::uint32_t) const; // else the empty rectangle
 //     void window_adapter(bool do_create, WindowAdapter*& out) const;
 //
@@ -265,8 +265,8 @@ struct ItemTreeComponent {
                 return self(component).layout_info(orientation);
             };
         } else {
-            // Filled in for every class once layout constraints exist in the runtime.
-            return nullptr;
+            // A class without constraints of its own takes the defaults.
+            return [](ItemTreeRef, Orientation) { return LayoutInfo{}; };
         }
     }
     static constexpr auto item_geometry_entry() {

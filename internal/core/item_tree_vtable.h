@@ -11,6 +11,7 @@
 #include "core/item_tree_node.h"
 #include "core/item_visitor.h"
 #include "core/item_vtable.h"
+#include "core/layout_info.h"
 #include "core/lengths.h"
 #include "core/memory_layout.h"
 #include "core/orientation.h"
@@ -24,9 +25,7 @@
 namespace korva {
 
 class ItemWeak;
-// Defined by the layout and window parts of the runtime; the table only
-// passes them through.
-struct LayoutInfo;
+// Defined by the window; the table only passes it through.
 class WindowAdapter;
 
 // A half-open range of instance indices, [start, end).
