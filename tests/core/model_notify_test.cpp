@@ -1,6 +1,6 @@
 #include "core/allocator.h"
 #include "core/model_notify.h"
-#include "model_test_support.h"
+#include "support/model_test_support.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "core/property.h"
 #include "core/rc.h"
 #include "core/vec_model.h"
-#include "model_test_support.h"
+#include "support/model_test_support.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/model_notify.h"
 #include "core/model_tracker.h"
-#include "model_test_support.h"
+#include "support/model_test_support.h"
 
 #include <gtest/gtest.h>
 

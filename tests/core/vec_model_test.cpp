@@ -2,7 +2,7 @@
 #include "core/int_model.h"
 #include "core/model_iterator.h"
 #include "core/vec_model.h"
-#include "model_test_support.h"
+#include "support/model_test_support.h"
 
 #include <gtest/gtest.h>
 #include <optional>
