@@ -111,8 +111,8 @@ std::optional<AnimationStep> spring_step(const AnimationTimeline& line, Instant 
     const Instant elapsed = elapsed_since(line.start_time, now);
 
     if (more && elapsed >= duration) {
-        // The next iteration's spring starts where this one is at the end of the iteration,
-        // which for an alternating animation is the same point seen from the other end.
+        // A repeating spring starts over from the far end; an alternating one turns round
+        // where this one is at the end of the iteration, that point seen from the other end.
         const SpringState end = spring.evaluate(duration_seconds);
         const float position = alternates(details.direction) ? -(end.position + 1.0f) : -1.0f;
         spring = SpringRegime::make(position, end.velocity, spring.omega, spring.zeta);
