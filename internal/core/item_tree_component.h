@@ -18,7 +18,8 @@
 //                                   // Repeater or Conditional (or anything with their
 //                                   // visit / range / instance_at / ensure_updated and an
 //                                   // `Instance` type)
-//     std::uint32_t subtree_index() const;          // repeated instances: the row
+//     RepeatedRow<Data> repeated;   // repeated instances: the row and its value, which also
+//                                   // answer subtree_index (or write subtree_index() yourself)
 //     void setup(const VRc<ItemTreeVTable, C>&);   // sub-component inits and bindings
 //     LayoutInfo layout_info(Orientation) const;      // else the default constraints
 //     LogicalRect item_geometry(std::uint32_t) const; // else the empty rectangle
@@ -235,6 +236,8 @@ struct ItemTreeComponent {
     static std::uint32_t subtree_index(ItemTreeRef component) {
         if constexpr (requires(C & c) { c.subtree_index(); }) {
             return self(component).subtree_index();
+        } else if constexpr (requires(C & c) { c.repeated.subtree_index(); }) {
+            return self(component).repeated.subtree_index();
         } else {
             return NO_SUBTREE_INDEX;
         }

@@ -7,11 +7,15 @@
 // update (change trackers, timers). A conditional component needs only `init()`, and both may
 // leave it out when there is nothing to do.
 //
+// Most repeated components keep the row in the usual two properties: they hold a
+// `RepeatedRow<Data> repeated` member instead of writing Data, update and subtree_index.
+//
 // Instances come from a factory supplied by the owning component: a function object with no
 // arguments that returns the new counted instance, or a Result holding it.
 #pragma once
 
 #include "core/item_tree_vtable.h"
+#include "core/property.h"
 #include "core/result.h"
 #include "core/vrc.h"
 
@@ -22,11 +26,58 @@
 
 namespace korva {
 
+// The model row of a repeated instance (`index`) and the row's value (`model_data`), which the
+// instance's bindings read.
+template <typename Data>
+struct RepeatedRow {
+    using RowData = Data;
+
+    Property<std::int32_t> index;
+    Property<Data> model_data;
+
+    void update(std::uint32_t row, const Data& data) {
+        index.set(static_cast<std::int32_t>(row));
+        model_data.set(data);
+    }
+    // A tracked read of the row.
+    std::uint32_t subtree_index() const { return static_cast<std::uint32_t>(index.get()); }
+};
+
+namespace detail {
+
 template <typename C>
-concept RepeatedItemTree = std::default_initializable<typename C::Data> &&
-    std::copyable<typename C::Data> &&
-    requires(C& instance, std::uint32_t index, const typename C::Data& data) {
-    instance.update(index, data);
+struct RepeatedData {
+    using type = typename C::Data;
+};
+template <typename C>
+requires requires {
+    typename decltype(C::repeated)::RowData;
+}
+struct RepeatedData<C> {
+    using type = typename decltype(C::repeated)::RowData;
+};
+
+// The row goes to C's own update, or else to its RepeatedRow.
+template <typename C, typename Data>
+void update_instance(C& instance, std::uint32_t index, const Data& data) {
+    if constexpr (requires { instance.update(index, data); }) {
+        instance.update(index, data);
+    } else {
+        instance.repeated.update(index, data);
+    }
+}
+
+} // namespace detail
+
+// The row type of the repeated component C.
+template <typename C>
+using RepeatedDataOf = typename detail::RepeatedData<C>::type;
+
+template <typename C>
+concept RepeatedItemTree = std::default_initializable<RepeatedDataOf<C>> &&
+    std::copyable<RepeatedDataOf<C>> &&
+    requires(C& instance, std::uint32_t index, const RepeatedDataOf<C>& data) {
+    detail::update_instance(instance, index, data);
 };
 
 enum class RepeatedInstanceState : std::uint8_t {

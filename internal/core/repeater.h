@@ -62,7 +62,7 @@ inline constexpr std::uint32_t REPEATER_MAX_ROWS = 0x100000;
 template <typename C>
 class RepeaterTracker {
 public:
-    using Data = typename C::Data;
+    using Data = RepeatedDataOf<C>;
     using InstanceRc = VRc<ItemTreeVTable, C>;
 
     RepeaterTracker() = default;
@@ -112,11 +112,12 @@ public:
 
 template <typename C>
 class Repeater {
-    static_assert(RepeatedItemTree<C>, "a repeated component has Data and update(index, data)");
+    static_assert(RepeatedItemTree<C>,
+                  "a repeated component has Data and update(index, data), or a RepeatedRow");
 
 public:
     using Instance = C;
-    using Data = typename C::Data;
+    using Data = RepeatedDataOf<C>;
     using InstanceRc = VRc<ItemTreeVTable, C>;
 
     Repeater() = default;
@@ -255,7 +256,7 @@ private:
                     created = true;
                 }
                 const std::uint32_t row = i + slots->offset;
-                (*slot.instance)->update(row, model.row_data(row).value_or(Data{}));
+                detail::update_instance(**slot.instance, row, model.row_data(row).value_or(Data{}));
                 slot.state = RepeatedInstanceState::Clean;
                 updated = slot.instance;
             }

@@ -424,6 +424,32 @@ TEST_F(RepeaterTest, ConditionalPagesFollowTheirConditions) {
     EXPECT_EQ(item_name(ItemRc(*window, 2).first_child()), "main.9[0]:0");
 }
 
+// A row written the short way: the row bookkeeping comes from RepeatedRow.
+struct PlainRow {
+    ItemTreeWeak self_weak;
+    ItemWeak parent;
+    RepeatedRow<int> repeated;
+    TestItem root;
+
+    static constexpr ItemTreeNode item_tree[] = {ItemTreeNode::item_node(0, 1, 0, 0)};
+    static constexpr auto item_array() { return std::array{KORVA_ITEM(PlainRow, root)}; }
+};
+
+TEST(RepeatedRowTest, KeepsTheRowAndItsValueAndAnswersTheSubtreeIndex) {
+    Repeater<PlainRow> repeater;
+    const Rc<VecRows> rows = Rc<VecRows>::make(std::vector<int>{7, 8, 9});
+    repeater.model().set(ModelRc<int>(rows));
+    repeater.ensure_updated([] { return make_child_component<PlainRow>(ItemWeak()); });
+    const VRc<ItemTreeVTable, PlainRow> second = *repeater.instance_at(1);
+    EXPECT_EQ(second->repeated.index.get(), 1);
+    EXPECT_EQ(second->repeated.model_data.get(), 8);
+    EXPECT_EQ(second.vtable()->subtree_index(second.borrow()), 1u);
+    rows->remove(0);
+    repeater.ensure_updated([] { return make_child_component<PlainRow>(ItemWeak()); });
+    EXPECT_EQ(second.vtable()->subtree_index(second.borrow()), 0u);
+    EXPECT_EQ(second->repeated.model_data.get(), 8);
+}
+
 // A row whose update edits the model it is fed from.
 struct EditingRow {
     using Data = int;

@@ -81,7 +81,7 @@ struct RepeaterInstances {
         if (model_binding_dirty) {
             changed.state = RepeatedInstanceState::Dirty;
         } else if (changed.instance) {
-            (*changed.instance)->update(row, fetch(row));
+            update_instance(**changed.instance, row, fetch(row));
             changed.state = RepeatedInstanceState::Clean;
         }
     }
