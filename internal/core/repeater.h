@@ -135,9 +135,20 @@ public:
         if (was_dirty) {
             reconcile(factory);
         }
+        // One handle at a time, so that settling an unchanged tree allocates nothing.
         bool changed = was_dirty;
-        for (const InstanceRc& instance : instances_vec()) {
-            changed |= ensure_item_tree_instantiated(instance);
+        for (std::uint32_t i = 0;; ++i) {
+            std::optional<InstanceRc> instance;
+            {
+                auto slots = tracker.inner.borrow();
+                if (i >= slots->length()) {
+                    break;
+                }
+                instance = slots->instances[i].instance;
+            }
+            if (instance) {
+                changed |= ensure_item_tree_instantiated(*instance);
+            }
         }
         return changed;
     }

@@ -1,3 +1,4 @@
+#include "core/allocator.h"
 #include "core/conditional.h"
 #include "core/int_model.h"
 #include "core/item_tree_component.h"
@@ -193,7 +194,9 @@ TEST_F(RepeaterTest, FirstUpdateCreatesAnInstancePerRowAndInitsEachOnce) {
     };
     EXPECT_EQ(events, expected);
     events.clear();
+    const AllocationCounter allocations;
     EXPECT_FALSE(ensure());
+    EXPECT_EQ(allocations.allocations(), 0u);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(icons().range(), (IndexRange{0, 3}));
 }
