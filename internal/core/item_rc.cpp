@@ -220,6 +220,22 @@ std::optional<ItemRc> ItemRc::previous_sibling() const {
     return find_sibling(*this, previous_sibling_step, previous_instance, last_instance);
 }
 
+namespace {
+
+// step_into_node, then step_in when that entered an instance. The local chain has already
+// placed an item node where it belongs; only an instance root still needs step_in, so that
+// the backward chain lands on the last descendant of the instance and not on its root.
+std::optional<ItemRc> enter_node(const ItemTreeRc& component, std::uint32_t index,
+                                 ItemRc::SubtreeChild subtree_child, ItemRc::StepIn step_in) {
+    std::optional<ItemRc> item = step_into_node(component, index, subtree_child);
+    if (item && !(item->item_tree() == component)) {
+        return step_in(std::move(*item));
+    }
+    return item;
+}
+
+} // namespace
+
 ItemRc ItemRc::move_focus(LocalFocusStep focus_step, SubtreeStep subtree_step,
                           SubtreeChild subtree_child, StepIn step_in,
                           LocalFocusStep step_out) const {
@@ -228,8 +244,9 @@ ItemRc ItemRc::move_focus(LocalFocusStep focus_step, SubtreeStep subtree_step,
     while (true) {
         // Along the chain of the current component; an empty repeater is passed over.
         if (std::optional<std::uint32_t> next = focus_step(nodes_of(component), index)) {
-            if (std::optional<ItemRc> candidate = step_into_node(component, *next, subtree_child)) {
-                return step_in(std::move(*candidate));
+            if (std::optional<ItemRc> candidate =
+                    enter_node(component, *next, subtree_child, step_in)) {
+                return std::move(*candidate);
             }
             index = *next;
             continue;
@@ -250,8 +267,9 @@ ItemRc ItemRc::move_focus(LocalFocusStep focus_step, SubtreeStep subtree_step,
             component = parent->item_tree();
             index = parent->index();
             if (std::optional<std::uint32_t> out = step_out(nodes_of(component), index)) {
-                if (std::optional<ItemRc> item = step_into_node(component, *out, subtree_child)) {
-                    return *item;
+                if (std::optional<ItemRc> item =
+                        enter_node(component, *out, subtree_child, step_in)) {
+                    return std::move(*item);
                 }
                 index = *out;
                 break;

@@ -7,6 +7,7 @@
 
 #include "core/item_tree_node.h"
 #include "core/item_tree_vtable.h"
+#include "core/lengths.h"
 #include "core/vrc.h"
 
 #include <cstdint>
@@ -40,6 +41,11 @@ public:
     }
 
     ItemWeak downgrade() const;
+
+    // The item's rectangle relative to its parent item.
+    LogicalRect geometry() const {
+        return item_tree_.vtable()->item_geometry(item_tree_.borrow(), index_);
+    }
 
     // A handle to the item as a T, keeping the component alive, when the item is a T.
     template <typename T>

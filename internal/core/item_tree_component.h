@@ -21,7 +21,7 @@
 //     std::uint32_t subtree_index() const;          // repeated instances: the row
 //     void setup(const VRc<ItemTreeVTable, C>&);   // sub-component inits and bindings
 //     LayoutInfo layout_info(Orientation) const;
-//     LogicalRect item_geometry(std::uint32_t) const;
+//     LogicalRect item_geometry(std::uint32_t) const; // else the empty rectangle
 //     void window_adapter(bool do_create, WindowAdapter*& out) const;
 //
 // The node array is checked at compile time against the item array and the dynamic nodes.
@@ -275,7 +275,8 @@ struct ItemTreeComponent {
                 return self(component).item_geometry(index);
             };
         } else {
-            return nullptr;
+            // A class that lays nothing out answers the empty rectangle.
+            return [](ItemTreeRef, std::uint32_t) { return LogicalRect{}; };
         }
     }
 };

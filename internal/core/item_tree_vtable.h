@@ -11,6 +11,7 @@
 #include "core/item_tree_node.h"
 #include "core/item_visitor.h"
 #include "core/item_vtable.h"
+#include "core/lengths.h"
 #include "core/memory_layout.h"
 #include "core/shared_string.h"
 #include "core/slice.h"
@@ -22,11 +23,10 @@
 namespace korva {
 
 class ItemWeak;
-// Defined by the layout, geometry and window parts of the runtime; the table only
+// Defined by the layout and window parts of the runtime; the table only
 // passes them through.
 struct LayoutInfo;
 enum class Orientation : std::uint8_t;
-struct LogicalRect;
 class WindowAdapter;
 
 // A half-open range of instance indices, [start, end).

@@ -141,6 +141,10 @@ struct PageShape {
                           KORVA_ITEM(PageShape, footer)};
     }
     auto dynamic_nodes() { return std::tie(header_rows, rows); }
+    // Each node one 10-pixel line below the one before.
+    LogicalRect item_geometry(std::uint32_t index) const {
+        return LogicalRect{{0, 10.0f * static_cast<float>(index)}, {100, 10}};
+    }
 };
 
 // The settings icon: a sub-component with a root and two children.
