@@ -156,10 +156,4 @@ SharedString shared_string_from_number(double value) {
     return text;
 }
 
-// Until the runtime context exists this is the default separator; the context takes over this
-// definition when it arrives.
-char32_t context_decimal_separator() {
-    return U'.';
-}
-
 } // namespace korva

@@ -315,6 +315,16 @@ TEST(SolveBoxLayoutTest, AllocatesTheCacheAndTheCellData) {
     EXPECT_EQ(cache.capacity(), 6u);
 }
 
+// Order keys add the one array of the order and its inverse.
+TEST(SolveBoxLayoutTest, OrderKeysAllocateOneMoreArray) {
+    std::vector<LayoutItemInfo> cells = cells_of({{}, {}, {}});
+    cells[1].order = -1;
+    const BoxLayoutParams params{.size = 100, .cells = slice_of(cells)};
+    AllocationCounter counter;
+    const SharedVector<float> cache = solve_box_layout(params, {});
+    EXPECT_EQ(counter.allocations(), 3u);
+}
+
 TEST(SolveBoxLayoutTest, NoCellsAndNoRepeatersAllocateNothing) {
     AllocationCounter counter;
     EXPECT_TRUE(solve_box_layout(BoxLayoutParams{.size = 100}, {}).is_empty());
