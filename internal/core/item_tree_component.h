@@ -20,7 +20,7 @@
 //                                   // `Instance` type)
 //     std::uint32_t subtree_index() const;          // repeated instances: the row
 //     void setup(const VRc<ItemTreeVTable, C>&);   // sub-component inits and bindings
-//     LayoutInfo layout_info(Orientation) const;
+//     LayoutInfo layout_info(Orientation) const;      // else the default constraints
 //     LogicalRect item_geometry(std::uint32_t) const; // else the empty rectangle
 //     void window_adapter(bool do_create, WindowAdapter*& out) const;
 //
@@ -39,6 +39,7 @@
 #include "core/vrc.h"
 #include "core/vref.h"
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +69,43 @@ template <typename C>
 concept HasParent = requires(C& c) {
     { c.parent } -> std::same_as<ItemWeak&>;
 };
+
+// What a dynamic node offers the component that holds it: Repeater and Conditional.
+template <typename D>
+concept DynamicNode = requires(D& node, TraversalOrder order, ItemVisitorRefMut visitor,
+                               std::uint32_t index) {
+    typename D::Instance;
+    { node.visit(order, visitor) } -> std::same_as<VisitChildrenResult>;
+    { node.range() } -> std::same_as<IndexRange>;
+    {
+        node.instance_at(index)
+        } -> std::same_as<std::optional<VRc<ItemTreeVTable, typename D::Instance>>>;
+};
+
+template <typename Tuple, std::size_t... I>
+constexpr bool all_dynamic_nodes(std::index_sequence<I...>) {
+    return (DynamicNode<std::remove_reference_t<std::tuple_element_t<I, Tuple>>> && ...);
+}
+
+template <typename C>
+constexpr bool has_valid_dynamic_nodes() {
+    if constexpr (HasDynamicNodes<C>) {
+        using Tuple = decltype(std::declval<C&>().dynamic_nodes());
+        return all_dynamic_nodes<Tuple>(std::make_index_sequence<std::tuple_size_v<Tuple>>());
+    } else {
+        return true;
+    }
+}
+
+template <std::size_t N>
+constexpr bool offsets_inside(const std::array<VOffset<ItemVTable>, N>& items, std::size_t size) {
+    for (const VOffset<ItemVTable>& item : items) {
+        if (item.offset >= size) {
+            return false;
+        }
+    }
+    return true;
+}
 
 template <typename C>
 constexpr std::size_t dynamic_tuple_size() {
@@ -99,6 +137,9 @@ struct ItemTreeComponent {
                   "the node array is malformed or does not match the item array");
     static_assert(dynamic_node_count(nodes) == dynamic_tuple_size<C>(),
                   "dynamic_nodes() must list one repeater or conditional per dynamic node");
+    static_assert(has_valid_dynamic_nodes<C>(),
+                  "dynamic_nodes() must return a std::tie of Repeater or Conditional members");
+    static_assert(offsets_inside(items, sizeof(C)), "item_array() must list members of the class");
 
     static C& self(ItemTreeRef component) {
         return *const_cast<C*>(static_cast<const C*>(component.as_ptr()));
@@ -265,8 +306,8 @@ struct ItemTreeComponent {
                 return self(component).layout_info(orientation);
             };
         } else {
-            // Filled in for every class once layout constraints exist in the runtime.
-            return nullptr;
+            // A class without constraints of its own takes the defaults.
+            return [](ItemTreeRef, Orientation) { return LayoutInfo{}; };
         }
     }
     static constexpr auto item_geometry_entry() {

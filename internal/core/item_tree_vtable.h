@@ -11,8 +11,10 @@
 #include "core/item_tree_node.h"
 #include "core/item_visitor.h"
 #include "core/item_vtable.h"
+#include "core/layout_info.h"
 #include "core/lengths.h"
 #include "core/memory_layout.h"
+#include "core/orientation.h"
 #include "core/shared_string.h"
 #include "core/slice.h"
 #include "core/vrc.h"
@@ -23,10 +25,7 @@
 namespace korva {
 
 class ItemWeak;
-// Defined by the layout and window parts of the runtime; the table only
-// passes them through.
-struct LayoutInfo;
-enum class Orientation : std::uint8_t;
+// Defined by the window; the table only passes it through.
 class WindowAdapter;
 
 // A half-open range of instance indices, [start, end).

@@ -47,6 +47,18 @@ TEST_F(ItemTreeComponentTest, GeometryComesFromTheClassOrIsEmpty) {
     EXPECT_EQ(ItemRc(*main, 2).geometry(), LogicalRect{});
 }
 
+TEST_F(ItemTreeComponentTest, LayoutInfoComesFromTheClassOrIsTheDefault) {
+    const auto layout_info = [](const ItemTreeRc& component, Orientation orientation) {
+        return component.vtable()->layout_info(component.borrow(), orientation);
+    };
+    EXPECT_EQ(layout_info(icon(0), Orientation::Horizontal).preferred, 36.0f);
+    EXPECT_EQ(layout_info(icon(0), Orientation::Vertical).preferred, 12.0f);
+    const LayoutInfo defaults = layout_info(*main, Orientation::Vertical);
+    EXPECT_EQ(defaults.max, LAYOUT_UNBOUNDED);
+    EXPECT_EQ(defaults.stretch, 1.0f);
+    EXPECT_EQ(defaults.preferred, 0.0f);
+}
+
 TEST_F(ItemTreeComponentTest, DynamicNodesAnswerThroughTheirRepeater) {
     EXPECT_EQ(table().get_subtree_range(self(), 5), (IndexRange{0, 3}));
     EXPECT_EQ(table().get_subtree_range(self(), 0), (IndexRange{0, 1}));

@@ -115,6 +115,9 @@ struct RowShape {
                           KORVA_ITEM(RowShape, button)};
     }
     std::uint32_t subtree_index() const { return row; }
+    LayoutInfo layout_info(Orientation orientation) const {
+        return LayoutInfo{.preferred = orientation == Orientation::Horizontal ? 36.0f : 12.0f};
+    }
 };
 
 // A page (a conditional instance): header rows (dynamic 0), a title, rows (dynamic 1), a
