@@ -38,7 +38,11 @@ struct Box2D {
     constexpr T width() const { return T(max.x - min.x); }
     constexpr T height() const { return T(max.y - min.y); }
     constexpr Size2D<T, Unit> size() const { return {width(), height()}; }
-    constexpr T area() const { return width() * height(); }
+    // Integer forms widen before multiplying: a 480 x 272 area does not fit in 16 bits.
+    constexpr auto area() const {
+        using Area = decltype(T{} * T{});
+        return static_cast<Area>(width()) * static_cast<Area>(height());
+    }
     // Not-a-number counts as empty.
     constexpr bool is_empty() const { return !(max.x > min.x) || !(max.y > min.y); }
 

@@ -1,5 +1,6 @@
 #include "core/korva_context.h"
 
+#include "core/animation_driver.h"
 #include "core/change_tracker.h"
 #include "core/log.h"
 #include "core/shared_string.h"
@@ -15,7 +16,11 @@ namespace {
 KorvaContext* GLOBAL_CONTEXT = nullptr;
 EventLoopProxy* EVENTLOOP_PROXY = nullptr;
 
-AnimationUpdate animation_update = nullptr;
+void update_animation_driver(Instant now) {
+    animation_driver().update_animations(now);
+}
+
+constinit AnimationUpdate animation_update = &update_animation_driver;
 
 void advance_animations(Instant now) {
     if (animation_update != nullptr) {

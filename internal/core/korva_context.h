@@ -120,8 +120,9 @@ auto with_platform(F&& f) -> std::invoke_result_t<F, const Platform&> {
 // handler or the platform's debug_log. Without a context the line is dropped.
 void log_message(std::string_view text);
 
-// Advances the animation clock to the pass's time. Installed by the animation driver; nothing
-// is advanced while none is installed.
+// Advances the animation clock to the pass's time; by default the animation driver's update.
+// Tests whose contexts run clocks of their own install another, since the animation clock is
+// one for the whole process and never goes back. nullptr advances nothing.
 using AnimationUpdate = void (*)(Instant now);
 // Installs the update and returns the previous one. Passing nullptr removes it.
 AnimationUpdate set_animation_update(AnimationUpdate update);

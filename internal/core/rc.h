@@ -45,6 +45,17 @@ inline void release_weak_count(RcHeader* header) {
     }
 }
 
+// Gives back one strong count. The last one destroys the value; the value's destructor may drop
+// Weak handles to its own block, so the strong handles' share of the weak count keeps the block
+// until it has finished.
+inline void release_strong_count(RcHeader* header) {
+    if (--header->strong != 0) {
+        return;
+    }
+    header->destroy_value(header);
+    release_weak_count(header);
+}
+
 } // namespace detail
 
 template <typename T>
@@ -78,6 +89,11 @@ public:
 
     Weak<T> downgrade() const;
 
+    // The counted block, for handles that keep the value alive with its type erased (a model
+    // handle): such a handle counts itself in `strong` and gives its count back with
+    // detail::release_strong_count.
+    detail::RcHeader* block() const { return header_; }
+
     std::uint32_t strong_count() const { return header_->strong; }
     // Weak handles only, without the one shared by the strong handles.
     std::uint32_t weak_count() const { return header_->weak - 1; }
@@ -90,17 +106,9 @@ private:
         : header_(header) {}
 
     void release() {
-        if (header_ == nullptr) {
-            return;
+        if (header_ != nullptr) {
+            detail::release_strong_count(std::exchange(header_, nullptr));
         }
-        detail::RcHeader* header = std::exchange(header_, nullptr);
-        if (--header->strong != 0) {
-            return;
-        }
-        // The value's destructor may drop Weak handles to its own block; the strong handles'
-        // share of the weak count keeps the block until it has finished.
-        header->destroy_value(header);
-        detail::release_weak_count(header);
     }
 
     detail::RcHeader* header_;

@@ -27,7 +27,11 @@ struct Size2D {
     constexpr Length<T, Unit> height_length() const { return Length<T, Unit>(height); }
     constexpr Vector2D<T, Unit> to_vector() const { return {width, height}; }
 
-    constexpr T area() const { return width * height; }
+    // Integer forms widen before multiplying: a 480 x 272 area does not fit in 16 bits.
+    constexpr auto area() const {
+        using Area = decltype(T{} * T{});
+        return static_cast<Area>(width) * static_cast<Area>(height);
+    }
     // Not-a-number counts as empty.
     constexpr bool is_empty() const { return !(width > 0) || !(height > 0); }
 

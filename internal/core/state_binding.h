@@ -4,7 +4,7 @@
 // animate from the moment the inputs changed.
 #pragma once
 
-#include "core/animation_tick.h"
+#include "core/animation_driver.h"
 #include "core/binding_callable.h"
 #include "core/erased_weak_fn.h"
 #include "core/fatal.h"

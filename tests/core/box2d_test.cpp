@@ -19,6 +19,13 @@ TEST(Box2DTest, IntersectionAndUnionAreCornerWise) {
     EXPECT_EQ(box(50, 50, 40, 60).union_with(box(0, 0, 10, 10)), box(0, 0, 10, 10));
 }
 
+TEST(Box2DTest, IntegerAreasDoNotWrap) {
+    // The whole screen: 480 * 272 = 130560 pixels, beyond the 16-bit range of the coordinates.
+    const PhysicalBoxI16 screen{{0, 0}, {480, 272}};
+    EXPECT_EQ(screen.area(), 480 * 272);
+    EXPECT_EQ(screen.size().area(), 480 * 272);
+}
+
 TEST(Box2DTest, ContainmentAndEmptiness) {
     EXPECT_TRUE(box(0, 0, 10, 10).contains({0, 9.5f}));
     EXPECT_FALSE(box(0, 0, 10, 10).contains({0, 10}));

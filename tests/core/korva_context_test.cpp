@@ -1,4 +1,6 @@
 #include "core/allocator.h"
+#include "core/animated_value_binding.h"
+#include "core/animation_driver.h"
 #include "core/change_tracker.h"
 #include "core/korva_context.h"
 #include "core/log.h"
@@ -117,7 +119,20 @@ TEST(GlobalContextTest, InstallingThePlatformAdoptsThePendingTimersAndHappensOnc
         ::testing::ExitedWithCode(0), "");
 }
 
-TEST(KorvaContextTest, ANewContextIsBoundToItsPlatformAndOwnsItsTimers) {
+// Each test's context has a clock of its own that starts at 0, while the animation clock is one
+// for the process and never goes back: these tests keep the animation driver out of their
+// passes.
+class KorvaContextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_update = set_animation_update([](Instant) {});
+    }
+    void TearDown() override { set_animation_update(previous_update); }
+
+    AnimationUpdate previous_update = nullptr;
+};
+
+TEST_F(KorvaContextTest, ANewContextIsBoundToItsPlatformAndOwnsItsTimers) {
     TestContext test;
     EXPECT_EQ(*test.context.window_count().borrow(), 0);
     EXPECT_TRUE(*KorvaContext::upgrade(test.state->bound_context) == test.context);
@@ -125,7 +140,7 @@ TEST(KorvaContextTest, ANewContextIsBoundToItsPlatformAndOwnsItsTimers) {
                 test.context);
 }
 
-TEST(KorvaContextTest, TheUpdateReadsTheClockInWholeMilliseconds) {
+TEST_F(KorvaContextTest, TheUpdateReadsTheClockInWholeMilliseconds) {
     TestContext test;
     Timer timer;
     int fired = 0;
@@ -144,7 +159,7 @@ void record_animation_update(Instant now) {
     animation_log->push_back("animations at " + std::to_string(now));
 }
 
-TEST(KorvaContextTest, TheUpdateAdvancesAnimationsBeforeItFiresTimers) {
+TEST_F(KorvaContextTest, TheUpdateAdvancesAnimationsBeforeItFiresTimers) {
     TestContext test;
     Events events;
     animation_log = &events;
@@ -158,7 +173,7 @@ TEST(KorvaContextTest, TheUpdateAdvancesAnimationsBeforeItFiresTimers) {
     EXPECT_EQ(events, (Events{"animations at 25", "timers"}));
 }
 
-TEST(KorvaContextTest, ChangeHandlersRunAfterTheTimersAndSeeWhatTheyDid) {
+TEST_F(KorvaContextTest, ChangeHandlersRunAfterTheTimersAndSeeWhatTheyDid) {
     TestContext test;
     Events events;
     animation_log = &events;
@@ -181,7 +196,7 @@ TEST(KorvaContextTest, ChangeHandlersRunAfterTheTimersAndSeeWhatTheyDid) {
     EXPECT_EQ(events, (Events{"animations at 20", "timers", "change handlers see 7"}));
 }
 
-TEST(KorvaContextTest, APassWithNothingDueAllocatesNothing) {
+TEST_F(KorvaContextTest, APassWithNothingDueAllocatesNothing) {
     TestContext test;
     Timer timer;
     timer.start_on(test.context, TimerMode::Repeated, ms(1000), [] {});
@@ -194,7 +209,7 @@ TEST(KorvaContextTest, APassWithNothingDueAllocatesNothing) {
     EXPECT_EQ(counter.allocations(), 0u);
 }
 
-TEST(KorvaContextTest, TheColourSchemeAndDecimalSeparatorAreProperties) {
+TEST_F(KorvaContextTest, TheColourSchemeAndDecimalSeparatorAreProperties) {
     TestContext test;
     EXPECT_EQ(test.context.color_scheme(), ColorScheme::Unknown);
     EXPECT_EQ(test.context.decimal_separator(), '.');
@@ -209,7 +224,7 @@ TEST(KorvaContextTest, TheColourSchemeAndDecimalSeparatorAreProperties) {
     EXPECT_EQ(seen, std::vector<ColorScheme>{ColorScheme::Dark});
 }
 
-TEST(KorvaContextTest, RunEventLoopIsThePlatformsLoop) {
+TEST_F(KorvaContextTest, RunEventLoopIsThePlatformsLoop) {
     TestContext test;
     test.state->loop_passes = 4;
     test.state->loop_step_millis = 10;
@@ -221,7 +236,7 @@ TEST(KorvaContextTest, RunEventLoopIsThePlatformsLoop) {
     EXPECT_EQ(fired, 2); // at 20 (re-armed for 35) and at 40
 }
 
-TEST(KorvaContextTest, ReleasingTheLastKeepAliveQuitsOnlyThroughAProxy) {
+TEST_F(KorvaContextTest, ReleasingTheLastKeepAliveQuitsOnlyThroughAProxy) {
     struct Case {
         bool offers_proxy;
         int references;
@@ -244,7 +259,7 @@ TEST(KorvaContextTest, ReleasingTheLastKeepAliveQuitsOnlyThroughAProxy) {
     }
 }
 
-TEST(KorvaContextTest, LogLinesGoToTheHandlerWhileOneIsSet) {
+TEST_F(KorvaContextTest, LogLinesGoToTheHandlerWhileOneIsSet) {
     TestContext test;
     test.context.dispatch_log_message("to the platform");
     Events handled;
@@ -255,6 +270,29 @@ TEST(KorvaContextTest, LogLinesGoToTheHandlerWhileOneIsSet) {
     test.context.dispatch_log_message("to the platform again");
     EXPECT_EQ(handled, Events{"to the handler"});
     EXPECT_EQ(test.state->log, (Events{"to the platform", "to the platform again"}));
+}
+
+// The animation clock is one for the process and only goes forward, so this test's platform
+// clock starts beyond every tick that an earlier test reached.
+TEST(KorvaContextAnimationTest, APassAdvancesTheAnimationClockToThePlatformTime) {
+    TestContext test;
+    const Instant start = animation_driver().global_instant.get_untracked() + 1000;
+    Property<float> height(0);
+    test.state->set_millis(start);
+    test.context.update_timers_and_animations();
+    set_animated_value(height, 100.0f, PropertyAnimation{0, 200});
+
+    Instant seen_by_timers = 0;
+    Timer timer;
+    timer.start_on(test.context, TimerMode::SingleShot, ms(50),
+                   [&] { seen_by_timers = animation_driver().global_instant.get_untracked(); });
+    test.state->set_millis(start + 50);
+    const AllocationCounter counter;
+    test.context.update_timers_and_animations();
+    EXPECT_EQ(counter.allocations(), 0u);
+    EXPECT_EQ(current_tick(), start + 50);
+    EXPECT_EQ(seen_by_timers, start + 50) << "timers run after the clock moved";
+    EXPECT_EQ(height.get(), 25);
 }
 
 TEST(KorvaContextDeathTest, ALogHandlerReplacingItselfIsABorrowConflict) {

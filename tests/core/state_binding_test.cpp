@@ -1,3 +1,4 @@
+#include "core/animation_clock.h"
 #include "core/state_binding.h"
 #include "core/test_component.h"
 
@@ -7,26 +8,9 @@
 namespace korva {
 namespace {
 
-// The animation clock as the driver provides it: a property read with dependency tracking.
-Property<Instant>* clock = nullptr;
-
-Instant read_clock() {
-    return clock->get();
-}
-
 class StateBindingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clock = &clock_property;
-        previous_source = set_animation_tick_source(read_clock);
-    }
-    void TearDown() override {
-        set_animation_tick_source(previous_source);
-        clock = nullptr;
-    }
-
-    Property<Instant> clock_property{0};
-    AnimationTickSource previous_source = nullptr;
+    testing::AnimationClock clock;
 };
 
 TEST_F(StateBindingTest, ChangeTimeIsWhenTheInputFirstChanged) {
@@ -35,40 +19,41 @@ TEST_F(StateBindingTest, ChangeTimeIsWhenTheInputFirstChanged) {
     set_state_binding(state, [&] { return input.get(); });
     EXPECT_EQ(state.get(), (StateInfo{0, 0, 0}));
 
-    clock_property.set(10);
+    clock.at(10);
     input.set(1);
-    clock_property.set(15);
+    clock.at(15);
     input.set(2);
-    clock_property.set(20);
-    EXPECT_EQ(state.get(), (StateInfo{2, 0, 10}));
+    clock.at(20);
+    EXPECT_EQ(state.get(), (StateInfo{2, 0, clock.instant(10)}));
 }
 
 TEST_F(StateBindingTest, UnchangedIndexKeepsPreviousStateAndChangeTime) {
     Property<int> input(0);
     Property<StateInfo> state;
     set_state_binding(state, [&] { return input.get(); });
-    clock_property.set(10);
+    clock.at(10);
     input.set(1);
-    EXPECT_EQ(state.get(), (StateInfo{1, 0, 10}));
+    EXPECT_EQ(state.get(), (StateInfo{1, 0, clock.instant(10)}));
 
-    clock_property.set(30);
+    clock.at(30);
     input.set(4);
     input.set(1);
-    clock_property.set(40);
-    EXPECT_EQ(state.get(), (StateInfo{1, 0, 10}));
+    clock.at(40);
+    EXPECT_EQ(state.get(), (StateInfo{1, 0, clock.instant(10)}));
     EXPECT_FALSE(state.is_dirty());
 
-    clock_property.set(50);
+    clock.at(50);
     input.set(3);
-    EXPECT_EQ(state.get(), (StateInfo{3, 1, 50})) << "the mark of the settled change was used up";
+    EXPECT_EQ(state.get(), (StateInfo{3, 1, clock.instant(50)}))
+        << "the mark of the settled change was used up";
 }
 
 TEST_F(StateBindingTest, WithoutARecordedChangeTheReadTickIsUsed) {
     Property<StateInfo> state;
-    clock_property.set(25);
+    clock.at(25);
     set_state_binding(state, [] { return 2; });
-    clock_property.set(35);
-    EXPECT_EQ(state.get(), (StateInfo{2, 0, 35}));
+    clock.at(35);
+    EXPECT_EQ(state.get(), (StateInfo{2, 0, clock.instant(35)}));
 }
 
 struct Switch {
@@ -85,9 +70,9 @@ TEST_F(StateBindingTest, ErasedStateBindingFollowsItsComponent) {
     set_property_state_binding_impl(state,
                                     StateFn::bind<[](Switch& self) { return self.position.get(); }>(
                                         component->downgrade(), component->get()));
-    clock_property.set(5);
+    clock.at(5);
     (*component)->position.set(2);
-    EXPECT_EQ(state.get(), (StateInfo{2, 0, 5}));
+    EXPECT_EQ(state.get(), (StateInfo{2, 0, clock.instant(5)}));
 }
 
 TEST(StateBindingDeathTest, StateBindingOfADroppedComponentIsFatal) {
@@ -108,10 +93,6 @@ TEST(StateBindingDeathTest, StateBindingOfADroppedComponentIsFatal) {
             (void)state.get();
         },
         "^binding evaluated on dropped component\n$");
-}
-
-TEST(AnimationTickTest, DefaultsToZeroWithoutADriver) {
-    EXPECT_EQ(current_tick(), Instant{0});
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+// Installation of the application logic on the globals of one main window: the ink levels the
+// panel shows, the print queue model the simulation owns, the handlers of the panel's
+// callbacks, and the one-second timer of the print simulation.
+#pragma once
+
+#include "core/callback.h"
+#include "demo/printer_queue.h"
+#include "demo/printer_state.h"
+
+#include <array>
+
+namespace korva {
+
+// What installation works on: the globals and the quit callback of one main window.
+struct PrinterGlobals {
+    PrinterQueue& queue;
+    PrinterState& state;
+    Callback<>& quit;
+};
+
+// The ink levels installation sets: cyan, magenta, yellow and black.
+inline constexpr std::array<InkLevel, 4> INSTALLED_INK_LEVELS{{
+    {Color::from_rgb_u8(0, 255, 255), 0.4f},
+    {Color::from_rgb_u8(255, 0, 255), 0.2f},
+    {Color::from_rgb_u8(255, 255, 0), 0.5f},
+    {Color::from_rgb_u8(0, 0, 0), 0.8f},
+}};
+
+void install(const PrinterGlobals& globals);
+
+} // namespace korva
