@@ -1,7 +1,6 @@
 #include "core/item_geometry.h"
 
 #include "core/item_window_hooks.h"
-#include "core/shared_vector.h"
 #include "core/transform.h"
 
 namespace korva {
@@ -45,6 +44,31 @@ bool component_on_chain(const ItemRc& item, const ItemTreeRc& component) {
         }
     }
     return false;
+}
+
+// The space an item's geometry is expressed in: the clip its ancestors leave there and the
+// transform from it to the window.
+struct PlacedSpace {
+    LogicalRect clip;
+    LogicalTransform to_window;
+};
+
+// Recursing from the item to the root and composing on the way back applies the ancestors from
+// the outermost inwards without collecting them first: the clip walk runs for every pointer
+// event, and so allocates nothing. The depth is that of the item tree.
+PlacedSpace space_of_geometry(const ItemRc& item, bool flag) {
+    const std::optional<ItemRc> parent = parent_of(item);
+    if (!parent) {
+        return PlacedSpace{UNBOUNDED_CLIP, LogicalTransform::identity()};
+    }
+    PlacedSpace space = space_of_geometry(*parent, flag);
+    const ItemRef self = parent->borrow();
+    if (self.vtable()->clips_children(self)) {
+        const LogicalRect mapped = space.to_window.outer_transformed_rect(parent->geometry());
+        space.clip = space.clip.intersection(mapped).value_or(LogicalRect{});
+    }
+    space.to_window = step_transform(*parent, flag).then(space.to_window);
+    return space;
 }
 
 } // namespace
@@ -135,25 +159,8 @@ LogicalPoint map_to_item_tree(const ItemRc& item, LogicalPoint point, const Item
 
 ClipRectAndGeometry absolute_clip_rect_and_geometry(const ItemRc& item) {
     const bool flag = supports_transformations(item);
-    SharedVector<ItemRc> ancestors;
-    for (std::optional<ItemRc> ancestor = parent_of(item); ancestor;
-         ancestor = parent_of(*ancestor)) {
-        ancestors.push(*ancestor);
-    }
-    LogicalRect clip = UNBOUNDED_CLIP;
-    LogicalTransform to_window = LogicalTransform::identity();
-    // From the outermost ancestor inwards, so that each geometry is mapped by the steps of the
-    // ancestors around it.
-    for (std::size_t i = ancestors.len(); i-- > 0;) {
-        const ItemRc& ancestor = ancestors[i];
-        const ItemRef self = ancestor.borrow();
-        if (self.vtable()->clips_children(self)) {
-            const LogicalRect mapped = to_window.outer_transformed_rect(ancestor.geometry());
-            clip = clip.intersection(mapped).value_or(LogicalRect{});
-        }
-        to_window = step_transform(ancestor, flag).then(to_window);
-    }
-    return ClipRectAndGeometry{clip, to_window.outer_transformed_rect(item.geometry())};
+    const PlacedSpace space = space_of_geometry(item, flag);
+    return ClipRectAndGeometry{space.clip, space.to_window.outer_transformed_rect(item.geometry())};
 }
 
 } // namespace korva

@@ -1,3 +1,5 @@
+#include "core/allocator.h"
+#include "core/item_geometry.h"
 #include "core/item_scene.h"
 #include "core/item_visibility.h"
 
@@ -96,6 +98,19 @@ TEST_F(ItemVisibilityTest, AnItemOutsideAClipWithNoFlickableBetweenIsHidden) {
     set_geometry(6, {{40, 0}, {10, 10}});
     EXPECT_TRUE(is_visible(at(6)));
     EXPECT_TRUE(is_visible_or_clipped_by_flickable(at(6)));
+}
+
+TEST_F(ItemVisibilityTest, AskingAboutVisibilityAllocatesNothing) {
+    scene->rows.wanted = 1;
+    ensure_item_tree_instantiated(scene);
+    scene->rows.instances[0]->geometry = {{{{0, 40}, {80, 10}}, {{0, 0}, {10, 5}}}};
+    const ItemRc label(scene->rows.instances[0], 1);
+    set_geometry(8, {{2, 100}, {70, 10}});
+    const AllocationCounter counter;
+    EXPECT_TRUE(is_visible(label));
+    EXPECT_TRUE(is_visible_or_clipped_by_flickable(at(8)));
+    EXPECT_EQ(map_to_window(label, {0, 0}), (LogicalPoint{15, 35}));
+    EXPECT_EQ(counter.allocations(), 0u);
 }
 
 //     0 Clip outer (a visibility clip)
