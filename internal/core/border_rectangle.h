@@ -1,0 +1,63 @@
+// The rectangles with a border and rounded corners: BasicBorderRectangle, with one radius for
+// all four corners, and BorderRectangle, with one radius per corner. The renderer draws both
+// the same way, reading the four radii through logical_border_radius.
+#pragma once
+
+#include "core/brush.h"
+#include "core/cached_rendering_data.h"
+#include "core/item_renderer.h"
+#include "core/item_vtable.h"
+#include "core/lengths.h"
+#include "core/property.h"
+
+namespace korva {
+
+struct BasicBorderRectangle {
+    Property<Brush> background;
+    Property<LogicalLength> border_width;
+    Property<LogicalLength> border_radius;
+    Property<Brush> border_color;
+    CachedRenderingData cached_rendering_data;
+
+    LogicalBorderRadius logical_border_radius() const {
+        return LogicalBorderRadius::from_length(border_radius.get());
+    }
+
+    RenderingResult render(ItemRendererRef renderer, const ItemRc& self_rc,
+                           LogicalSize size) const {
+        renderer.vtable()->draw_border_rectangle(renderer, RenderBorderRectangleRef::of(*this),
+                                                 self_rc, size);
+        return RenderingResult::ContinueRenderingChildren;
+    }
+};
+
+struct BorderRectangle {
+    Property<Brush> background;
+    Property<LogicalLength> border_width;
+    // Not read by the item: generated code binds the corners to it where the design says so.
+    Property<LogicalLength> border_radius;
+    Property<LogicalLength> border_top_left_radius;
+    Property<LogicalLength> border_top_right_radius;
+    Property<LogicalLength> border_bottom_left_radius;
+    Property<LogicalLength> border_bottom_right_radius;
+    Property<Brush> border_color;
+    CachedRenderingData cached_rendering_data;
+
+    LogicalBorderRadius logical_border_radius() const {
+        return LogicalBorderRadius{
+            border_top_left_radius.get().get(),
+            border_top_right_radius.get().get(),
+            border_bottom_right_radius.get().get(),
+            border_bottom_left_radius.get().get(),
+        };
+    }
+
+    RenderingResult render(ItemRendererRef renderer, const ItemRc& self_rc,
+                           LogicalSize size) const {
+        renderer.vtable()->draw_border_rectangle(renderer, RenderBorderRectangleRef::of(*this),
+                                                 self_rc, size);
+        return RenderingResult::ContinueRenderingChildren;
+    }
+};
+
+} // namespace korva
