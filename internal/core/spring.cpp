@@ -60,7 +60,12 @@ std::optional<SpringRegime> compute_spring(const PropertyAnimation& details,
     const float seconds = static_cast<float>(details.duration) / 1000.0f;
     const float omega = 2.0f * std::numbers::pi_v<float> / seconds;
     const float zeta = 1.0f - details.easing.bounce();
-    return SpringRegime::make(-1.0f, initial_velocity, omega, zeta);
+    const SpringRegime spring = SpringRegime::make(-1.0f, initial_velocity, omega, zeta);
+    // A spring that is not finite would show not-a-number for ever and never come to rest.
+    if (!std::isfinite(spring.a) || !std::isfinite(spring.b) || !std::isfinite(spring.c)) {
+        return std::nullopt;
+    }
+    return spring;
 }
 
 SpringRegime spring_settle_within(const SpringRegime& spring, std::int32_t duration_ms,

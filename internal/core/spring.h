@@ -47,8 +47,9 @@ struct SpringRegime {
 };
 
 // The spring of the Spring easing for an animation of details, starting at -1 with the given
-// velocity (in movements per second). None for an animation shorter than 1 ms: its frequency
-// would not be finite.
+// velocity (in movements per second). None for an animation shorter than 1 ms, whose frequency
+// would not be finite, and none for a bounce of 2 or more, a bounce that is not a number or an
+// infinite velocity, which leave no finite motion.
 std::optional<SpringRegime> compute_spring(const PropertyAnimation& details,
                                            float initial_velocity);
 

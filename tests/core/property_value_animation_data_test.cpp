@@ -208,6 +208,15 @@ TEST_F(PropertyValueAnimationDataTest, ASpringWithoutDurationJumps) {
     EXPECT_EQ(data.compute_interpolated_value().value, 100);
 }
 
+TEST_F(PropertyValueAnimationDataTest, ASpringWithoutFiniteMotionJumps) {
+    // Otherwise the property would show not-a-number and the animation would never end.
+    Data data = Data::new_with_velocity(0, 100, spring_animation(2), 0);
+    EXPECT_FALSE(data.spring);
+    const InterpolatedValue<float> result = data.compute_interpolated_value();
+    EXPECT_EQ(result.value, 100);
+    EXPECT_TRUE(result.finished);
+}
+
 TEST_F(PropertyValueAnimationDataTest, ARepeatedSpringStartsOverEachIteration) {
     Data data = Data::new_with_velocity(0, 100, spring_animation(0.5f, 2), 0);
     clock.at(250);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
 
 namespace korva {
@@ -87,6 +88,21 @@ TEST(ComputeSpringTest, NoSpringBelowOneMillisecond) {
     EXPECT_FALSE(compute_spring(details, 0));
     details.duration = 1;
     EXPECT_TRUE(compute_spring(details, 0));
+}
+
+TEST(ComputeSpringTest, NoSpringWhoseMotionIsNotFinite) {
+    PropertyAnimation details;
+    details.duration = 500;
+    // A bounce of 2 leaves no damped frequency, beyond it the frequency is imaginary; a damping
+    // ratio that is not a number has no regime at all.
+    for (const float bounce : {2.0f, 3.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        details.easing = EasingCurve::spring(bounce);
+        EXPECT_FALSE(compute_spring(details, 0)) << bounce;
+    }
+    details.easing = EasingCurve::spring(0);
+    EXPECT_FALSE(compute_spring(details, std::numeric_limits<float>::infinity()));
+    details.easing = EasingCurve::spring(1.5f);
+    EXPECT_TRUE(compute_spring(details, 0)) << "a spring that swings up first is still a spring";
 }
 
 struct Settle {
