@@ -27,6 +27,15 @@ void link_at_front(std::uintptr_t& head, DependencyLinks& node) {
     head = reinterpret_cast<std::uintptr_t>(&node);
 }
 
+void link_behind(DependencyLinks& node, DependencyLinks& inserted) {
+    inserted.next = node.next;
+    inserted.prev = &node.next;
+    if (inserted.next != 0) {
+        reinterpret_cast<DependencyLinks*>(inserted.next)->prev = &inserted.next;
+    }
+    node.next = reinterpret_cast<std::uintptr_t>(&inserted);
+}
+
 void cut_first_back_link(std::uintptr_t head) {
     if (DependencyLinks* first = first_node(head)) {
         first->prev = nullptr;

@@ -61,6 +61,8 @@ inline DependencyLinks* first_node(std::uintptr_t head) {
 
 // Unlinks node from any list and inserts it at the front of the list headed by head.
 void link_at_front(std::uintptr_t& head, DependencyLinks& node);
+// Inserts inserted, which is in no list, directly behind node, which is linked.
+void link_behind(DependencyLinks& node, DependencyLinks& inserted);
 // Lets the first node forget the head word, so that it no longer points into a dead record.
 void cut_first_back_link(std::uintptr_t head);
 // Moves a list from one head word into another and leaves the source empty. The constant

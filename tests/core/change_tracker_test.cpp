@@ -185,9 +185,21 @@ TEST_F(ChangeTrackerTest, EndlessChainRunsTenCyclesPerCallAndWarnsEachTime) {
     EXPECT_EQ(seen.size(), 20u);
 }
 
-TEST_F(ChangeTrackerTest, ExactlyTenBusyCyclesAreNotAWarningWhenTheQueueEmpties) {
+// A chain that stops by itself after a given number of cycles: each notification sets the
+// watched value once more until it reaches the limit.
+struct BoundedChainCase {
+    const char* name;
+    int busy_cycles;
+    bool warns;
+};
+
+class BoundedChainTest : public ChangeTrackerTest,
+                         public ::testing::WithParamInterface<BoundedChainCase> {};
+
+TEST_P(BoundedChainTest, WarnsWhenTheTenthCycleStillRanATracker) {
+    const BoundedChainCase& c = GetParam();
     Property<int> counter(0);
-    Property<int> limit(9);
+    Property<int> limit(c.busy_cycles);
     std::vector<int> seen;
     struct Bounded {
         Property<int>* counter;
@@ -205,9 +217,16 @@ TEST_F(ChangeTrackerTest, ExactlyTenBusyCyclesAreNotAWarningWhenTheQueueEmpties)
         });
     counter.set(1);
     run_change_handlers();
-    EXPECT_EQ(seen.size(), 9u);
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(c.busy_cycles));
+    EXPECT_EQ(log.size(), c.warns ? 1u : 0u);
 }
+
+// Nine busy cycles leave the tenth call an empty queue. With ten, the tenth call runs a tracker
+// and warns, even though that tracker queued nothing more.
+INSTANTIATE_TEST_SUITE_P(Cycles, BoundedChainTest,
+                         ::testing::Values(BoundedChainCase{"nine", 9, false},
+                                           BoundedChainCase{"ten", 10, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct SelfClearing {
     Property<int>* watched;

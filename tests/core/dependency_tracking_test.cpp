@@ -1,6 +1,8 @@
 #include "core/allocator.h"
+#include "core/change_tracker.h"
 #include "core/dependency_tracking.h"
 #include "core/property.h"
+#include "core/property_tracker.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -85,6 +87,69 @@ TEST_F(DependencyTrackingTest, PropagationIsDepthFirstFromTheMostRecentDependent
 
     a.set(2);
     EXPECT_EQ(take_journal(), (Journal{"mark C", "mark B", "mark D"}));
+}
+
+// A change tracker's mark moves its most recent node into the queue of changed trackers. Here
+// that node is the one after the visited node, and the visited node's dependents lead to the
+// tracker: the walk must still go on along the written property's list, not along the queue.
+TEST_F(DependencyTrackingTest, WalkGoesOnWhenAMarkMovesTheNextNodeAway) {
+    Property<int> source(1);
+    Property<int> reader;
+    bind(reader, "R", [&] { return source.get(); });
+    (void)reader.get();
+
+    PropertyTracker<> root;
+    root.evaluate_as_dependency_root([&] { (void)source.get(); });
+    struct Inputs {
+        PropertyTracker<>* root;
+        Property<int>* source;
+    };
+    ChangeTracker watcher;
+    watcher.init(
+        Inputs{&root, &source},
+        [](Inputs& inputs) {
+            inputs.root->register_as_dependency_to_current_binding();
+            return inputs.source->get();
+        },
+        [](Inputs&, const int&) {});
+    // The root records on source again, in front of the watcher's most recent node.
+    root.evaluate_as_dependency_root([&] { (void)source.get(); });
+    take_journal();
+
+    source.set(2);
+    EXPECT_EQ(take_journal(), (Journal{"mark R"}));
+    EXPECT_EQ(reader.get(), 2);
+    run_change_handlers();
+}
+
+// A tracker's handler that signals the very property whose list is being walked: the inner walk
+// passes the outer walk's place and still reaches every dependent.
+struct SignalOnDirty {
+    Property<void>* signal;
+    int* notifications;
+    void notify() {
+        ++*notifications;
+        signal->mark_dirty();
+    }
+};
+
+TEST_F(DependencyTrackingTest, MarkHookMayWalkTheSameListAgain) {
+    Property<void> signal;
+    Property<int> reader;
+    bind(reader, "R", [&] {
+        signal.get();
+        return 0;
+    });
+    (void)reader.get();
+    int notifications = 0;
+    auto tracker =
+        PropertyTracker<SignalOnDirty>::new_with_dirty_handler({&signal, &notifications});
+    tracker.evaluate_as_dependency_root([&] { signal.get(); });
+    take_journal();
+
+    signal.mark_dirty();
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(take_journal(), (Journal{"mark R", "mark R again"}));
 }
 
 TEST_F(DependencyTrackingTest, DependenciesFollowWhatTheLastEvaluationRead) {

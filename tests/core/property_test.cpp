@@ -209,6 +209,22 @@ TEST(PropertyTest, InterceptingBindingSurvivesWritesAndNewBindings) {
     taken_over->vtable->binding_drop(taken_over);
 }
 
+// The binding's dirty flag is cleared after its evaluation, so a change of an input made by the
+// evaluation itself does not leave the binding dirty.
+TEST(PropertyTest, DirtyMarkRaisedDuringTheEvaluationIsOverwritten) {
+    Property<int> input(1);
+    Property<int> reader;
+    reader.set_binding([&] {
+        const int seen = input.get();
+        input.set(seen + 1);
+        return seen;
+    });
+    EXPECT_EQ(reader.get(), 1);
+    EXPECT_FALSE(reader.is_dirty());
+    EXPECT_EQ(input.get(), 2);
+    EXPECT_EQ(reader.get(), 1);
+}
+
 TEST(PropertyTest, ValuelessPropertySignalsChanges) {
     Property<void> marker;
     Property<int> reader;
@@ -299,6 +315,18 @@ TEST(PropertyDeathTest, DirtyMarkReachingAConstantBindingIsFatal) {
             (void)bound.get();
             bound.set_constant();
             input.set(2);
+        },
+        "^Const property marked as dirty\n$");
+    // A binding that is already dirty is not descended into, but the mark still reaches it.
+    EXPECT_DEATH(
+        {
+            Property<int> input(1);
+            Property<int> bound;
+            bound.set_binding([&] { return input.get(); });
+            (void)bound.get();
+            input.set(2);
+            bound.set_constant();
+            input.set(3);
         },
         "^Const property marked as dirty\n$");
 }

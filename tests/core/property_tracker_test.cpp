@@ -57,6 +57,19 @@ TEST(PropertyTrackerTest, HandlerIsNotifiedOncePerCleanToDirtyChange) {
     EXPECT_EQ(notifications, 2);
 }
 
+// The tracker is clean after its evaluation even when the evaluation changed what it read; the
+// handler is not notified of that change.
+TEST(PropertyTrackerTest, ChangeMadeByItsOwnEvaluationLeavesTheTrackerClean) {
+    int notifications = 0;
+    auto tracker = PropertyTracker<CountingHandler>::new_with_dirty_handler({&notifications});
+    Property<int> input(1);
+    tracker.evaluate_as_dependency_root([&] { input.set(input.get() + 1); });
+    EXPECT_FALSE(tracker.is_dirty());
+    EXPECT_EQ(notifications, 0);
+    input.set(5);
+    EXPECT_EQ(notifications, 1);
+}
+
 TEST(PropertyTrackerTest, BindingsCanDependOnATracker) {
     Property<int> input(1);
     PropertyTracker<> tracker;
