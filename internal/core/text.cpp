@@ -43,13 +43,13 @@ LayoutInfo horizontal_text_layout_info(RenderTextRef text, WindowAdapter& window
     return LayoutInfo{.min = round_up(min), .preferred = round_up(unwrapped), .stretch = 0};
 }
 
-LayoutInfo vertical_text_layout_info(RenderTextRef text, LogicalLength width,
+LayoutInfo vertical_text_layout_info(RenderTextRef text, const Property<LogicalLength>& width,
                                      LogicalLength cross_axis_constraint,
                                      WindowAdapter& window_adapter, const ItemRc& self_rc) {
     const TextWrap wrap = text.vtable()->wrap(text);
     std::optional<LogicalLength> max_width;
     if (wrap != TextWrap::NoWrap) {
-        max_width = cross_axis_constraint.get() >= 0 ? cross_axis_constraint : width;
+        max_width = cross_axis_constraint.get() >= 0 ? cross_axis_constraint : width.get();
     }
     const float height =
         round_up(renderer_text_size(window_adapter, text, self_rc, max_width, wrap).height);
@@ -58,9 +58,9 @@ LayoutInfo vertical_text_layout_info(RenderTextRef text, LogicalLength width,
 
 } // namespace
 
-LayoutInfo text_layout_info(RenderTextRef text, LogicalLength width, Orientation orientation,
-                            LogicalLength cross_axis_constraint, WindowAdapter& window_adapter,
-                            const ItemRc& self_rc) {
+LayoutInfo text_layout_info(RenderTextRef text, const Property<LogicalLength>& width,
+                            Orientation orientation, LogicalLength cross_axis_constraint,
+                            WindowAdapter& window_adapter, const ItemRc& self_rc) {
     switch (orientation) {
     case Orientation::Horizontal:
         return horizontal_text_layout_info(text, window_adapter, self_rc);
@@ -102,8 +102,8 @@ FontRequest SimpleText::font_request(const ItemRc& self_rc) const {
 
 LayoutInfo SimpleText::layout_info(Orientation orientation, LogicalLength cross_axis_constraint,
                                    WindowAdapter& window_adapter, const ItemRc& self_rc) const {
-    return text_layout_info(RenderTextRef::of(*this), width.get(), orientation,
-                            cross_axis_constraint, window_adapter, self_rc);
+    return text_layout_info(RenderTextRef::of(*this), width, orientation, cross_axis_constraint,
+                            window_adapter, self_rc);
 }
 
 FontRequest ComplexText::font_request(const ItemRc& self_rc) const {
@@ -119,8 +119,8 @@ FontRequest ComplexText::font_request(const ItemRc& self_rc) const {
 
 LayoutInfo ComplexText::layout_info(Orientation orientation, LogicalLength cross_axis_constraint,
                                     WindowAdapter& window_adapter, const ItemRc& self_rc) const {
-    return text_layout_info(RenderTextRef::of(*this), width.get(), orientation,
-                            cross_axis_constraint, window_adapter, self_rc);
+    return text_layout_info(RenderTextRef::of(*this), width, orientation, cross_axis_constraint,
+                            window_adapter, self_rc);
 }
 
 } // namespace korva

@@ -82,10 +82,11 @@ struct ComplexText {
 };
 
 // The layout constraints of a text along one axis, measured by the window's renderer. When no
-// cross-axis constraint is given, a wrapping text is wrapped to width.
-LayoutInfo text_layout_info(RenderTextRef text, LogicalLength width, Orientation orientation,
-                            LogicalLength cross_axis_constraint, WindowAdapter& window_adapter,
-                            const ItemRc& self_rc);
+// cross-axis constraint is given, a wrapping text is wrapped to width. Only then is width read:
+// a text at its natural size has its width bound to these answers.
+LayoutInfo text_layout_info(RenderTextRef text, const Property<LogicalLength>& width,
+                            Orientation orientation, LogicalLength cross_axis_constraint,
+                            WindowAdapter& window_adapter, const ItemRc& self_rc);
 
 // The font of a text with the given own family (empty: none), weight (0: none) and size (0:
 // none), the missing parts taken from the enclosing window items and the platform.

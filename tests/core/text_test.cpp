@@ -229,6 +229,33 @@ TEST_F(TextTest, HeightIsThatOfTheLinesForTheWidthTheTextGets) {
     }
 }
 
+// A text at its natural size has its width bound to its own preferred width; its layout
+// answers may therefore read the width only where they wrap to it.
+TEST_F(TextTest, ATextSizedByItsOwnLayoutAnswersDoesNotReadItsWidthBack) {
+    scene->complex.text.set(SharedString("hello world"));
+    const struct {
+        Orientation orientation;
+        TextWrap wrap;
+        float cross;
+        float width;
+    } cases[] = {
+        {Orientation::Horizontal, TextWrap::NoWrap, -1, 83},
+        {Orientation::Horizontal, TextWrap::WordWrap, -1, 83},
+        {Orientation::Vertical, TextWrap::NoWrap, -1, 11},
+        {Orientation::Vertical, TextWrap::WordWrap, 40, 31},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.orientation) * 10 + static_cast<int>(c.wrap));
+        scene->complex.wrap.set(c.wrap);
+        const auto orientation = c.orientation;
+        const float cross = c.cross;
+        scene->complex.width.set_binding([this, orientation, cross] {
+            return LogicalLength(layout(COMPLEX, orientation, cross).preferred);
+        });
+        EXPECT_EQ(scene->complex.width.get(), LogicalLength(c.width));
+    }
+}
+
 TEST_F(TextTest, SimpleTextNeverWrapsNorElides) {
     scene->simple.text.set(SharedString("hello world"));
     EXPECT_EQ(layout(SIMPLE, Orientation::Horizontal).min, 83);
