@@ -235,6 +235,24 @@ TEST_F(RepeaterTest, SetRowDataUpdatesThatInstanceDuringTheCall) {
     EXPECT_EQ(shown(), (std::vector<std::string>{"0:0=10", "1:1=25", "2:2=30"}));
 }
 
+TEST_F(RepeaterTest, RowChangedWhileTheBindingIsDirtyReachesItsInstanceAtTheNextUpdate) {
+    const Rc<VecRows> rows = use_rows({10, 20, 30});
+    Property<int> selector;
+    icons().model().set_binding([&selector, rows] {
+        (void)selector.get();
+        return ModelRc<int>(rows);
+    });
+    ensure();
+    events.clear();
+    // The binding is dirty when the row changes, and then gives the same model again.
+    selector.set(1);
+    rows->set_row_data(1, 25);
+    EXPECT_TRUE(events.empty());
+    ensure();
+    EXPECT_EQ(events, std::vector<std::string>{"update 1 row 1 = 25"});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"0:0=10", "1:1=25", "2:2=30"}));
+}
+
 TEST_F(RepeaterTest, ADifferentModelObjectRecreatesEveryInstance) {
     const Rc<VecRows> first = use_rows({10, 20});
     ensure();
