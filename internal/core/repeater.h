@@ -74,7 +74,9 @@ public:
         auto slots = inner.borrow_mut();
         const bool reconcile =
             slots->row_changed(row, model_changed(), [this](std::uint32_t changed) {
-                return attached.row_data(changed).value_or(Data{});
+                // Whatever is being evaluated while the model changes does not read the row.
+                return current_binding_storage::set(
+                    nullptr, [&] { return attached.row_data(changed).value_or(Data{}); });
             });
         if (reconcile) {
             is_dirty.set(true);
