@@ -72,9 +72,15 @@ public:
     // The model's notifications, each under an exclusive borrow of the slots.
     void row_changed(std::uint32_t row) {
         auto slots = inner.borrow_mut();
-        slots->row_changed(row, model_changed(), [this](std::uint32_t changed) {
-            return attached.row_data(changed).value_or(Data{});
-        });
+        const bool reconcile =
+            slots->row_changed(row, model_changed(), [this](std::uint32_t changed) {
+                // Whatever is being evaluated while the model changes does not read the row.
+                return current_binding_storage::set(
+                    nullptr, [&] { return attached.row_data(changed).value_or(Data{}); });
+            });
+        if (reconcile) {
+            is_dirty.set(true);
+        }
     }
     void row_added(std::uint32_t index, std::uint32_t count) {
         auto slots = inner.borrow_mut();

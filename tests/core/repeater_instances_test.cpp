@@ -106,7 +106,8 @@ TEST(RepeaterInstancesTest, RowsRemovedDropTheirInstancesAndDirtyTheRest) {
 TEST(RepeaterInstancesTest, ChangedRowUpdatesItsInstanceAtOnce) {
     Instances slots = clean_slots(3, 2);
     slots.instances[1].state = RepeatedInstanceState::Dirty;
-    slots.row_changed(3, false, [](std::uint32_t row) { return static_cast<int>(row) * 10; });
+    EXPECT_FALSE(
+        slots.row_changed(3, false, [](std::uint32_t row) { return static_cast<int>(row) * 10; }));
     EXPECT_EQ(describe(slots), "c0 c1 c2");
     const std::vector<std::pair<std::uint32_t, int>> fed = {{3, 30}};
     EXPECT_EQ((*slots.instances[1].instance)->updates, fed);
@@ -116,9 +117,10 @@ TEST(RepeaterInstancesTest, ChangedRowUpdatesItsInstanceAtOnce) {
         ADD_FAILURE() << "fetched a row";
         return 0;
     };
-    slots.row_changed(1, false, never);
-    slots.row_changed(5, false, never);
-    slots.row_changed(4, true, never);
+    EXPECT_FALSE(slots.row_changed(1, false, never));
+    EXPECT_FALSE(slots.row_changed(5, false, never));
+    // The dirty slot needs the reconciliation, even if the model stays the same.
+    EXPECT_TRUE(slots.row_changed(4, true, never));
     EXPECT_EQ(describe(slots), "c0 c1 d2");
 }
 

@@ -4,6 +4,7 @@
 #include "core/item_tree_component.h"
 #include "core/item_tree_shapes.h"
 #include "core/log.h"
+#include "core/model_notify.h"
 #include "core/model_rc.h"
 #include "core/rc.h"
 #include "core/repeater.h"
@@ -233,6 +234,64 @@ TEST_F(RepeaterTest, SetRowDataUpdatesThatInstanceDuringTheCall) {
     EXPECT_EQ(events, std::vector<std::string>{"update 1 row 1 = 25"});
     EXPECT_FALSE(ensure());
     EXPECT_EQ(shown(), (std::vector<std::string>{"0:0=10", "1:1=25", "2:2=30"}));
+}
+
+TEST_F(RepeaterTest, RowChangedWhileTheBindingIsDirtyReachesItsInstanceAtTheNextUpdate) {
+    const Rc<VecRows> rows = use_rows({10, 20, 30});
+    Property<int> selector;
+    icons().model().set_binding([&selector, rows] {
+        (void)selector.get();
+        return ModelRc<int>(rows);
+    });
+    ensure();
+    events.clear();
+    // The binding is dirty when the row changes, and then gives the same model again.
+    selector.set(1);
+    rows->set_row_data(1, 25);
+    EXPECT_TRUE(events.empty());
+    ensure();
+    EXPECT_EQ(events, std::vector<std::string>{"update 1 row 1 = 25"});
+    EXPECT_EQ(shown(), (std::vector<std::string>{"0:0=10", "1:1=25", "2:2=30"}));
+}
+
+// Rows computed from a property: row r is r times `scale`, a tracked read.
+struct ScaledRows {
+    using Data = int;
+
+    std::uint32_t row_count() const { return 3; }
+    std::optional<int> row_data(std::uint32_t row) const {
+        return row < 3 ? std::optional<int>(static_cast<int>(row) * scale.get()) : std::nullopt;
+    }
+    // Announces that the row has a new value, whatever the data.
+    void set_row_data(std::uint32_t row, int) { notify.row_changed(row); }
+    ModelEditResult push_row(int) { return Ok{}; }
+    ModelEditResult remove_row(std::uint32_t) { return Ok{}; }
+    ModelEditResult insert_row(std::uint32_t, int) { return Ok{}; }
+    ModelTracker model_tracker() const { return notify.tracker(); }
+    AnyRef as_any() { return AnyRef::of(*this); }
+
+    Property<int> scale{10};
+    ModelNotify notify;
+};
+
+TEST_F(RepeaterTest, RowChangedFetchesTheRowWithoutRecordingADependency) {
+    const Rc<ScaledRows> rows = Rc<ScaledRows>::make();
+    icons().model().set(ModelRc<int>(rows));
+    ensure();
+    events.clear();
+    // A binding whose evaluation announces a changed row.
+    int evaluations = 0;
+    Property<int> announcer;
+    announcer.set_binding([&] {
+        ModelRc<int>(rows).set_row_data(1, 0);
+        return ++evaluations;
+    });
+    EXPECT_EQ(announcer.get(), 1);
+    EXPECT_EQ(events, std::vector<std::string>{"update 1 row 1 = 10"});
+    // The repeater's read of the row is not the binding's.
+    rows->scale.set(20);
+    EXPECT_FALSE(announcer.is_dirty());
+    EXPECT_EQ(announcer.get(), 1);
 }
 
 TEST_F(RepeaterTest, ADifferentModelObjectRecreatesEveryInstance) {

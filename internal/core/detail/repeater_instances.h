@@ -70,20 +70,25 @@ struct RepeaterInstances {
 
     // Row `row` changed. While the model's binding is dirty the slot only goes dirty (the
     // model may be replaced before the next reconciliation); otherwise an existing instance is
-    // updated now, with fetch(row) giving the row's value.
+    // updated now, with fetch(row) giving the row's value. True when the slots must be
+    // reconciled: the binding may give the same model again, and then only the reconciliation
+    // brings the dirty slot up to date.
     template <typename Fetch>
-    void row_changed(std::uint32_t row, bool model_binding_dirty, Fetch&& fetch) {
+    bool row_changed(std::uint32_t row, bool model_binding_dirty, Fetch&& fetch) {
         const std::optional<std::uint32_t> slot = slot_of_row(row);
         if (!slot) {
-            return;
+            return false;
         }
         Slot& changed = instances[*slot];
         if (model_binding_dirty) {
             changed.state = RepeatedInstanceState::Dirty;
-        } else if (changed.instance) {
+            return true;
+        }
+        if (changed.instance) {
             update_instance(**changed.instance, row, fetch(row));
             changed.state = RepeatedInstanceState::Clean;
         }
+        return false;
     }
 
     // count rows were inserted at row index; true when the slots must be reconciled.
