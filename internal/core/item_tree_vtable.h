@@ -20,6 +20,7 @@
 #include "core/vrc.h"
 #include "core/vref.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace korva {
@@ -94,6 +95,14 @@ struct ItemTreeVTable {
     template <typename C>
     static constexpr ItemTreeVTable make();
 };
+
+// Generated static data is laid out against this slot order: check it, first to last.
+static_assert(offsetof(ItemTreeVTable, visit_children_item) == 0);
+static_assert(offsetof(ItemTreeVTable, get_item_tree) == 4 * sizeof(void*));
+static_assert(offsetof(ItemTreeVTable, layout_info) == 8 * sizeof(void*));
+static_assert(offsetof(ItemTreeVTable, window_adapter) == 16 * sizeof(void*));
+static_assert(offsetof(ItemTreeVTable, dealloc) == 18 * sizeof(void*));
+static_assert(sizeof(ItemTreeVTable) == 19 * sizeof(void*));
 
 using ItemTreeRc = VRc<ItemTreeVTable>;
 using ItemTreeWeak = VWeak<ItemTreeVTable>;
