@@ -4,12 +4,17 @@
 #include "core/box_layout.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <vector>
 
 namespace korva {
 namespace {
 
-void solve_cells(benchmark::State& state, BoxAlignment alignment) {
+// The cells are static, or all but a header and a footer come from one repeater, as in the
+// print queue's list.
+enum class Cells { Static, Repeated };
+
+void solve_cells(benchmark::State& state, BoxAlignment alignment, Cells kind = Cells::Static) {
     const auto count = static_cast<std::size_t>(state.range(0));
     std::vector<LayoutItemInfo> cells;
     for (std::size_t i = 0; i < count; ++i) {
@@ -24,8 +29,12 @@ void solve_cells(benchmark::State& state, BoxAlignment alignment) {
         .cells = Slice<LayoutItemInfo>::from_slice(cells.data(),
                                                    static_cast<std::uint32_t>(cells.size())),
     };
+    std::vector<std::uint32_t> repeater_table;
+    if (kind == Cells::Repeated && count > 2) {
+        repeater_table = {1, static_cast<std::uint32_t>(count - 2)};
+    }
     for (auto _ : state) {
-        SharedVector<float> cache = solve_box_layout(params, {});
+        SharedVector<float> cache = solve_box_layout(params, repeater_table);
         benchmark::DoNotOptimize(cache);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -38,8 +47,13 @@ void BM_SolveFromStart(benchmark::State& state) {
     solve_cells(state, BoxAlignment::Start);
 }
 
+void BM_SolveRepeatedRows(benchmark::State& state) {
+    solve_cells(state, BoxAlignment::Start, Cells::Repeated);
+}
+
 BENCHMARK(BM_SolveStretched)->Arg(2)->Arg(4)->Arg(16)->Arg(100);
 BENCHMARK(BM_SolveFromStart)->Arg(2)->Arg(4)->Arg(16)->Arg(100);
+BENCHMARK(BM_SolveRepeatedRows)->Arg(4)->Arg(16)->Arg(100);
 
 } // namespace
 } // namespace korva
