@@ -1,7 +1,9 @@
 #include "core/animation_clock.h"
 #include "core/animation_driver.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace korva {
 namespace {
@@ -15,10 +17,25 @@ TEST(AnimationDriverTest, StartsAtZeroAndFollowsTheUpdates) {
     EXPECT_EQ(driver.global_instant.get_untracked(), Instant{33});
 }
 
-TEST(AnimationDriverTest, TheGlobalDriverIsCreatedOnceOnFirstUse) {
+TEST(AnimationDriverTest, EveryCallAnswersTheOneGlobalDriver) {
     AnimationDriver& driver = animation_driver();
     EXPECT_EQ(&driver, CURRENT_ANIMATION_DRIVER);
     EXPECT_EQ(&animation_driver(), &driver);
+}
+
+// The threadsafe style runs this program again for the child, so the child starts with only
+// what static initialisation made: the driver must not be among it.
+TEST(AnimationDriverDeathTest, TheGlobalDriverIsCreatedOnFirstUse) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool absent_before = CURRENT_ANIMATION_DRIVER == nullptr;
+            AnimationDriver& driver = animation_driver();
+            std::exit(absent_before && CURRENT_ANIMATION_DRIVER == &driver ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(AnimationDriverTest, ABindingThatReadsTheTickIsEvaluatedAgainAfterATick) {

@@ -25,7 +25,10 @@ TEST(AnyRefTest, DowncastsOnlyToTheObjectsOwnType) {
 
 TEST(AnyRefTest, ConstObjectsHaveTheirPlainType) {
     const Second second;
-    EXPECT_EQ(AnyRef::of(second).downcast<const Second>(), &second);
+    const AnyRef any = AnyRef::of(second);
+    EXPECT_TRUE(any.is<Second>());
+    EXPECT_TRUE(any.is<const Second>());
+    EXPECT_EQ(any.downcast<const Second>(), &second);
 }
 
 TEST(AnyRefTest, EmptyReferenceHasNoType) {

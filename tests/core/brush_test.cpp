@@ -11,17 +11,16 @@ const Color red = Color::from_rgb_u8(255, 0, 0);
 const Color blue = Color::from_rgb_u8(0, 0, 255);
 const GradientStop two_stops[] = {{red, 0}, {blue, 1}};
 
+// A brush is a kind byte and one word.
+static_assert(sizeof(Brush) == 2 * sizeof(void*));
+static_assert(sizeof(LinearGradientBrush) == sizeof(void*));
+static_assert(static_cast<int>(BrushKind::Conic) == 3);
+
 TEST(BrushTest, DefaultIsSolidTransparent) {
     const Brush brush;
     EXPECT_EQ(brush.kind(), BrushKind::Solid);
     EXPECT_EQ(brush.color(), Color{});
     EXPECT_EQ(brush, Brush(Color{}));
-}
-
-TEST(BrushTest, LayoutIsAKindByteAndOneWord) {
-    static_assert(sizeof(Brush) == 2 * sizeof(void*));
-    static_assert(sizeof(LinearGradientBrush) == sizeof(void*));
-    static_assert(static_cast<int>(BrushKind::Conic) == 3);
 }
 
 TEST(BrushTest, ColorOfAGradientIsItsFirstStop) {

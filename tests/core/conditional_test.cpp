@@ -81,7 +81,6 @@ TEST_F(ConditionalTest, TrueFalseTrueCreatesTwoDistinctInstances) {
     EXPECT_FALSE(ensure());
     EXPECT_EQ(watcher.get(), 2);
 
-    const ItemTreeWeak first_weak = first->downgrade();
     shown.set(false);
     EXPECT_TRUE(ensure());
     EXPECT_EQ(page().instance_at(0), std::nullopt);

@@ -103,15 +103,17 @@ TEST_F(DependencyTrackingTest, WalkGoesOnWhenAMarkMovesTheNextNodeAway) {
     struct Inputs {
         PropertyTracker<>* root;
         Property<int>* source;
+        std::vector<int>* seen;
     };
+    std::vector<int> seen;
     ChangeTracker watcher;
     watcher.init(
-        Inputs{&root, &source},
+        Inputs{&root, &source, &seen},
         [](Inputs& inputs) {
             inputs.root->register_as_dependency_to_current_binding();
             return inputs.source->get();
         },
-        [](Inputs&, const int&) {});
+        [](Inputs& inputs, const int& value) { inputs.seen->push_back(value); });
     // The root records on source again, in front of the watcher's most recent node.
     root.evaluate_as_dependency_root([&] { (void)source.get(); });
     take_journal();
@@ -120,6 +122,7 @@ TEST_F(DependencyTrackingTest, WalkGoesOnWhenAMarkMovesTheNextNodeAway) {
     EXPECT_EQ(take_journal(), (Journal{"mark R"}));
     EXPECT_EQ(reader.get(), 2);
     run_change_handlers();
+    EXPECT_EQ(seen, std::vector<int>{2}) << "the moved node still queued the watcher";
 }
 
 // A tracker's handler that signals the very property whose list is being walked: the inner walk

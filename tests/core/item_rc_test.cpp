@@ -227,7 +227,9 @@ std::uint32_t first(std::uint32_t start, std::uint32_t) {
     return start;
 }
 
-TEST_F(ItemRcTest, StepsRejectIndicesTheyCannotTake) {
+using ItemRcDeathTest = ItemRcTest;
+
+TEST_F(ItemRcDeathTest, StepsRejectIndicesTheyCannotTake) {
     EXPECT_DEATH(step_into_node(*main, 14, first), "^Invalid index passed to item tree\n$");
     EXPECT_DEATH(find_sibling_outside_repeater(*main, 0, next_step, first),
                  "^assertion failed: index != 0\n$");

@@ -84,6 +84,11 @@ TEST_F(ItemTreeComponentTest, InstancesKnowTheirHostAndRow) {
     EXPECT_EQ(page().vtable()->subtree_index(page().borrow()), NO_SUBTREE_INDEX);
 
     EXPECT_FALSE(table().embed_component(self(), ItemTreeWeak(), 0));
+}
+
+using ItemTreeComponentDeathTest = ItemTreeComponentTest;
+
+TEST_F(ItemTreeComponentDeathTest, EmbeddingIntoAnInstanceIsNotImplemented) {
     EXPECT_DEATH(icon(0).vtable()->embed_component(icon(0).borrow(), ItemTreeWeak(), 0),
                  "^not yet implemented\n$");
 }
@@ -135,12 +140,12 @@ TEST_F(ItemTreeComponentTest, SubComponentMapsItsLocalNodesIntoTheTree) {
     EXPECT_EQ(link.item_rc(2).borrow().as_ptr(), &(*main)->settings_icon.touch);
 }
 
-TEST_F(ItemTreeComponentTest, SubComponentWithoutItsComponentIsFatal) {
+TEST_F(ItemTreeComponentDeathTest, SubComponentWithoutItsComponentIsFatal) {
     const SubComponentLink<testing::IconShape> unset;
     EXPECT_DEATH(unset.origin_rc(), "^called `Option::unwrap\\(\\)` on a `None` value\n$");
 }
 
-TEST_F(ItemTreeComponentTest, MisusedIndicesAreFatal) {
+TEST_F(ItemTreeComponentDeathTest, MisusedIndicesAreFatal) {
     EXPECT_DEATH(table().get_item_ref(self(), 6), "^get_item_ref called on dynamic tree\n$");
     EXPECT_DEATH(table().get_item_ref(self(), 14),
                  "^index out of bounds: the len is 14 but the index is 14\n$");

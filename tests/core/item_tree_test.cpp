@@ -306,7 +306,9 @@ TEST_F(ItemTreeTest, DestroyingTheRootUnregistersIt) {
     EXPECT_EQ(hook_calls, expected);
 }
 
-TEST_F(ItemTreeTest, FailingToFreeGraphicsResourcesIsFatal) {
+using ItemTreeDeathTest = ItemTreeTest;
+
+TEST_F(ItemTreeDeathTest, FailingToFreeGraphicsResourcesIsFatal) {
     EXPECT_DEATH(
         {
             hook_adapter = reinterpret_cast<WindowAdapter*>(&fake_adapter);
@@ -319,7 +321,7 @@ TEST_F(ItemTreeTest, FailingToFreeGraphicsResourcesIsFatal) {
         "component\n$");
 }
 
-TEST_F(ItemTreeTest, VisitingADynamicNodeOrAMissingNodeIsFatal) {
+TEST_F(ItemTreeDeathTest, VisitingADynamicNodeOrAMissingNodeIsFatal) {
     const MainRc main = make_populated_main();
     std::vector<std::string> seen;
     EXPECT_DEATH(visit_level(main, 6, TraversalOrder::Forward, seen),

@@ -17,7 +17,7 @@ struct OneText {
     static constexpr auto item_array() { return std::array{KORVA_ITEM(OneText, text)}; }
 };
 
-TEST(ItemWindowHooks, WithoutAWindowEverythingHasItsNeutralAnswer) {
+TEST(ItemWindowHooks, WithoutHooksEverythingHasItsNeutralAnswer) {
     FakeAdapter adapter;
     const auto scene = make_root_component<OneText>();
     const ItemRc item(scene, 0);

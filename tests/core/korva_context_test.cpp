@@ -241,11 +241,12 @@ TEST_F(KorvaContextTest, ReleasingTheLastKeepAliveQuitsOnlyThroughAProxy) {
         bool offers_proxy;
         int references;
         int quits_expected;
+        int proxies_expected;
     };
     const Case cases[] = {
-        {false, 1, 0},
-        {true, 1, 1},
-        {true, 2, 0},
+        {false, 1, 0, 0},
+        {true, 1, 1, 1},
+        {true, 2, 0, 0},
     };
     for (const Case& c : cases) {
         TestContext test;
@@ -255,7 +256,7 @@ TEST_F(KorvaContextTest, ReleasingTheLastKeepAliveQuitsOnlyThroughAProxy) {
         EXPECT_EQ(*test.context.window_count().borrow(), c.references - 1);
         EXPECT_EQ(test.state->quit_requests, c.quits_expected)
             << "proxy " << c.offers_proxy << ", references " << c.references;
-        EXPECT_EQ(test.state->proxies_made, c.references == 1 && c.offers_proxy ? 1 : 0);
+        EXPECT_EQ(test.state->proxies_made, c.proxies_expected);
     }
 }
 

@@ -398,7 +398,9 @@ TEST_F(LayoutCellsOfItemsTest, RowWithoutItsInstanceYetTakesNoHeight) {
     EXPECT_EQ(row_placed(2), (Placed{98, 16}));
 }
 
-TEST_F(LayoutCellsOfItemsTest, ItemsNeedAWindowToBeMeasuredIn) {
+using LayoutCellsOfItemsDeathTest = LayoutCellsOfItemsTest;
+
+TEST_F(LayoutCellsOfItemsDeathTest, ItemsNeedAWindowToBeMeasuredIn) {
     self().adapter = nullptr;
     EXPECT_DEATH((void)title(), "^called `Result::unwrap\\(\\)` on an `Err` value\n$");
     self().adapter = &adapter.get();
