@@ -142,14 +142,23 @@ TEST(PropertyTest, ConstantPropertyAcceptsEqualWritesAndRecordsNoDependents) {
     EXPECT_EQ(counter.allocations(), 0u) << "no dependency node for a constant";
 }
 
+// The reader's old node on the constant is freed by its next evaluation; had the node still
+// pointed at the property's handle, unlinking it would overwrite the constant mark, and the
+// evaluation would record a dependency on the property again.
 TEST(PropertyTest, SetConstantCutsExistingDependentsLoose) {
     Property<int> source(1);
+    Property<int> trigger(0);
     Property<int> reader;
-    reader.set_binding([&] { return source.get(); });
+    reader.set_binding([&] { return source.get() + trigger.get(); });
     (void)reader.get();
     source.set_constant();
     source.set(1);
     EXPECT_FALSE(reader.is_dirty());
+
+    trigger.set(1);
+    AllocationCounter counter;
+    EXPECT_EQ(reader.get(), 2);
+    EXPECT_EQ(counter.allocations(), 1u) << "a node on trigger only";
 }
 
 // A binding that removes itself after computing its value, as a finished animation does.

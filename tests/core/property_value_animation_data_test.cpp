@@ -183,9 +183,10 @@ TEST_F(PropertyValueAnimationDataTest, ASpringReportsItsSpeedInUnitsPerSecond) {
     EXPECT_FALSE(data.current_velocity()) << "not animating before the first read";
     clock.at(100);
     (void)data.compute_interpolated_value();
-    const SpringState state = data.spring->evaluate(0.1f);
+    // Critically damped from -1 at rest: v(t) = w^2 t e^(-w t), with w = 2 pi / 0.5 s; at 0.1 s
+    // that is 4.4944 of the way per second, times the 50 units of the way.
     ASSERT_TRUE(data.current_velocity());
-    EXPECT_FLOAT_EQ(*data.current_velocity(), state.velocity * 50);
+    EXPECT_NEAR(*data.current_velocity(), 224.72f, 0.01f);
 
     Data linear = Data::new_with_velocity(0, 100, animation(0, 200, 1), 0);
     (void)linear.compute_interpolated_value();
@@ -200,21 +201,25 @@ TEST_F(PropertyValueAnimationDataTest, ASpringStartsWithTheGivenVelocity) {
     EXPECT_EQ(still.spring->evaluate(0).velocity, 0) << "no movement to scale by";
 }
 
-TEST_F(PropertyValueAnimationDataTest, ASpringWithoutDurationJumps) {
-    PropertyAnimation details = spring_animation(0);
-    details.duration = 0;
-    Data data = Data::new_with_velocity(0, 100, details, 0);
-    EXPECT_FALSE(data.spring);
-    EXPECT_EQ(data.compute_interpolated_value().value, 100);
-}
-
-TEST_F(PropertyValueAnimationDataTest, ASpringWithoutFiniteMotionJumps) {
-    // Otherwise the property would show not-a-number and the animation would never end.
-    Data data = Data::new_with_velocity(0, 100, spring_animation(2), 0);
-    EXPECT_FALSE(data.spring);
-    const InterpolatedValue<float> result = data.compute_interpolated_value();
-    EXPECT_EQ(result.value, 100);
-    EXPECT_TRUE(result.finished);
+TEST_F(PropertyValueAnimationDataTest, ASpringThatCannotBeMadeJumpsToTheTarget) {
+    PropertyAnimation without_duration = spring_animation(0);
+    without_duration.duration = 0;
+    const struct {
+        const char* name;
+        PropertyAnimation details;
+    } springs[] = {
+        {"without duration", without_duration},
+        // Otherwise the property would show not-a-number and the animation would never end.
+        {"without finite motion", spring_animation(2)},
+    };
+    for (const auto& c : springs) {
+        SCOPED_TRACE(c.name);
+        Data data = Data::new_with_velocity(0, 100, c.details, 0);
+        EXPECT_FALSE(data.spring);
+        const InterpolatedValue<float> result = data.compute_interpolated_value();
+        EXPECT_EQ(result.value, 100);
+        EXPECT_TRUE(result.finished);
+    }
 }
 
 TEST_F(PropertyValueAnimationDataTest, ARepeatedSpringStartsOverEachIteration) {

@@ -384,6 +384,8 @@ TEST_F(RepeaterTest, InitRecordsNoDependencyOfTheBindingBeingEvaluated) {
         return ++evaluations;
     });
     EXPECT_EQ(outer.get(), 1);
+    ASSERT_EQ(events, (std::vector<std::string>{"new 0", "update 0 row 0 = 1", "init 0"}))
+        << "init ran inside the outer binding";
     read_by_init.set(read_by_init.get_untracked() + 1);
     EXPECT_EQ(outer.get(), 1);
 }

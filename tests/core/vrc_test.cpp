@@ -85,6 +85,7 @@ TEST_F(VRcTest, LastStrongHandleDestroysDataAndFreesBlock) {
 TEST_F(VRcTest, MoveLeavesSourceEmptyAndKeepsCount) {
     auto rc = VRc<TestVTable, Counted>::make(lifetimes, 1);
     auto moved = std::move(rc);
+    EXPECT_FALSE(rc == moved) << "the source no longer holds the block";
     EXPECT_EQ(moved.strong_count(), 1u);
     rc = moved;
     EXPECT_EQ(moved.strong_count(), 2u);
