@@ -5,6 +5,7 @@
 
 #include "core/brush.h"
 #include "core/cached_rendering_data.h"
+#include "core/detail/corner_radii.h"
 #include "core/item_renderer.h"
 #include "core/item_vtable.h"
 #include "core/lengths.h"
@@ -43,14 +44,7 @@ struct BorderRectangle {
     Property<Brush> border_color;
     CachedRenderingData cached_rendering_data;
 
-    LogicalBorderRadius logical_border_radius() const {
-        return LogicalBorderRadius{
-            border_top_left_radius.get().get(),
-            border_top_right_radius.get().get(),
-            border_bottom_right_radius.get().get(),
-            border_bottom_left_radius.get().get(),
-        };
-    }
+    LogicalBorderRadius logical_border_radius() const { return detail::corner_radii(*this); }
 
     RenderingResult render(ItemRendererRef renderer, const ItemRc& self_rc,
                            LogicalSize size) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cached_rendering_data.h"
+#include "core/detail/corner_radii.h"
 #include "core/input_event_result.h"
 #include "core/item_renderer.h"
 #include "core/item_vtable.h"
@@ -24,14 +25,7 @@ struct Clip {
     Property<bool> clip;
     Property<bool> is_visibility_clip;
 
-    LogicalBorderRadius logical_border_radius() const {
-        return LogicalBorderRadius{
-            border_top_left_radius.get().get(),
-            border_top_right_radius.get().get(),
-            border_bottom_right_radius.get().get(),
-            border_bottom_left_radius.get().get(),
-        };
-    }
+    LogicalBorderRadius logical_border_radius() const { return detail::corner_radii(*this); }
 
     // While clipping, an event outside the item is taken here, so that no child sees it.
     InputEventFilterResult input_event_filter_before_children(const MouseEvent& event,
