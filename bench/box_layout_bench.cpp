@@ -1,7 +1,7 @@
 // Box layout solving at the sizes the panel uses: a handful of static cells, and a repeater of
 // many rows such as a long print queue.
 
-#include "core/box_layout.h"
+#include "core/layout/box_layout.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

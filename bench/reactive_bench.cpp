@@ -5,8 +5,8 @@
 //   bytes/binding   heap bytes (usable block size) one installed binding costs
 //   bytes/dep       heap bytes one recorded dependency costs
 //   evals/write     binding evaluations per write (per binding where there are many)
-#include "core/allocator.h"
-#include "core/property.h"
+#include "core/base/allocator.h"
+#include "core/properties/property.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

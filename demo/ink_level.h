@@ -1,7 +1,7 @@
 // The fill of one ink cartridge, one bar of the ink page.
 #pragma once
 
-#include "core/color.h"
+#include "core/graphics/color.h"
 
 namespace korva {
 

@@ -1,8 +1,8 @@
 #include "demo/install.h"
 
-#include "core/duration.h"
-#include "core/korva_context.h"
-#include "core/timer.h"
+#include "core/platform/duration.h"
+#include "core/platform/korva_context.h"
+#include "core/platform/timer.h"
 #include "demo/printer_queue_data.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // callbacks, and the one-second timer of the print simulation.
 #pragma once
 
-#include "core/callback.h"
+#include "core/properties/callback.h"
 #include "demo/printer_queue.h"
 #include "demo/printer_state.h"
 

@@ -7,10 +7,10 @@
 // again with the new handler.
 #pragma once
 
-#include "core/callback.h"
-#include "core/model_rc.h"
-#include "core/property.h"
-#include "core/shared_string.h"
+#include "core/base/shared_string.h"
+#include "core/models/model_rc.h"
+#include "core/properties/callback.h"
+#include "core/properties/property.h"
 #include "demo/printer_queue_item.h"
 
 #include <cstdint>

@@ -4,10 +4,10 @@
 // and refills the queue with the default jobs once it has run empty.
 #pragma once
 
-#include "core/rc.h"
-#include "core/shared_string.h"
-#include "core/timer.h"
-#include "core/vec_model.h"
+#include "core/base/rc.h"
+#include "core/base/shared_string.h"
+#include "core/models/vec_model.h"
+#include "core/platform/timer.h"
 #include "demo/printer_queue_item.h"
 
 #include <span>

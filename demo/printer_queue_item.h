@@ -2,7 +2,7 @@
 // value: models hand out copies and take copies in.
 #pragma once
 
-#include "core/shared_string.h"
+#include "core/base/shared_string.h"
 
 #include <cstdint>
 

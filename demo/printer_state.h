@@ -3,8 +3,8 @@
 // installation replaces.
 #pragma once
 
-#include "core/model_rc.h"
-#include "core/property.h"
+#include "core/models/model_rc.h"
+#include "core/properties/property.h"
 #include "demo/ink_level.h"
 #include "demo/pages.h"
 #include "demo/sub_page.h"

@@ -2,8 +2,8 @@
 // evaluations, for the model tests.
 #pragma once
 
-#include "core/model_change_listener.h"
-#include "core/property.h"
+#include "core/models/model_change_listener.h"
+#include "core/properties/property.h"
 
 #include <cstdint>
 #include <functional>

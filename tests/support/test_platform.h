@@ -4,8 +4,8 @@
 // object was destroyed).
 #pragma once
 
-#include "core/korva_context.h"
-#include "core/platform.h"
+#include "core/platform/korva_context.h"
+#include "core/platform/platform.h"
 
 #include <cstdint>
 #include <memory>

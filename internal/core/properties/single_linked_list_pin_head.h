@@ -1,0 +1,44 @@
+// The chain of dependency nodes a binding owns: one heap cell per property the binding read in
+// its last evaluation. Each cell is the address of the next cell followed by the node, which is
+// linked into the list of the property that was read. New cells go to the front; cells never
+// move while their node is linked.
+#pragma once
+
+#include "core/properties/dependency_list.h"
+
+namespace korva {
+
+struct BindingHolder;
+
+using BindingDependencyNode = DependencyNode<BindingHolder*>;
+
+struct DependencyNodeCell {
+    explicit DependencyNodeCell(BindingHolder* binding)
+        : node(binding) {}
+
+    DependencyNodeCell* next_cell = nullptr;
+    BindingDependencyNode node;
+};
+
+class SingleLinkedListPinHead {
+public:
+    SingleLinkedListPinHead() = default;
+    SingleLinkedListPinHead(const SingleLinkedListPinHead&) = delete;
+    SingleLinkedListPinHead& operator=(const SingleLinkedListPinHead&) = delete;
+    ~SingleLinkedListPinHead() { clear(); }
+
+    bool is_empty() const { return first_ == nullptr; }
+    DependencyNodeCell* first() const { return first_; }
+
+    // Allocates a cell whose node names binding, puts it at the front and returns its node,
+    // which is not linked into any list yet.
+    BindingDependencyNode& push_front(BindingHolder* binding);
+
+    // Unlinks every node from the list it is in and frees the cells.
+    void clear();
+
+private:
+    DependencyNodeCell* first_ = nullptr;
+};
+
+} // namespace korva
