@@ -28,7 +28,7 @@ std::optional<TexturePixelFormat> format_named(const std::string& name) {
 }
 
 // "#rrggbb" (opaque) or "#rrggbbaa".
-std::optional<RgbaColor> color_named(const std::string& text) {
+std::optional<Color> color_named(const std::string& text) {
     unsigned value = 0;
     int consumed = 0;
     if (text.size() != 7 && text.size() != 9) {
@@ -41,8 +41,8 @@ std::optional<RgbaColor> color_named(const std::string& text) {
     if (text.size() == 7) {
         value = value << 8 | 0xff;
     }
-    return RgbaColor{static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-                     static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+    return Color{static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                 static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
 }
 
 bool read_size(const std::string& text, int& width, int& height) {

@@ -8,6 +8,7 @@
 // lines whose first word starts with "#" are comments.
 #pragma once
 
+#include "core/graphics/color.h"
 #include "core/graphics/texture_pixel_format.h"
 
 #include <cstdint>
@@ -23,13 +24,6 @@ struct TextureRect {
     int height = 0;
 };
 
-struct RgbaColor {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    std::uint8_t alpha = 0;
-};
-
 struct ImageEntry {
     int number = 0;
     std::filesystem::path artwork;
@@ -37,7 +31,7 @@ struct ImageEntry {
     int height = 0;
     TextureRect texture;
     TexturePixelFormat format = TexturePixelFormat::Rgb;
-    RgbaColor color; // of alpha-map pixels; zero for the other formats
+    Color color; // of alpha-map pixels; zero for the other formats
 };
 
 // Reads and checks the list: numbers count up from 0, rectangles lie inside their image, and
