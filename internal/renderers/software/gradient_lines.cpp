@@ -131,9 +131,9 @@ void draw_linear_gradient(const PhysicalRectI16& rect, std::int16_t y,
         (a >= 255 && (command.flags & FILL_AFTER) == 0)) {
         return;
     }
-    Rgb565Pixel::blend_slice(span,
-                             interpolate_color(static_cast<std::uint32_t>(std::clamp(a, 0, 255)),
-                                               command.start_color, command.end_color));
+    Rgb565Pixel::blend_slice(
+        span, interpolate_color(static_cast<std::uint32_t>(std::clamp<std::int32_t>(a, 0, 255)),
+                                command.start_color, command.end_color));
 }
 
 Color gradient_color_at(std::span<const GradientStop> stops, float t) {

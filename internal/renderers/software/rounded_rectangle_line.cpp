@@ -77,7 +77,7 @@ public:
 
     // Pixels from begin up to end, both clamped to the span.
     void fill(std::int32_t begin, std::int32_t end, PremultipliedRgbaColor color) {
-        begin = std::max(begin, 0);
+        begin = std::max<std::int32_t>(begin, 0);
         end = std::min(end, length_);
         if (begin < end) {
             Rgb565Pixel::blend_slice(span_.subspan(static_cast<std::size_t>(begin),
@@ -91,10 +91,11 @@ public:
     template <typename ColorAt>
     void ramp(std::int32_t from, std::int32_t to, ColorAt color_at) {
         const std::int32_t width = to - from + 16;
-        const std::int32_t begin = std::max(floor_pixel(from), 0);
+        const std::int32_t begin = std::max<std::int32_t>(floor_pixel(from), 0);
         const std::int32_t end = std::min(ceil_pixel(to), length_);
         for (std::int32_t i = begin; i < end; ++i) {
-            const std::int32_t alpha = std::min(256 * (16 * (i + 1) - from) / width, 255);
+            const std::int32_t alpha =
+                std::min<std::int32_t>(256 * (16 * (i + 1) - from) / width, 255);
             span_[static_cast<std::size_t>(i)].blend(color_at(static_cast<std::uint32_t>(alpha)));
         }
     }
@@ -133,7 +134,7 @@ void draw_rounded_rectangle_line(const PhysicalRectI16& rect, std::int16_t y,
     const std::int32_t shape_right =
         sixteenths(static_cast<std::int32_t>(span.size()) + extra_right + command.right_clip);
     const auto mirrored = [shape_right](std::int32_t from_edge) {
-        return std::max(shape_right - from_edge, 0);
+        return std::max<std::int32_t>(shape_right - from_edge, 0);
     };
     const std::int32_t left_t_out = left.t_out - x0;
     const std::int32_t left_u_out = left.u_out - x0;

@@ -50,16 +50,13 @@ TEST(DrawTextureArgsTest, ClippedAmountsBecomeStartOffsets) {
     };
     // Destination 80 x 40 (rotations 0, 2) or 40 x 80 (1, 3), at the origin.
     const Case cases[] = {
-        {0, {{4, 2}, {1000, 1000}}, 4 * 8, 2 * 8},
-        {2, {{0, 0}, {76, 38}}, 4 * 8, 2 * 8},
-        {1, {{2, 4}, {1000, 1000}}, 4 * 8, 0},
-        {1, {{0, 0}, {38, 1000}}, 0, 2 * 8},
-        {3, {{0, 0}, {1000, 76}}, 4 * 8, 0},
-        {3, {{2, 0}, {1000, 1000}}, 0, 2 * 8},
+        {0, {{4, 2}, {1000, 1000}}, 4 * 8, 2 * 8}, {2, {{0, 0}, {76, 38}}, 4 * 8, 2 * 8},
+        {1, {{2, 4}, {1000, 1000}}, 4 * 8, 0},     {1, {{0, 0}, {38, 1000}}, 0, 2 * 8},
+        {3, {{0, 0}, {1000, 76}}, 4 * 8, 0},       {3, {{2, 0}, {1000, 1000}}, 0, 2 * 8},
     };
     for (const Case& c : cases) {
-        const PhysicalRectI16 destination =
-            (c.rotation & 1) ? PhysicalRectI16{{0, 0}, {40, 80}} : PhysicalRectI16{{0, 0}, {80, 40}};
+        const PhysicalRectI16 destination = (c.rotation & 1) ? PhysicalRectI16{{0, 0}, {40, 80}}
+                                                             : PhysicalRectI16{{0, 0}, {80, 40}};
         const auto command = make_scene_texture(args_of(c.rotation), destination, c.clip);
         ASSERT_TRUE(command);
         EXPECT_EQ(command->texture.extra.off_x, c.off_x) << int(c.rotation);
@@ -71,8 +68,8 @@ TEST(DrawTextureArgsTest, NothingIsDrawnBeyondTheFixedPointLimits) {
     // Clipped away entirely.
     EXPECT_FALSE(make_scene_texture(args_of(), {{0, 0}, {40, 20}}, {{50, 50}, {10, 10}}));
     // Shrunk to one pixel in 256 or less.
-    EXPECT_FALSE(make_scene_texture(
-        {.source = {pixels, TexturePixelFormat::Rgb, 400, 400, 2}}, {{0, 0}, {1, 1}}, everything));
+    EXPECT_FALSE(make_scene_texture({.source = {pixels, TexturePixelFormat::Rgb, 400, 400, 2}},
+                                    {{0, 0}, {1, 1}}, everything));
     // A start 4096 source pixels in: the offset does not fit 1/16 pixel in 16 bits.
     const std::vector<std::uint8_t> wide(5000 * 3, 0);
     const DrawTextureArgs long_strip{.source = {wide, TexturePixelFormat::Rgb, 5000, 5000, 1}};

@@ -1,6 +1,5 @@
-#include "renderers/software/render_to_buffer.h"
-
 #include "core/base/allocator.h"
+#include "renderers/software/render_to_buffer.h"
 #include "support/golden_image.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +21,7 @@ PhysicalRegion region_of(std::initializer_list<PhysicalRectI16> rects) {
 
 TEST(RenderToBufferTest, OverlappingRegionBoxesBlendEachPixelOnce) {
     Frame frame(40, 30, grey);
-    RenderToBuffer renderer(frame.target(),
-                            region_of({{{0, 0}, {20, 20}}, {{10, 10}, {20, 20}}}));
+    RenderToBuffer renderer(frame.target(), region_of({{{0, 0}, {20, 20}}, {{10, 10}, {20, 20}}}));
     const PremultipliedRgbaColor half_black{0, 0, 0, 128};
     renderer.process_simple_rectangle({{0, 0}, {40, 30}}, half_black);
     Rgb565Pixel once = grey;
@@ -76,8 +74,8 @@ TEST(RenderToBufferTest, DrawingCommandsAllocateNothing) {
                                .source_width = 2,
                                .source_height = 1,
                                .extra = {.dx = 64, .dy = 64}};
-    const RadialGradientCommand radial{
-        .stops = {{{0, 0, 0, 255}, 0}, {{255, 255, 255, 255}, 1}}, .radius = 30};
+    const RadialGradientCommand radial{.stops = {{{0, 0, 0, 255}, 0}, {{255, 255, 255, 255}, 1}},
+                                       .radius = 30};
     const ConicGradientCommand conic{.stops = radial.stops, .center_x = 20, .center_y = 20};
     const DrawRectangleArgs card{.background = Color::from_rgb_u8(255, 255, 255),
                                  .border = Color::from_argb_encoded(0x80000000),

@@ -10,8 +10,8 @@ namespace {
 constexpr Rgb565Pixel background{0x0000};
 
 // A 3 × 2 RGB source whose pixel (x, y) has red 40 × (x + 1) and blue 100 × y.
-const std::array<std::uint8_t, 18> rgb_pixels = {40,  0, 0,   80,  0, 0,   120, 0, 0,
-                                                 40,  0, 100, 80,  0, 100, 120, 0, 100};
+const std::array<std::uint8_t, 18> rgb_pixels = {40, 0, 0,   80, 0, 0,   120, 0, 0,
+                                                 40, 0, 100, 80, 0, 100, 120, 0, 100};
 
 SceneTexture rgb_texture() {
     return {.data = rgb_pixels,
@@ -36,8 +36,8 @@ std::vector<Rgb565Pixel> draw_line(const PhysicalRectI16& rect, std::int16_t y,
 TEST(TextureLineTest, UnscaledLinesCopyTheSourceRows) {
     const PhysicalRectI16 rect{{5, 7}, {3, 2}};
     for (std::int16_t row = 0; row < 2; ++row) {
-        const std::vector<Rgb565Pixel> line = draw_line(rect, static_cast<std::int16_t>(7 + row),
-                                                        rgb_texture());
+        const std::vector<Rgb565Pixel> line =
+            draw_line(rect, static_cast<std::int16_t>(7 + row), rgb_texture());
         for (int x = 0; x < 3; ++x) {
             EXPECT_EQ(line[static_cast<std::size_t>(x)], rgb_at(x, row)) << x << ", " << row;
         }
@@ -111,17 +111,47 @@ TEST(TextureLineTest, EachFormatBlendsWhatItStores) {
     const FormatCase cases[] = {
         {"rgb opaque", TexturePixelFormat::Rgb, {200, 100, 50}, 0, 255, {200, 100, 50, 255}, true},
         {"rgb faded", TexturePixelFormat::Rgb, {200, 100, 50}, 0, 128, {100, 50, 25, 128}, false},
-        {"rgba opaque", TexturePixelFormat::Rgba, {200, 100, 50, 255}, 0, 255,
-         {200, 100, 50, 255}, true},
-        {"rgba half", TexturePixelFormat::Rgba, {200, 100, 50, 128}, 0, 255, {100, 50, 25, 128},
+        {"rgba opaque",
+         TexturePixelFormat::Rgba,
+         {200, 100, 50, 255},
+         0,
+         255,
+         {200, 100, 50, 255},
+         true},
+        {"rgba half",
+         TexturePixelFormat::Rgba,
+         {200, 100, 50, 128},
+         0,
+         255,
+         {100, 50, 25, 128},
          false},
-        {"rgba colorized", TexturePixelFormat::Rgba, {200, 100, 50, 128}, 0xFF00FF00, 255,
-         {0, 128, 0, 128}, false},
-        {"premultiplied", TexturePixelFormat::RgbaPremultiplied, {100, 50, 25, 128}, 0, 255,
-         {100, 50, 25, 128}, false},
-        {"premultiplied faded", TexturePixelFormat::RgbaPremultiplied, {100, 50, 26, 128}, 0, 51,
-         {20, 10, 5, 25}, false},
-        {"alpha map", TexturePixelFormat::AlphaMap, {255}, 0xFFFF0000, 128, {128, 0, 0, 128},
+        {"rgba colorized",
+         TexturePixelFormat::Rgba,
+         {200, 100, 50, 128},
+         0xFF00FF00,
+         255,
+         {0, 128, 0, 128},
+         false},
+        {"premultiplied",
+         TexturePixelFormat::RgbaPremultiplied,
+         {100, 50, 25, 128},
+         0,
+         255,
+         {100, 50, 25, 128},
+         false},
+        {"premultiplied faded",
+         TexturePixelFormat::RgbaPremultiplied,
+         {100, 50, 26, 128},
+         0,
+         51,
+         {20, 10, 5, 25},
+         false},
+        {"alpha map",
+         TexturePixelFormat::AlphaMap,
+         {255},
+         0xFFFF0000,
+         128,
+         {128, 0, 0, 128},
          false},
     };
     const Rgb565Pixel grey = Rgb565Pixel::from_rgb(128, 128, 128);
