@@ -1,0 +1,62 @@
+// PremultipliedRgbaColor: the colour every drawing command carries. Four bytes in the memory
+// order red, green, blue, alpha, with the colour channels already multiplied by alpha, so that
+// blending is one multiply-accumulate per channel and a fully transparent colour is all zero.
+#pragma once
+
+#include "core/graphics/color.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace korva {
+
+struct PremultipliedRgbaColor {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    std::uint8_t alpha = 0;
+
+    // Each colour channel becomes channel × alpha / 255, truncated; alpha is kept.
+    static constexpr PremultipliedRgbaColor premultiply(std::uint8_t r, std::uint8_t g,
+                                                        std::uint8_t b, std::uint8_t a) {
+        return {scale(r, a), scale(g, a), scale(b, a), a};
+    }
+    static constexpr PremultipliedRgbaColor from_color(Color c) {
+        return premultiply(c.red, c.green, c.blue, c.alpha);
+    }
+
+    // Every channel, alpha included, times factor / 255: the colour at a coverage of factor.
+    constexpr PremultipliedRgbaColor scaled(std::uint32_t factor) const {
+        return {scale(red, factor), scale(green, factor), scale(blue, factor),
+                scale(alpha, factor)};
+    }
+
+    friend constexpr bool operator==(PremultipliedRgbaColor, PremultipliedRgbaColor) = default;
+
+private:
+    static constexpr std::uint8_t scale(std::uint32_t channel, std::uint32_t factor) {
+        return static_cast<std::uint8_t>(channel * factor / 255);
+    }
+};
+
+static_assert(sizeof(PremultipliedRgbaColor) == 4);
+static_assert(offsetof(PremultipliedRgbaColor, red) == 0);
+static_assert(offsetof(PremultipliedRgbaColor, alpha) == 3);
+
+// The mix of two premultiplied colours: t = 0 gives a, t = 255 gives b. Two transparent
+// colours give transparent black whatever t is.
+constexpr PremultipliedRgbaColor interpolate_color(std::uint32_t t, PremultipliedRgbaColor a,
+                                                   PremultipliedRgbaColor b) {
+    const std::uint32_t u = 255 - t;
+    const std::uint32_t alpha_sum = a.alpha * u + b.alpha * t;
+    if (alpha_sum == 0) {
+        return {};
+    }
+    const auto mix = [&](std::uint32_t ca, std::uint32_t cb) {
+        return static_cast<std::uint8_t>((ca * u + cb * t) / 255);
+    };
+    return {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue),
+            static_cast<std::uint8_t>(alpha_sum / 255)};
+}
+
+} // namespace korva

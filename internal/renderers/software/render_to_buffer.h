@@ -1,0 +1,47 @@
+// RenderToBuffer: the command processor that draws into a frame buffer. Each command's
+// rectangle is cut into spans of buffer lines that lie inside the frame's region, and each span
+// is handed to the command's pixel routine.
+#pragma once
+
+#include "renderers/software/physical_region.h"
+#include "renderers/software/process_scene.h"
+#include "renderers/software/target_pixel_slice.h"
+
+namespace korva {
+
+class RenderToBuffer final : public ProcessScene {
+public:
+    RenderToBuffer(TargetPixelSlice buffer, const PhysicalRegion& region)
+        : buffer_(buffer)
+        , region_(region) {}
+
+    const PhysicalRegion& region() const { return region_; }
+
+    // Overwrites the whole region with one pixel value, as a frame's background.
+    void fill_region(Rgb565Pixel pixel);
+
+    void process_rectangle(const DrawRectangleArgs& args, const PhysicalRectI16& clip) override;
+    void process_simple_rectangle(const PhysicalRectI16& rect,
+                                  PremultipliedRgbaColor color) override;
+    void process_rounded_rectangle(const PhysicalRectI16& rect,
+                                   const RoundedRectangle& command) override;
+    void process_linear_gradient(const PhysicalRectI16& rect,
+                                 const LinearGradientCommand& command) override;
+    void process_radial_gradient(const PhysicalRectI16& rect,
+                                 const RadialGradientCommand& command) override;
+    void process_conic_gradient(const PhysicalRectI16& rect,
+                                const ConicGradientCommand& command) override;
+    void process_target_texture(const DrawTextureArgs& args, const PhysicalRectI16& destination,
+                                const PhysicalRectI16& clip) override;
+    void process_scene_texture(const PhysicalRectI16& rect, const SceneTexture& texture) override;
+
+private:
+    // Calls draw(line, span, x_offset, extra_right) for each span of rect inside the region.
+    template <typename Draw>
+    void for_each_span(const PhysicalRectI16& rect, Draw draw);
+
+    TargetPixelSlice buffer_;
+    PhysicalRegion region_;
+};
+
+} // namespace korva

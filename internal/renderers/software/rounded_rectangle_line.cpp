@@ -1,0 +1,179 @@
+#include "renderers/software/rounded_rectangle_line.h"
+
+#include "core/base/fatal.h"
+#include "renderers/software/isqrt.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace korva {
+namespace {
+
+// A count of whole pixels as a position in 1/16 pixel. Positions are never negative; a
+// negative input means the command's geometry is broken.
+std::int32_t sixteenths(std::int32_t pixels) {
+    if (pixels < 0) {
+        fatal_fmt("Overflow ", pixels);
+    }
+    return pixels * 16;
+}
+
+// Pixel indices from 1/16-pixel positions; arithmetic shifts floor negative values too.
+std::int32_t floor_pixel(std::int32_t position) {
+    return position >> 4;
+}
+std::int32_t ceil_pixel(std::int32_t position) {
+    return (position + 15) >> 4;
+}
+
+// Where one side of the shape crosses this line, measured inwards from that side's edge: the
+// outer edge rises from `t_out` to `u_out`, the inner edge of the border from `m_in` to `u_in`.
+struct SideEdges {
+    std::int32_t t_out = 0;
+    std::int32_t u_out = 0;
+    std::int32_t m_in = 0;
+    std::int32_t u_in = 0;
+};
+
+SideEdges side_edges(std::optional<std::int16_t> radius, std::int32_t v16, std::int32_t border16) {
+    if (!radius) {
+        return {0, 0, border16, border16};
+    }
+    // The line covers the heights o − 16 to o above the corner's centre; the circle's extent
+    // at both bounds the anti-aliased ramp.
+    const std::int64_t r = sixteenths(*radius);
+    const std::int64_t o = r - v16;
+    const std::int64_t inner = std::max<std::int64_t>(r - border16, 0);
+    const std::int64_t near = (o - 16) * (o - 16);
+    const std::int64_t far = o * o;
+    const auto from_edge = [r](std::int64_t extent_squared) {
+        return static_cast<std::int32_t>(r - isqrt(extent_squared));
+    };
+    return {from_edge(r * r - near), from_edge(r * r - far), from_edge(inner * inner - near),
+            from_edge(inner * inner - far)};
+}
+
+// The radius of the left or right corner that this line passes, if any.
+std::optional<std::int16_t> corner_on_line(std::int16_t top_radius, std::int16_t bottom_radius,
+                                           std::optional<std::int16_t> uniform, std::int32_t top,
+                                           std::int32_t bottom, std::int32_t v) {
+    if (uniform) {
+        return v < *uniform ? uniform : std::nullopt;
+    }
+    if (top < top_radius) {
+        return top_radius;
+    }
+    if (bottom < bottom_radius) {
+        return bottom_radius;
+    }
+    return std::nullopt;
+}
+
+class LinePainter {
+public:
+    explicit LinePainter(std::span<Rgb565Pixel> span)
+        : span_(span)
+        , length_(static_cast<std::int32_t>(span.size())) {}
+
+    // Pixels from begin up to end, both clamped to the span.
+    void fill(std::int32_t begin, std::int32_t end, PremultipliedRgbaColor color) {
+        begin = std::max<std::int32_t>(begin, 0);
+        end = std::min(end, length_);
+        if (begin < end) {
+            Rgb565Pixel::blend_slice(span_.subspan(static_cast<std::size_t>(begin),
+                                                   static_cast<std::size_t>(end - begin)),
+                                     color);
+        }
+    }
+
+    // The pixels an edge running from `from` to `to` (1/16 pixel) passes through, with the
+    // coverage to the right of the edge (0 to 255) handed to color_at.
+    template <typename ColorAt>
+    void ramp(std::int32_t from, std::int32_t to, ColorAt color_at) {
+        const std::int32_t width = to - from + 16;
+        const std::int32_t begin = std::max<std::int32_t>(floor_pixel(from), 0);
+        const std::int32_t end = std::min(ceil_pixel(to), length_);
+        for (std::int32_t i = begin; i < end; ++i) {
+            const std::int32_t alpha =
+                std::min<std::int32_t>(256 * (16 * (i + 1) - from) / width, 255);
+            span_[static_cast<std::size_t>(i)].blend(color_at(static_cast<std::uint32_t>(alpha)));
+        }
+    }
+
+private:
+    std::span<Rgb565Pixel> span_;
+    std::int32_t length_;
+};
+
+} // namespace
+
+void draw_rounded_rectangle_line(const PhysicalRectI16& rect, std::int16_t y,
+                                 const RoundedRectangle& command, std::span<Rgb565Pixel> span,
+                                 std::int16_t x_offset, std::int16_t extra_right) {
+    const std::int32_t border = command.width;
+    if (border < 0) {
+        return;
+    }
+    const std::int32_t top = y - rect.min_y() + command.top_clip;
+    const std::int32_t bottom = rect.max_y() - y + command.bottom_clip - 1;
+    const std::int32_t v = std::min(top, bottom);
+    const PhysicalBorderRadiusI16& radius = command.radius;
+    const std::optional<std::int16_t> uniform = radius.as_uniform();
+    const std::int32_t v16 = sixteenths(v);
+    const std::int32_t border16 = sixteenths(border);
+    const SideEdges left =
+        side_edges(corner_on_line(radius.top_left, radius.bottom_left, uniform, top, bottom, v),
+                   v16, border16);
+    const SideEdges right =
+        side_edges(corner_on_line(radius.top_right, radius.bottom_right, uniform, top, bottom, v),
+                   v16, border16);
+
+    // Left positions relative to the span's first pixel; right ones mirrored from the shape's
+    // right edge, which lies `shape_right` from the same pixel.
+    const std::int32_t x0 = sixteenths(x_offset + command.left_clip);
+    const std::int32_t shape_right =
+        sixteenths(static_cast<std::int32_t>(span.size()) + extra_right + command.right_clip);
+    const auto mirrored = [shape_right](std::int32_t from_edge) {
+        return std::max<std::int32_t>(shape_right - from_edge, 0);
+    };
+    const std::int32_t left_t_out = left.t_out - x0;
+    const std::int32_t left_u_out = left.u_out - x0;
+    const std::int32_t left_m_in = left.m_in - x0;
+    const std::int32_t left_u_in = left.u_in - x0;
+    const std::int32_t right_t_out = mirrored(right.t_out);
+    const std::int32_t right_u_out = mirrored(right.u_out);
+    const std::int32_t right_m_in = mirrored(right.m_in);
+    const std::int32_t right_u_in = mirrored(right.u_in);
+
+    const PremultipliedRgbaColor border_color = command.border_color;
+    const PremultipliedRgbaColor inner_color = command.inner_color;
+    const PremultipliedRgbaColor edge_color = border > 0 ? border_color : inner_color;
+    LinePainter painter(span);
+
+    painter.ramp(left_t_out, left_u_out,
+                 [edge_color](std::uint32_t alpha) { return edge_color.scaled(alpha); });
+    if (v < border) {
+        // The top or bottom band of the border.
+        painter.fill(ceil_pixel(left_u_out), floor_pixel(right_u_out), border_color);
+    } else {
+        if (border > 0) {
+            painter.fill(ceil_pixel(left_u_out), floor_pixel(left_m_in), border_color);
+            painter.ramp(left_m_in, left_u_in, [=](std::uint32_t alpha) {
+                return interpolate_color(alpha, border_color, inner_color);
+            });
+        }
+        if (inner_color.alpha != 0) {
+            painter.fill(ceil_pixel(left_u_in), floor_pixel(right_u_in), inner_color);
+        }
+        if (border > 0) {
+            painter.ramp(right_u_in, right_m_in, [=](std::uint32_t alpha) {
+                return interpolate_color(alpha, inner_color, border_color);
+            });
+            painter.fill(ceil_pixel(right_m_in), floor_pixel(right_u_out), border_color);
+        }
+    }
+    painter.ramp(right_u_out, right_t_out,
+                 [edge_color](std::uint32_t alpha) { return edge_color.scaled(255 - alpha); });
+}
+
+} // namespace korva

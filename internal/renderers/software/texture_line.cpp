@@ -1,0 +1,193 @@
+#include "renderers/software/texture_line.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace korva {
+namespace {
+
+// The source pixels one destination line passes: along a source row (rotations 0 and 180) or
+// down a source column (90 and 270), starting at `position` (8.8) and wrapping after `extent`
+// pixels.
+struct SourceWalk {
+    const std::uint8_t* base;
+    std::size_t pixel_bytes; // between neighbours along the walk
+    std::uint32_t position;
+    std::uint32_t step;
+    std::uint32_t extent;
+};
+
+// Calls draw(pixel, source pointer, position) for every destination pixel, in runs that do not
+// wrap; backwards from the span's end when the rotation mirrors the walk.
+template <typename Draw>
+void walk_source(std::span<Rgb565Pixel> span, bool backwards, SourceWalk walk, Draw draw) {
+    const std::uint32_t limit = walk.extent << 8;
+    std::uint32_t position = walk.position;
+    std::size_t done = 0;
+    while (done < span.size()) {
+        const std::uint32_t left = limit - position;
+        const std::size_t run =
+            std::min<std::size_t>(span.size() - done, (left + walk.step - 1) / walk.step);
+        for (std::size_t i = 0; i < run; ++i, position += walk.step) {
+            const std::size_t index = backwards ? span.size() - 1 - (done + i) : done + i;
+            draw(span[index], walk.base + (position >> 8) * walk.pixel_bytes, position);
+        }
+        done += run;
+        position %= limit;
+    }
+}
+
+std::uint8_t times_alpha(std::uint32_t value, std::uint32_t alpha) {
+    return static_cast<std::uint8_t>(value * alpha / 255);
+}
+
+// The coverage of a distance field at source position (x, y) in 8.8: the distance sampled
+// bilinearly from the 2 × 2 neighbourhood, sharpened by the scale.
+std::uint32_t distance_field_coverage(const SceneTexture& texture, std::uint32_t x,
+                                      std::uint32_t y) {
+    const std::uint32_t fx = x & 0xFF;
+    const std::uint32_t fy = y & 0xFF;
+    const std::uint8_t* at = texture.data.data() + (y >> 8) * texture.pixel_stride + (x >> 8);
+    const auto distance = [](const std::uint8_t* p) {
+        return static_cast<std::int32_t>(static_cast<std::int8_t>(*p));
+    };
+    const auto row = [&](const std::uint8_t* p) {
+        return distance(p) * static_cast<std::int32_t>(256 - fx) +
+               distance(p + 1) * static_cast<std::int32_t>(fx);
+    };
+    std::int32_t weighted = row(at) * 256;
+    if ((y >> 8) + 1 < texture.source_height) {
+        weighted = row(at) * static_cast<std::int32_t>(256 - fy) +
+                   row(at + texture.pixel_stride) * static_cast<std::int32_t>(fy);
+    }
+    std::int64_t v = (std::int64_t{92672 / texture.extra.dy} * 6 * (weighted >> 8)) >> 16;
+    v = std::max<std::int64_t>(v, -128) + 128;
+    return static_cast<std::uint32_t>(std::min<std::int64_t>(v, 255));
+}
+
+} // namespace
+
+void draw_texture_line(const PhysicalRectI16& rect, std::int16_t y, const SceneTexture& texture,
+                       std::span<Rgb565Pixel> span, std::int16_t x_offset) {
+    if (span.empty() || texture.source_width == 0 || texture.source_height == 0) {
+        return;
+    }
+    const SceneTextureExtra& extra = texture.extra;
+    const std::uint8_t rotation = extra.rotation & 3;
+    const bool transposed = rotation == 1 || rotation == 3;
+    const bool flip_line = rotation == 2 || rotation == 3;
+    const bool backwards = rotation == 1 || rotation == 2;
+
+    // The line index and the first pixel index as the source sees them.
+    std::int32_t line = y - rect.min_y();
+    if (flip_line) {
+        line = rect.height() - line - 1;
+    }
+    const std::int32_t span_length = static_cast<std::int32_t>(span.size());
+    const std::int32_t first = backwards ? rect.width() - x_offset - span_length : x_offset;
+
+    // The line fixes one source coordinate, the span walks the other.
+    const std::uint32_t line_step = transposed ? extra.dx : extra.dy;
+    const std::uint32_t line_offset = transposed ? extra.off_x : extra.off_y;
+    const std::uint32_t line_extent = transposed ? texture.source_width : texture.source_height;
+    const std::uint32_t walk_step = transposed ? extra.dy : extra.dx;
+    const std::uint32_t walk_offset = transposed ? extra.off_y : extra.off_x;
+    const std::uint32_t walk_extent = transposed ? texture.source_height : texture.source_width;
+
+    const std::uint64_t line_position_raw =
+        std::uint64_t{line_offset} * 16 + std::uint64_t(line) * line_step;
+    const auto line_pixel = static_cast<std::uint32_t>((line_position_raw >> 8) % line_extent);
+    const std::uint32_t line_position = line_pixel << 8 | (line_position_raw & 0xFF);
+    const auto walk_position = static_cast<std::uint32_t>(
+        (std::uint64_t{walk_offset} * 16 + std::uint64_t(first) * walk_step) %
+        (std::uint64_t{walk_extent} << 8));
+
+    const std::size_t bpp = bytes_per_pixel(texture.format);
+    const std::size_t row_bytes = std::size_t{texture.pixel_stride} * bpp;
+    const SourceWalk walk{
+        .base = texture.data.data() + line_pixel * (transposed ? bpp : row_bytes),
+        .pixel_bytes = transposed ? row_bytes : bpp,
+        .position = walk_position,
+        .step = std::max<std::uint32_t>(walk_step, 1),
+        .extent = walk_extent,
+    };
+
+    const std::uint32_t alpha = extra.alpha;
+    const Color color = texture.color();
+    const bool colorized = color.alpha != 0;
+    const auto tinted = [color](std::uint32_t coverage) {
+        return PremultipliedRgbaColor::premultiply(color.red, color.green, color.blue,
+                                                   static_cast<std::uint8_t>(coverage));
+    };
+
+    switch (texture.format) {
+    case TexturePixelFormat::Rgb:
+        walk_source(span, backwards, walk,
+                    [alpha](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
+                        if (alpha == 255) {
+                            pixel = Rgb565Pixel::from_rgb(p[0], p[1], p[2]);
+                        } else {
+                            pixel.blend(PremultipliedRgbaColor::premultiply(
+                                p[0], p[1], p[2], static_cast<std::uint8_t>(alpha)));
+                        }
+                    });
+        return;
+    case TexturePixelFormat::Rgba:
+        if (colorized) {
+            walk_source(span, backwards, walk,
+                        [=](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
+                            pixel.blend(tinted(times_alpha(p[3], alpha)));
+                        });
+            return;
+        }
+        walk_source(span, backwards, walk,
+                    [alpha](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
+                        const std::uint8_t a = times_alpha(p[3], alpha);
+                        if (a == 255) {
+                            pixel = Rgb565Pixel::from_rgb(p[0], p[1], p[2]);
+                        } else {
+                            pixel.blend(PremultipliedRgbaColor::premultiply(p[0], p[1], p[2], a));
+                        }
+                    });
+        return;
+    case TexturePixelFormat::RgbaPremultiplied:
+        if (colorized) {
+            walk_source(span, backwards, walk,
+                        [=](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
+                            pixel.blend(tinted(times_alpha(p[3], alpha)));
+                        });
+            return;
+        }
+        if (alpha == 255) {
+            walk_source(span, backwards, walk,
+                        [](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
+                            pixel.blend({p[0], p[1], p[2], p[3]});
+                        });
+            return;
+        }
+        walk_source(span, backwards, walk,
+                    [alpha](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
+                        pixel.blend({times_alpha(p[0], alpha), times_alpha(p[1], alpha),
+                                     times_alpha(p[2], alpha), times_alpha(p[3], alpha)});
+                    });
+        return;
+    case TexturePixelFormat::AlphaMap:
+        walk_source(span, backwards, walk,
+                    [=](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
+                        pixel.blend(tinted(times_alpha(p[0], alpha)));
+                    });
+        return;
+    case TexturePixelFormat::SignedDistanceField:
+        walk_source(span, backwards, walk,
+                    [&, alpha](Rgb565Pixel& pixel, const std::uint8_t*, std::uint32_t position) {
+                        const std::uint32_t x = transposed ? line_position : position;
+                        const std::uint32_t y_position = transposed ? position : line_position;
+                        const std::uint32_t coverage =
+                            distance_field_coverage(texture, x, y_position);
+                        pixel.blend(tinted(times_alpha(coverage, alpha)));
+                    });
+        return;
+    }
+}
+
+} // namespace korva

@@ -1,0 +1,89 @@
+#include "renderers/software/rgb565_pixel.h"
+
+#include <array>
+#include <gtest/gtest.h>
+
+namespace korva {
+namespace {
+
+struct BlendCase {
+    std::uint16_t destination;
+    PremultipliedRgbaColor source;
+    std::uint16_t expected;
+};
+
+TEST(Rgb565PixelTest, BlendExamples) {
+    const BlendCase cases[] = {
+        {0x1234, {255, 0, 0, 255}, 0xF800},     // opaque replaces
+        {0x1234, {0, 0, 0, 0}, 0x1234},         // transparent leaves the pixel alone
+        {0x0000, {128, 128, 128, 128}, 0x8410}, // half white over black: 16, 32, 16
+        {0xFFFF, {128, 128, 128, 128}, 0xFFFF}, // half white over white stays white
+        {0xF800, {0, 0, 127, 127}, 0x780F},     // half blue over red: red and blue 15
+        {0x07E0, {0, 0, 0, 4}, 0x07A0},         // a trace of black: f = 31, green 63 -> 61
+    };
+    for (const BlendCase& c : cases) {
+        Rgb565Pixel pixel{c.destination};
+        pixel.blend(c.source);
+        EXPECT_EQ(pixel.value, c.expected) << std::hex << c.destination;
+    }
+}
+
+// Each field is (d × f + s × 32) / 32 on its own: the packed arithmetic must never carry from
+// one field into the next.
+TEST(Rgb565PixelTest, BlendKeepsTheFieldsApart) {
+    const std::array<std::uint16_t, 6> destinations = {0x0000, 0xFFFF, 0xF800,
+                                                       0x07E0, 0x001F, 0xA5A5};
+    for (std::uint16_t d : destinations) {
+        for (unsigned alpha = 0; alpha < 256; alpha += 3) {
+            for (unsigned level = 0; level <= alpha; level += 17) {
+                const auto a = static_cast<std::uint8_t>(alpha);
+                const auto v = static_cast<std::uint8_t>(level);
+                const PremultipliedRgbaColor source{v, static_cast<std::uint8_t>(alpha - level), v,
+                                                    a};
+                Rgb565Pixel pixel{d};
+                pixel.blend(source);
+                const unsigned f = ((255 - alpha) + 4) >> 3;
+                const auto field = [f](unsigned dst, unsigned src) {
+                    return (dst * f + src * 32) / 32;
+                };
+                EXPECT_EQ(pixel.value >> 11, field(d >> 11, source.red >> 3));
+                EXPECT_EQ((pixel.value >> 5) & 0x3F, field((d >> 5) & 0x3F, source.green >> 2));
+                EXPECT_EQ(pixel.value & 0x1F, field(d & 0x1F, source.blue >> 3));
+            }
+        }
+    }
+}
+
+TEST(Rgb565PixelTest, BlendSliceOverwritesWithAnOpaqueColourAndBlendsOtherwise) {
+    std::array<Rgb565Pixel, 4> span = {{{0x0000}, {0xFFFF}, {0x1234}, {0x8000}}};
+    Rgb565Pixel::blend_slice(span, {200, 100, 50, 255});
+    for (Rgb565Pixel pixel : span) {
+        EXPECT_EQ(pixel, Rgb565Pixel::from_rgb(200, 100, 50));
+    }
+
+    std::array<Rgb565Pixel, 3> blended = {{{0x0000}, {0xFFFF}, {0x1234}}};
+    const PremultipliedRgbaColor half{64, 0, 64, 128};
+    Rgb565Pixel::blend_slice(blended, half);
+    const std::array<std::uint16_t, 3> before = {0x0000, 0xFFFF, 0x1234};
+    for (std::size_t i = 0; i < blended.size(); ++i) {
+        Rgb565Pixel one{before[i]};
+        one.blend(half);
+        EXPECT_EQ(blended[i], one);
+    }
+}
+
+TEST(Rgb565PixelTest, ChannelsWidenSoThatWhiteStaysWhite) {
+    const Rgb565Pixel white = Rgb565Pixel::from_rgb(255, 255, 255);
+    EXPECT_EQ(white.value, 0xFFFF);
+    EXPECT_EQ(white.red(), 255);
+    EXPECT_EQ(white.green(), 255);
+    EXPECT_EQ(white.blue(), 255);
+    // Widening and truncating again gives the same word for every field value.
+    for (unsigned value = 0; value < 0x10000; value += 7) {
+        const Rgb565Pixel pixel{static_cast<std::uint16_t>(value)};
+        EXPECT_EQ(Rgb565Pixel::from_rgb(pixel.red(), pixel.green(), pixel.blue()), pixel);
+    }
+}
+
+} // namespace
+} // namespace korva
