@@ -5,10 +5,12 @@
 
 namespace korva {
 
+void PropertyHandle::recursion_detected() {
+    fatal("Recursion detected");
+}
+
 void PropertyHandle::lock() const {
-    if (is_locked()) [[unlikely]] {
-        fatal("Recursion detected");
-    }
+    check_unlocked();
     set_lock_flag(true);
 }
 

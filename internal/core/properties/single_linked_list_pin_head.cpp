@@ -1,20 +1,6 @@
 #include "core/properties/single_linked_list_pin_head.h"
 
-#include "core/properties/dependency_cell_pool.h"
-
-#include <new>
-
 namespace korva {
-
-static_assert(sizeof(DependencyNodeCell) == DEPENDENCY_CELL_SIZE);
-static_assert(alignof(DependencyNodeCell) <= alignof(void*));
-
-BindingDependencyNode& SingleLinkedListPinHead::push_front(BindingHolder* binding) {
-    auto* cell = ::new (take_dependency_cell()) DependencyNodeCell(binding);
-    cell->next_cell = first_;
-    first_ = cell;
-    return cell->node;
-}
 
 void SingleLinkedListPinHead::release_cells() {
     DependencyNodeCell* cell = first_;

@@ -4,7 +4,10 @@
 // to the front; cells never move while their node is linked.
 #pragma once
 
+#include "core/properties/dependency_cell_pool.h"
 #include "core/properties/dependency_list.h"
+
+#include <new>
 
 namespace korva {
 
@@ -20,6 +23,9 @@ struct DependencyNodeCell {
     BindingDependencyNode node;
 };
 
+static_assert(sizeof(DependencyNodeCell) == DEPENDENCY_CELL_SIZE);
+static_assert(alignof(DependencyNodeCell) <= alignof(void*));
+
 class SingleLinkedListPinHead {
 public:
     SingleLinkedListPinHead() = default;
@@ -32,7 +38,12 @@ public:
 
     // Takes a cell whose node names binding, puts it at the front and returns its node, which
     // is not linked into any list yet.
-    BindingDependencyNode& push_front(BindingHolder* binding);
+    BindingDependencyNode& push_front(BindingHolder* binding) {
+        auto* cell = ::new (take_dependency_cell()) DependencyNodeCell(binding);
+        cell->next_cell = first_;
+        first_ = cell;
+        return cell->node;
+    }
 
     // Unlinks every node from the list it is in and gives the cells back to the pool.
     void clear() {
