@@ -35,12 +35,33 @@ public:
     }
 
     // Evaluates a dirty binding into *value; the first step of every read. A clean read only
-    // looks at the handle and the binding's dirty flag.
-    void update(void* value) const {
+    // looks at the handle and the binding's dirty flag. The evaluation is inlined into the
+    // read, so that a chain of bindings nests one frame per link (the binding's own) rather
+    // than two.
+    [[gnu::always_inline]] void update(void* value) const {
         const std::uintptr_t word = handle_;
-        if ((word & lock_flag) != 0 || ((word & binding_flag) != 0 && binding_of_word(word)->dirty))
-            [[unlikely]] {
-            update_bound(value);
+        if ((word & (lock_flag | binding_flag)) == 0) {
+            return;
+        }
+        if ((word & lock_flag) != 0) [[unlikely]] {
+            recursion_detected();
+        }
+        BindingHolder* holder = binding_of_word(word);
+        if (!holder->dirty) {
+            return;
+        }
+        handle_ = word | lock_flag;
+        // The evaluation records afresh whatever it reads.
+        holder->dep_nodes.clear();
+        BindingHolder* const saved = CURRENT_BINDING;
+        CURRENT_BINDING = holder;
+        const BindingResult result = holder->vtable->evaluate(holder, value);
+        CURRENT_BINDING = saved;
+        // Cleared after the evaluation, so a dirty mark raised while it ran is overwritten.
+        holder->dirty = false;
+        handle_ = word;
+        if (result == BindingResult::RemoveBinding) [[unlikely]] {
+            const_cast<PropertyHandle*>(this)->remove_binding();
         }
     }
 
@@ -101,7 +122,6 @@ private:
     }
     [[noreturn]] static void recursion_detected();
     void lock() const;
-    void update_bound(void* value) const;
     void record_dependency_of_current_binding() const;
 
     mutable std::uintptr_t handle_ = 0;
