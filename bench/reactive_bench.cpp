@@ -2,10 +2,11 @@
 // shapes, with the heap use each shape costs. Heap figures come from the allocator seam:
 //   allocs/iter     allocations per iteration of the timed loop
 //   allocs/dep      allocations per dependency re-recorded in the loop
-//   bytes/binding   heap bytes (usable block size) one installed binding costs
-//   bytes/dep       heap bytes one recorded dependency costs
+//   bytes/binding   heap bytes one installed binding costs (as the seam counts them)
+//   bytes/dep       heap bytes one recorded dependency costs (its cell in the cell pool)
 //   evals/write     binding evaluations per write (per binding where there are many)
 #include "core/base/allocator.h"
+#include "core/properties/dependency_cell_pool.h"
 #include "core/properties/property.h"
 
 #include <benchmark/benchmark.h>
@@ -20,28 +21,34 @@ std::uint64_t evaluations = 0;
 using Counter = benchmark::Counter;
 
 // Heap use of building a binding shape: installing the bindings, then their first evaluation,
-// which records the dependencies.
+// which records the dependencies. Dependency cells come from the cell pool, which keeps its
+// blocks once carved: a dependency counts as its cell's share of a block's bytes and of the
+// block's one allocation.
 class SetupCost {
 public:
     SetupCost()
         : start_(heap_stats()) {}
-    void bindings_installed() { installed_ = heap_stats(); }
-    void dependencies_recorded() { recorded_ = heap_stats(); }
+    void bindings_installed() {
+        installed_ = heap_stats();
+        cells_installed_ = dependency_cell_pool_stats().cells_in_use();
+    }
+    void dependencies_recorded() { cells_recorded_ = dependency_cell_pool_stats().cells_in_use(); }
 
     void report(benchmark::State& state, double bindings, double dependencies) const {
+        const auto cells = static_cast<double>(cells_recorded_ - cells_installed_);
         state.counters["bytes/binding"] =
             static_cast<double>(installed_.current_bytes - start_.current_bytes) / bindings;
         state.counters["bytes/dep"] =
-            static_cast<double>(recorded_.current_bytes - installed_.current_bytes) / dependencies;
+            cells * static_cast<double>(DEPENDENCY_CELL_SIZE) / dependencies;
         state.counters["allocs/dep(setup)"] =
-            static_cast<double>(recorded_.allocation_count - installed_.allocation_count) /
-            dependencies;
+            cells / static_cast<double>(DEPENDENCY_CELLS_PER_BLOCK) / dependencies;
     }
 
 private:
     HeapStats start_;
     HeapStats installed_;
-    HeapStats recorded_;
+    std::size_t cells_installed_ = 0;
+    std::size_t cells_recorded_ = 0;
 };
 
 // Allocations and evaluations of the timed loop.

@@ -1,5 +1,6 @@
 #include "core/animations/property_value_animation_data.h"
 
+#include <bit>
 #include <cmath>
 
 namespace korva::detail {
@@ -94,6 +95,76 @@ std::optional<AnimationStep> curve_step(const AnimationTimeline& line, Instant n
     return AnimationStep{Show::Progress, easing_curve(details.easing, directed.progress), false};
 }
 
+// How many of the `whole` iterations that have passed since iteration began end with another
+// one to follow: all of them when the animation runs forever, else up to the last iteration.
+// Called only when iteration itself has more to follow.
+std::uint64_t iterations_to_skip(const PropertyAnimation& details, std::uint64_t iteration,
+                                 std::uint64_t whole) {
+    if (details.iteration_count < 0 || more_iterations(details, iteration + whole - 1)) {
+        return whole;
+    }
+    // Whether an iteration has more to follow only turns from true to false as it grows.
+    std::uint64_t low = 1;
+    std::uint64_t high = whole - 1;
+    while (low < high) {
+        const std::uint64_t middle = low + (high - low + 1) / 2;
+        if (more_iterations(details, iteration + middle - 1)) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low;
+}
+
+// The spring of the next iteration. A repeating spring starts over from the far end; an
+// alternating one turns round where this one is at the end of the iteration, that point seen
+// from the other end.
+SpringRegime next_iteration_spring(const SpringRegime& spring, const PropertyAnimation& details) {
+    const SpringState end = spring.evaluate(static_cast<float>(details.duration) / 1000.0f);
+    const float position = alternates(details.direction) ? -(end.position + 1.0f) : -1.0f;
+    return SpringRegime::make(position, end.velocity, spring.omega, spring.zeta);
+}
+
+bool same_spring(const SpringRegime& a, const SpringRegime& b) {
+    const auto same = [](float x, float y) {
+        return std::bit_cast<std::uint32_t>(x) == std::bit_cast<std::uint32_t>(y);
+    };
+    return a.kind == b.kind && same(a.omega, b.omega) && same(a.zeta, b.zeta) &&
+           same(a.initial_position, b.initial_position) && same(a.a, b.a) && same(a.b, b.b) &&
+           same(a.c, b.c);
+}
+
+// The spring count iterations on. Each iteration's spring follows from the one before alone,
+// so once a spring comes round again the rest of the way repeats. Damping brings every spring
+// to one that repeats itself or alternates between two (a growing one ends at not-a-number),
+// within 4 to 260 iterations, the slowest for the bounciest springs; a cycle search (Brent's)
+// finds the repetition, and only the remainder of the count modulo the cycle's length is
+// walked. The result is exactly that of walking every iteration.
+SpringRegime spring_after_iterations(SpringRegime spring, const PropertyAnimation& details,
+                                     std::uint64_t count) {
+    SpringRegime mark = spring;
+    std::uint64_t since_mark = 0;
+    std::uint64_t next_mark = 1;
+    for (std::uint64_t done = 0; done < count;) {
+        spring = next_iteration_spring(spring, details);
+        ++done;
+        ++since_mark;
+        if (same_spring(spring, mark)) {
+            for (std::uint64_t rest = (count - done) % since_mark; rest > 0; --rest) {
+                spring = next_iteration_spring(spring, details);
+            }
+            return spring;
+        }
+        if (since_mark == next_mark) {
+            mark = spring;
+            since_mark = 0;
+            next_mark *= 2;
+        }
+    }
+    return spring;
+}
+
 // One step of a spring iteration; none when the state changed and the machine must run again.
 std::optional<AnimationStep> spring_step(const AnimationTimeline& line, Instant now) {
     const PropertyAnimation& details = line.details;
@@ -105,19 +176,15 @@ std::optional<AnimationStep> spring_step(const AnimationTimeline& line, Instant 
     }
     SpringRegime& spring = *line.spring;
     const auto duration = static_cast<Instant>(details.duration);
-    const float duration_seconds = static_cast<float>(details.duration) / 1000.0f;
     const std::uint64_t iteration = line.state.iteration;
     const bool more = more_iterations(details, iteration);
     const Instant elapsed = elapsed_since(line.start_time, now);
 
     if (more && elapsed >= duration) {
-        // A repeating spring starts over from the far end; an alternating one turns round
-        // where this one is at the end of the iteration, that point seen from the other end.
-        const SpringState end = spring.evaluate(duration_seconds);
-        const float position = alternates(details.direction) ? -(end.position + 1.0f) : -1.0f;
-        spring = SpringRegime::make(position, end.velocity, spring.omega, spring.zeta);
-        line.state.iteration += 1;
-        line.start_time += duration;
+        const std::uint64_t missed = iterations_to_skip(details, iteration, elapsed / duration);
+        spring = spring_after_iterations(spring, details, missed);
+        line.state.iteration += missed;
+        line.start_time += missed * duration;
         return std::nullopt;
     }
 

@@ -2,12 +2,10 @@
 
 #include "core/base/fatal.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
-
-#if !KORVA_BARE_METAL
-#include <malloc.h>
-#endif
 
 namespace korva {
 namespace {
@@ -25,18 +23,47 @@ std::size_t no_heap_block_size(void*, const void*) {
 constexpr HeapBackend default_backend{no_heap_allocate, no_heap_deallocate, no_heap_block_size,
                                       nullptr};
 #else
-void* malloc_allocate(void*, std::size_t size, std::size_t align) {
-    if (align <= alignof(std::max_align_t)) {
-        return std::malloc(size == 0 ? 1 : size);
+// On the host each block carries a header with its size, so that counting a block costs one
+// load instead of a call into the C library. The header sits right before the block; `lead`
+// is the distance from the start of the C library's block, which is larger than the header
+// only for alignments beyond the header's own.
+struct alignas(std::max_align_t) HostBlockHeader {
+    std::size_t size;
+    std::size_t lead;
+};
+
+HostBlockHeader& header_of(const void* block) {
+    return *(static_cast<HostBlockHeader*>(const_cast<void*>(block)) - 1);
+}
+
+// Writes the header into the C library's block start and returns the block behind it.
+void* place_host_block(void* start, std::size_t size, std::size_t lead) {
+    if (start == nullptr) {
+        return nullptr;
     }
-    void* block = nullptr;
-    return ::posix_memalign(&block, align, size) == 0 ? block : nullptr;
+    void* block = static_cast<std::byte*>(start) + lead;
+    header_of(block) = HostBlockHeader{size, lead};
+    return block;
+}
+
+void* malloc_allocate(void*, std::size_t size, std::size_t align) {
+    constexpr std::size_t header = sizeof(HostBlockHeader);
+    if (align <= header) [[likely]] {
+        return size > SIZE_MAX - header
+                   ? nullptr
+                   : place_host_block(std::malloc(header + size), size, header);
+    }
+    void* start = nullptr;
+    if (size > SIZE_MAX - align || ::posix_memalign(&start, align, align + size) != 0) {
+        return nullptr;
+    }
+    return place_host_block(start, size, align);
 }
 void malloc_deallocate(void*, void* block) {
-    std::free(block);
+    std::free(static_cast<std::byte*>(block) - header_of(block).lead);
 }
 std::size_t malloc_block_size(void*, const void* block) {
-    return ::malloc_usable_size(const_cast<void*>(block));
+    return header_of(block).size;
 }
 constexpr HeapBackend default_backend{malloc_allocate, malloc_deallocate, malloc_block_size,
                                       nullptr};

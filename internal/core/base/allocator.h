@@ -16,7 +16,8 @@ struct HeapBackend {
     // Returns memory of at least size bytes aligned to align (a power of two), or nullptr.
     void* (*allocate)(void* state, std::size_t size, std::size_t align);
     void (*deallocate)(void* state, void* block);
-    // The usable size of a block that allocate returned; what the counters add up.
+    // The size of a block that allocate returned, what the counters add up: the usable size on
+    // the board's heap, the requested size on the host.
     std::size_t (*block_size)(void* state, const void* block);
     void* state;
 };

@@ -249,13 +249,18 @@ private:
         const ModelRc<Data> model = tracker.attached;
         std::uint32_t rows = model.row_count();
         tracker.is_dirty.set(false);
-        if (rows > REPEATER_MAX_ROWS) {
+        const bool over_row_limit = rows > REPEATER_MAX_ROWS;
+        if (over_row_limit) {
             FixedText<96> line;
             line.write("A repeater's model has ", rows, " rows: too many to instantiate");
             debug_log(line.view());
             rows = 0;
         }
-        tracker.inner.borrow_mut()->resize(rows);
+        {
+            auto slots = tracker.inner.borrow_mut();
+            slots->over_row_limit = over_row_limit;
+            slots->resize(rows);
+        }
         for (std::uint32_t i = 0; i < rows; ++i) {
             std::optional<InstanceRc> updated;
             bool created = false;

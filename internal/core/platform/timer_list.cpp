@@ -4,6 +4,7 @@
 #include "core/platform/korva_context.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace korva {
@@ -111,7 +112,10 @@ void TimerList::register_active_timer(Instant deadline, Key key) {
 }
 
 void TimerList::activate_timer(Key key) {
-    const Instant deadline = now() + timers[key].duration.as_millis();
+    // A deadline past the end of the clock is its last millisecond, which never comes.
+    const Instant start = now();
+    const Instant interval = timers[key].duration.as_millis();
+    const Instant deadline = interval > UINT64_MAX - start ? UINT64_MAX : start + interval;
     register_active_timer(deadline, key);
 }
 

@@ -4,17 +4,6 @@ namespace korva {
 
 const std::uintptr_t CONSTANT_PROPERTY_SENTINEL = 0;
 
-void DependencyLinks::remove() {
-    if (prev != nullptr) {
-        *prev = next;
-    }
-    if (next != 0) {
-        reinterpret_cast<DependencyLinks*>(next)->prev = prev;
-    }
-    next = 0;
-    prev = nullptr;
-}
-
 namespace detail {
 
 void link_at_front(std::uintptr_t& head, DependencyLinks& node) {

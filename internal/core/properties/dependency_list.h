@@ -31,7 +31,16 @@ struct DependencyLinks {
     ~DependencyLinks() { remove(); }
 
     // Unlinks the node from the list it is in, if any, and clears both links.
-    void remove();
+    void remove() {
+        if (prev != nullptr) {
+            *prev = next;
+        }
+        if (next != 0) {
+            reinterpret_cast<DependencyLinks*>(next)->prev = prev;
+        }
+        next = 0;
+        prev = nullptr;
+    }
     bool is_linked() const { return prev != nullptr; }
 };
 
@@ -59,6 +68,15 @@ inline DependencyLinks* first_node(std::uintptr_t head) {
                                                     : reinterpret_cast<DependencyLinks*>(head);
 }
 
+// Inserts node, which is in no list, at the front of the list headed by head (not constant).
+inline void link_unlinked_at_front(std::uintptr_t& head, DependencyLinks& node) {
+    node.next = head;
+    if (head != 0) {
+        reinterpret_cast<DependencyLinks*>(head)->prev = &node.next;
+    }
+    node.prev = &head;
+    head = reinterpret_cast<std::uintptr_t>(&node);
+}
 // Unlinks node from any list and inserts it at the front of the list headed by head.
 void link_at_front(std::uintptr_t& head, DependencyLinks& node);
 // Inserts inserted, which is in no list, directly behind node, which is linked.

@@ -13,18 +13,19 @@ namespace detail {
 
 namespace {
 
-// Marks one dependent, and its own dependents if it was clean. Inlined into the walk, which it
-// recurses through.
-[[gnu::always_inline]] inline void mark_dependent_dirty(BindingHolder& binding) {
+// Marks one dependent and runs its hook; true when the mark must be passed on to the
+// dependent's own dependents (it was clean and has some). Inlined into the walk.
+[[gnu::always_inline]] inline bool mark_one_dirty(BindingHolder& binding) {
     const bool was_dirty = binding.dirty;
     binding.dirty = true;
-    binding.vtable->mark_dirty(&binding, was_dirty);
+    // Most bindings have no hook; the call to the empty one is skipped.
+    if (binding.vtable->mark_dirty != &binding_mark_dirty_nothing) {
+        binding.vtable->mark_dirty(&binding, was_dirty);
+    }
     if (binding.dependencies.is_constant()) [[unlikely]] {
         fatal("Const property marked as dirty");
     }
-    if (!was_dirty && !binding.dependencies.is_empty()) {
-        mark_dependencies_dirty(binding.dependencies.word());
-    }
+    return !was_dirty && !binding.dependencies.is_empty();
 }
 
 // Whether marking binding runs any mark hook: its own, or those of the dependents it passes the
@@ -34,14 +35,16 @@ bool marking_runs_hooks(const BindingHolder& binding) {
            (!binding.dirty && !binding.dependencies.is_empty());
 }
 
-// Marks the dependent of node while a bookmark linked behind node keeps the walk's place, and
-// returns the node to go on with. Out of line, so that the bookmark does not weigh on the frame
-// of every walk.
+// Marks the dependent of node, and its dependents, while a bookmark linked behind node keeps the
+// walk's place, and returns the node to go on with. Out of line, so that the bookmark does not
+// weigh on the frame of every walk.
 [[gnu::noinline]] DependencyLinks* mark_dependent_dirty_keeping_place(DependencyLinks& node,
                                                                       BindingHolder& binding) {
     BindingDependencyNode bookmark(nullptr);
     link_behind(node, bookmark);
-    mark_dependent_dirty(binding);
+    if (mark_one_dirty(binding)) {
+        mark_dependencies_dirty(binding.dependencies.word());
+    }
     auto* next = reinterpret_cast<DependencyLinks*>(bookmark.next);
     bookmark.remove();
     return next;
@@ -61,18 +64,20 @@ void mark_dependencies_dirty(std::uintptr_t head) {
         BindingHolder* binding = static_cast<BindingDependencyNode*>(node)->binding;
         if (binding == nullptr) {
             // The bookmark of a walk further up that passes through this list.
-        } else if (next == nullptr || !marking_runs_hooks(*binding)) {
-            mark_dependent_dirty(*binding);
+        } else if (next == nullptr) {
+            // The last node: passing the mark on is all that is left of this walk, so the walk
+            // goes on in the dependent's list instead of nesting, and a chain of any depth is
+            // marked in one frame, in the same order.
+            if (mark_one_dirty(*binding)) {
+                next = first_node(binding->dependencies.word());
+            }
+        } else if (!marking_runs_hooks(*binding)) {
+            (void)mark_one_dirty(*binding); // nothing to pass on
         } else {
             next = mark_dependent_dirty_keeping_place(*node, *binding);
         }
         node = next;
     }
-}
-
-void record_dependency_of_current_binding(std::uintptr_t& head) {
-    BindingHolder* current = CURRENT_BINDING;
-    link_at_front(head, current->dep_nodes.push_front(current));
 }
 
 } // namespace detail

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/properties/binding_holder.h"
+#include "core/properties/current_binding.h"
 
 #include <cstdint>
 
@@ -20,7 +21,10 @@ void mark_dependencies_dirty(std::uintptr_t head);
 
 // Records a dependency of CURRENT_BINDING (which must be set) on the list headed by head (which
 // must not be constant): one new cell in the binding's chain, its node at the front of the list.
-void record_dependency_of_current_binding(std::uintptr_t& head);
+inline void record_dependency_of_current_binding(std::uintptr_t& head) {
+    BindingHolder* current = CURRENT_BINDING;
+    link_unlinked_at_front(head, current->dep_nodes.push_front(current));
+}
 
 } // namespace detail
 } // namespace korva

@@ -13,6 +13,7 @@
 #include <concepts>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace korva {
@@ -49,7 +50,14 @@ public:
     }
     // The stored value, with neither evaluation nor recording.
     T get_internal() const {
-        return handle_.access([this](BindingHolder*) { return value_; });
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            // Such a copy runs no code that could come back to this property, so checking the
+            // lock is all the guarding it needs.
+            handle_.check_unlocked();
+            return value_;
+        } else {
+            return handle_.access([this](BindingHolder*) { return value_; });
+        }
     }
 
     // A write replaces the binding unless the binding intercepts it. A value equal to the

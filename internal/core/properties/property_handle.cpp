@@ -5,34 +5,13 @@
 
 namespace korva {
 
-void PropertyHandle::lock() const {
-    if (is_locked()) [[unlikely]] {
-        fatal("Recursion detected");
-    }
-    set_lock_flag(true);
+void PropertyHandle::recursion_detected() {
+    fatal("Recursion detected");
 }
 
-void PropertyHandle::update_bound(void* value) const {
-    lock();
-    BindingHolder* holder = binding();
-    if (holder == nullptr || !holder->dirty) {
-        set_lock_flag(false);
-        return;
-    }
-    // The evaluation records afresh whatever it reads.
-    holder->dep_nodes.clear();
-    const BindingResult result = current_binding_storage::set(
-        holder, [&] { return holder->vtable->evaluate(holder, value); });
-    // Cleared after the evaluation, so a dirty mark raised while it ran is overwritten.
-    holder->dirty = false;
-    set_lock_flag(false);
-    switch (result) {
-    case BindingResult::KeepBinding:
-        break;
-    case BindingResult::RemoveBinding:
-        const_cast<PropertyHandle*>(this)->remove_binding();
-        break;
-    }
+void PropertyHandle::lock() const {
+    check_unlocked();
+    set_lock_flag(true);
 }
 
 void PropertyHandle::set_binding_impl(BindingHolder* holder) {

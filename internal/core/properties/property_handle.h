@@ -34,10 +34,34 @@ public:
         return std::forward<F>(f)(binding());
     }
 
-    // Evaluates a dirty binding into *value; the first step of every read.
-    void update(void* value) const {
-        if ((handle_ & (lock_flag | binding_flag)) != 0) {
-            update_bound(value);
+    // Evaluates a dirty binding into *value; the first step of every read. A clean read only
+    // looks at the handle and the binding's dirty flag. The evaluation is inlined into the
+    // read, so that a chain of bindings nests one frame per link (the binding's own) rather
+    // than two.
+    [[gnu::always_inline]] void update(void* value) const {
+        const std::uintptr_t word = handle_;
+        if ((word & (lock_flag | binding_flag)) == 0) {
+            return;
+        }
+        if ((word & lock_flag) != 0) [[unlikely]] {
+            recursion_detected();
+        }
+        BindingHolder* holder = binding_of_word(word);
+        if (!holder->dirty) {
+            return;
+        }
+        handle_ = word | lock_flag;
+        // The evaluation records afresh whatever it reads.
+        holder->dep_nodes.clear();
+        BindingHolder* const saved = CURRENT_BINDING;
+        CURRENT_BINDING = holder;
+        const BindingResult result = holder->vtable->evaluate(holder, value);
+        CURRENT_BINDING = saved;
+        // Cleared after the evaluation, so a dirty mark raised while it ran is overwritten.
+        holder->dirty = false;
+        handle_ = word;
+        if (result == BindingResult::RemoveBinding) [[unlikely]] {
+            const_cast<PropertyHandle*>(this)->remove_binding();
         }
     }
 
@@ -55,6 +79,12 @@ public:
         handle_ = locked ? handle_ | lock_flag : handle_ & ~lock_flag;
     }
     bool is_locked() const { return (handle_ & lock_flag) != 0; }
+    // The fatal "Recursion detected" when the property is locked.
+    void check_unlocked() const {
+        if (is_locked()) [[unlikely]] {
+            recursion_detected();
+        }
+    }
     bool has_binding() const { return (handle_ & binding_flag) != 0; }
     // True when a binding is installed and must be evaluated before the next read.
     bool is_dirty() const;
@@ -84,13 +114,14 @@ private:
     static constexpr std::uintptr_t lock_flag = 1;
     static constexpr std::uintptr_t binding_flag = 2;
 
-    BindingHolder* binding() const {
-        return (handle_ & binding_flag) != 0
-                   ? reinterpret_cast<BindingHolder*>(handle_ & ~(lock_flag | binding_flag))
-                   : nullptr;
+    static BindingHolder* binding_of_word(std::uintptr_t word) {
+        return reinterpret_cast<BindingHolder*>(word & ~(lock_flag | binding_flag));
     }
+    BindingHolder* binding() const {
+        return (handle_ & binding_flag) != 0 ? binding_of_word(handle_) : nullptr;
+    }
+    [[noreturn]] static void recursion_detected();
     void lock() const;
-    void update_bound(void* value) const;
     void record_dependency_of_current_binding() const;
 
     mutable std::uintptr_t handle_ = 0;

@@ -2,19 +2,13 @@
 
 namespace korva {
 
-BindingDependencyNode& SingleLinkedListPinHead::push_front(BindingHolder* binding) {
-    auto* cell = new DependencyNodeCell(binding);
-    cell->next_cell = first_;
-    first_ = cell;
-    return cell->node;
-}
-
-void SingleLinkedListPinHead::clear() {
+void SingleLinkedListPinHead::release_cells() {
     DependencyNodeCell* cell = first_;
     first_ = nullptr;
     while (cell != nullptr) {
         DependencyNodeCell* next = cell->next_cell;
-        delete cell; // the node unlinks itself from the property list it is in
+        cell->~DependencyNodeCell(); // the node unlinks itself from the list it is in
+        give_back_dependency_cell(cell);
         cell = next;
     }
 }

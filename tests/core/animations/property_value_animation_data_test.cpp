@@ -1,7 +1,9 @@
 #include "core/animations/property_value_animation_data.h"
 #include "support/animation_clock.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <vector>
@@ -239,6 +241,80 @@ TEST_F(PropertyValueAnimationDataTest, AnAlternatingSpringRunsBackContinuously) 
     const float after = data.compute_interpolated_value().value;
     EXPECT_EQ(data.state, AnimationState::animating(1));
     EXPECT_NEAR(after, before, 1.0f);
+}
+
+// Springs that repeat: damped to rest, oscillating, overdamped, and one whose motion grows
+// until it is no longer finite; each runs on, alternates, or ends after 50 iterations.
+struct RepeatedSpring {
+    const char* name;
+    float bounce;
+    float iterations;
+    Direction direction;
+};
+const RepeatedSpring repeated_springs[] = {
+    {"critical", 0, -1, Direction::Normal},
+    {"bouncy", 0.5f, -1, Direction::Normal},
+    {"overdamped", -0.5f, -1, Direction::Normal},
+    {"growing", 1.5f, -1, Direction::Normal},
+    {"bouncy, alternating", 0.5f, -1, Direction::Alternate},
+    {"critical, alternating", 0, -1, Direction::Alternate},
+    {"bouncy, 50 times", 0.5f, 50, Direction::Normal},
+    {"bouncy, 50 times alternating", 0.5f, 50, Direction::AlternateReverse},
+};
+
+constexpr std::int32_t spring_period = 10;
+
+PropertyAnimation repeated_spring_animation(const RepeatedSpring& c) {
+    return animation(0, spring_period, c.iterations, c.direction, EasingCurve::spring(c.bounce));
+}
+
+std::uint32_t bits_of(float value) {
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+// What a read after a long unread gap shows is what the same read shows after a read in every
+// iteration.
+TEST_F(PropertyValueAnimationDataTest, AReadAfterAGapMatchesReadsInEveryIteration) {
+    for (const RepeatedSpring& c : repeated_springs) {
+        testing::AnimationClock case_clock;
+        Data stepped = Data::new_with_velocity(0, 100, repeated_spring_animation(c), 0);
+        Data skipped = stepped;
+        for (Instant t = 0; t <= 300 * spring_period; t += spring_period) {
+            case_clock.at(t);
+            (void)stepped.compute_interpolated_value();
+        }
+        case_clock.at(300 * spring_period + 4);
+        const InterpolatedValue<float> after_steps = stepped.compute_interpolated_value();
+        const InterpolatedValue<float> after_gap = skipped.compute_interpolated_value();
+        EXPECT_EQ(bits_of(after_gap.value), bits_of(after_steps.value))
+            << c.name << ": " << after_gap.value << " against " << after_steps.value;
+        EXPECT_EQ(after_gap.finished, after_steps.finished) << c.name;
+        EXPECT_EQ(skipped.state, stepped.state) << c.name;
+        if (!after_steps.finished) {
+            EXPECT_EQ(skipped.start_time, stepped.start_time) << c.name;
+        }
+    }
+}
+
+// A gap of 2^50 iterations is skipped in one step rather than walked through, and shows what the
+// spring shows once its iterations have come to repeat one another.
+TEST_F(PropertyValueAnimationDataTest, AReadAfterAnEndlessGapSkipsTheMissedIterations) {
+    constexpr Instant missed = Instant{1} << 50;
+    for (const RepeatedSpring& c : repeated_springs) {
+        if (c.iterations >= 0) {
+            continue;
+        }
+        testing::AnimationClock own_clock;
+        Data early = Data::new_with_velocity(0, 100, repeated_spring_animation(c), 0);
+        Data late = early;
+        own_clock.at(1000 * spring_period + 4);
+        const float early_value = early.compute_interpolated_value().value;
+        own_clock.at(missed * spring_period + 4);
+        const float late_value = late.compute_interpolated_value().value;
+        EXPECT_EQ(late.state, AnimationState::animating(missed)) << c.name;
+        EXPECT_EQ(bits_of(late_value), bits_of(early_value))
+            << c.name << ": " << late_value << " against " << early_value;
+    }
 }
 
 TEST_F(PropertyValueAnimationDataTest, ASpringAtRestFromItsStartWaitsForTheNextTick) {

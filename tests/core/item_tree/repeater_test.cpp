@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korva {
@@ -364,6 +365,63 @@ TEST_F(RepeaterTest, TooManyRowsAreLoggedAndGiveNoInstances) {
                              "A repeater's model has 2000000 rows: too many to instantiate"});
     EXPECT_TRUE(icons().instances_vec().empty());
     EXPECT_EQ(icons().range(), (IndexRange{0, 0}));
+}
+
+// A model of `count` rows, row r holding r, whose size changes in one notification each way.
+class ResizableRows {
+public:
+    using Data = int;
+
+    std::uint32_t row_count() const { return count_; }
+    std::optional<Data> row_data(std::uint32_t row) const {
+        return row < count_ ? std::optional<Data>(static_cast<Data>(row)) : std::nullopt;
+    }
+    void set_row_data(std::uint32_t, Data) {}
+    ModelEditResult push_row(Data) { return Err(ModelEditError::not_supported("ResizableRows")); }
+    ModelEditResult remove_row(std::uint32_t) { return push_row(0); }
+    ModelEditResult insert_row(std::uint32_t, Data) { return push_row(0); }
+    ModelTracker model_tracker() const { return notify_.tracker(); }
+    AnyRef as_any() { return AnyRef::of(*this); }
+
+    void resize(std::uint32_t count) {
+        const std::uint32_t old = std::exchange(count_, count);
+        if (count < old) {
+            notify_.row_removed(count, old - count);
+        } else if (count > old) {
+            notify_.row_added(old, count - old);
+        }
+    }
+
+private:
+    std::uint32_t count_ = 0;
+    ModelNotify notify_;
+};
+
+// Once the model is back under the limit, its rows are shown again, however it got there.
+TEST_F(RepeaterTest, AModelBackUnderTheRowLimitIsShownAgain) {
+    const LogSink previous = set_log_sink([](std::string_view) {});
+    for (const bool in_one_step : {false, true}) {
+        const Rc<ResizableRows> rows = Rc<ResizableRows>::make();
+        icons().model().set(ModelRc<int>(rows));
+        rows->resize(2);
+        ensure();
+        rows->resize(REPEATER_MAX_ROWS + 1);
+        ensure();
+        EXPECT_TRUE(icons().instances_vec().empty());
+        if (in_one_step) {
+            rows->resize(3);
+        } else {
+            rows->resize(1);
+            rows->resize(3);
+        }
+        ensure();
+        EXPECT_EQ(icons().range(), (IndexRange{0, 3})) << in_one_step;
+        EXPECT_EQ(icons().instances_vec().size(), 3u) << in_one_step;
+        rows->resize(4);
+        ensure();
+        EXPECT_EQ(icons().instances_vec().size(), 4u) << in_one_step;
+    }
+    set_log_sink(previous);
 }
 
 TEST_F(RepeaterTest, EmptyModelGivesNoInstances) {

@@ -1,5 +1,6 @@
 #include "core/platform/duration.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace korva {
@@ -16,6 +17,11 @@ TEST(DurationTest, WholeMillisecondsTruncateTheRest) {
         {{0, 1'000'000}, 1},
         {{1, 234'999'999}, 1234},
         {{4'294'967, 295'000'000}, 4'294'967'295},
+        // Beyond the last millisecond the count stays at the end instead of wrapping.
+        {{UINT64_MAX / 1000, 615'000'000}, UINT64_MAX},
+        {{UINT64_MAX / 1000, 999'999'999}, UINT64_MAX},
+        {{UINT64_MAX / 1000 + 1, 0}, UINT64_MAX},
+        {{UINT64_MAX, 999'999'999}, UINT64_MAX},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.duration.as_millis(), c.millis)
@@ -26,7 +32,8 @@ TEST(DurationTest, WholeMillisecondsTruncateTheRest) {
 TEST(DurationTest, FromMillisSplitsIntoSecondsAndNanoseconds) {
     EXPECT_EQ(Duration::from_millis(1234), (Duration{1, 234'000'000}));
     EXPECT_EQ(Duration::from_millis(999), (Duration{0, 999'000'000}));
-    for (std::uint64_t millis : {0ull, 1ull, 1000ull, 30ull, 86'400'001ull}) {
+    const std::uint64_t round_trips[] = {0, 1, 1000, 30, 86'400'001, UINT64_MAX};
+    for (std::uint64_t millis : round_trips) {
         EXPECT_EQ(Duration::from_millis(millis).as_millis(), millis);
     }
 }

@@ -144,6 +144,32 @@ TEST_F(TimerTest, AMovedTimerKeepsRunning) {
     EXPECT_EQ(fired_count, 1);
 }
 
+// An interval whose deadline lies past the end of the millisecond clock stays armed for good:
+// the deadline is the clock's last millisecond, not a wrapped-around early one.
+TEST_F(TimerTest, ADeadlinePastTheEndOfTimeNeverComes) {
+    const Duration intervals[] = {
+        Duration::from_millis(UINT64_MAX),
+        Duration::from_millis(UINT64_MAX - 5),
+        Duration{UINT64_MAX, 0},
+        Duration{UINT64_MAX / 1000 + 1, 0},
+    };
+    for (const Duration& interval : intervals) {
+        for (TimerMode mode : {TimerMode::SingleShot, TimerMode::Repeated}) {
+            test.state->set_millis(10);
+            Timer timer;
+            int fired_count = 0;
+            timer.start_on(context(), mode, interval, [&] { ++fired_count; });
+            ASSERT_EQ(list().active_timers.size(), 1u);
+            EXPECT_EQ(list().active_timers.front().timeout, UINT64_MAX)
+                << interval.seconds << " s " << interval.nanoseconds << " ns";
+            advance_to(11);
+            advance_to(1'000'000);
+            EXPECT_EQ(fired_count, 0) << interval.seconds << " s " << interval.nanoseconds << " ns";
+            EXPECT_TRUE(timer.running());
+        }
+    }
+}
+
 TEST_F(TimerTest, RestartingATimerAllocatesNothing) {
     Timer timer;
     timer.start_on(context(), TimerMode::Repeated, ms(10), [] {});

@@ -1,6 +1,7 @@
 #include "core/base/allocator.h"
 #include "core/base/log.h"
 #include "core/properties/change_tracker.h"
+#include "core/properties/dependency_cell_pool.h"
 #include "core/properties/property.h"
 #include "support/test_component.h"
 
@@ -234,11 +235,16 @@ struct SelfClearing {
     int* notifications;
 };
 
+// Heap blocks in use, not counting the blocks of the dependency cell pool, which may grow.
+std::size_t live_blocks_besides_cells() {
+    return heap_stats().live_blocks - dependency_cell_pool_stats().blocks;
+}
+
 TEST_F(ChangeTrackerTest, HandlerMayClearItsOwnTracker) {
     Property<int> watched(0);
     int notifications = 0;
     auto tracker = std::make_unique<ChangeTracker>();
-    const std::size_t live_before = heap_stats().live_blocks;
+    const std::size_t live_before = live_blocks_besides_cells();
     tracker->init(
         SelfClearing{&watched, tracker.get(), &notifications},
         [](SelfClearing& self) { return self.watched->get(); },
@@ -250,7 +256,7 @@ TEST_F(ChangeTrackerTest, HandlerMayClearItsOwnTracker) {
     run_change_handlers();
     EXPECT_EQ(notifications, 1);
     EXPECT_FALSE(tracker->is_initialized());
-    EXPECT_EQ(heap_stats().live_blocks, live_before) << "the record was freed after notify";
+    EXPECT_EQ(live_blocks_besides_cells(), live_before) << "the record was freed after notify";
     watched.set(2);
     run_change_handlers();
     EXPECT_EQ(notifications, 1);

@@ -1,5 +1,6 @@
 #include "core/base/allocator.h"
 #include "core/properties/change_tracker.h"
+#include "core/properties/dependency_cell_pool.h"
 #include "core/properties/dependency_tracking.h"
 #include "core/properties/property.h"
 #include "core/properties/property_tracker.h"
@@ -193,19 +194,22 @@ TEST_F(DependencyTrackingTest, ReadsWithTheCurrentBindingClearedAreNotRecorded) 
     EXPECT_EQ(reader.get(), 7);
 }
 
-TEST_F(DependencyTrackingTest, EachRecordedDependencyIsOneAllocation) {
+TEST_F(DependencyTrackingTest, EachRecordedDependencyIsOneCellAndReEvaluationAllocatesNothing) {
     Property<int> p(1);
     Property<int> q(2);
     Property<int> reader;
     reader.set_binding([&] { return p.get() + q.get() + p.get(); });
-    const std::size_t live_before_evaluation = heap_stats().live_blocks;
-    AllocationCounter counter;
+    const std::size_t in_use = dependency_cell_pool_stats().cells_in_use();
     EXPECT_EQ(reader.get(), 4);
-    EXPECT_EQ(counter.allocations(), 3u) << "reading p twice records two nodes";
+    EXPECT_EQ(dependency_cell_pool_stats().cells_in_use(), in_use + 3)
+        << "reading p twice records two nodes";
     p.set(3);
+    const AllocationCounter counter;
     EXPECT_EQ(reader.get(), 8);
-    EXPECT_EQ(counter.allocations(), 6u) << "the evaluation released the old nodes first";
-    EXPECT_EQ(heap_stats().live_blocks, live_before_evaluation + 3);
+    EXPECT_EQ(counter.allocations(), 0u) << "the evaluation gave its cells back before reading";
+    EXPECT_EQ(dependency_cell_pool_stats().cells_in_use(), in_use + 3);
+    reader.remove_binding();
+    EXPECT_EQ(dependency_cell_pool_stats().cells_in_use(), in_use);
 }
 
 TEST_F(DependencyTrackingTest, CurrentBindingStorageRestoresAfterNesting) {

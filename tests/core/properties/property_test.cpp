@@ -1,4 +1,5 @@
 #include "core/base/allocator.h"
+#include "core/properties/dependency_cell_pool.h"
 #include "core/properties/property.h"
 
 #include <cmath>
@@ -156,9 +157,10 @@ TEST(PropertyTest, SetConstantCutsExistingDependentsLoose) {
     EXPECT_FALSE(reader.is_dirty());
 
     trigger.set(1);
-    AllocationCounter counter;
+    const std::size_t in_use = dependency_cell_pool_stats().cells_in_use();
     EXPECT_EQ(reader.get(), 2);
-    EXPECT_EQ(counter.allocations(), 1u) << "a node on trigger only";
+    EXPECT_EQ(dependency_cell_pool_stats().cells_in_use(), in_use - 1)
+        << "a node on trigger only, none on the constant";
 }
 
 // A binding that removes itself after computing its value, as a finished animation does.

@@ -1,4 +1,5 @@
 #include "core/base/allocator.h"
+#include "core/properties/dependency_cell_pool.h"
 #include "core/properties/property.h"
 #include "core/properties/property_tracker.h"
 
@@ -26,9 +27,10 @@ TEST(PropertyTrackerTest, NestedReadsRecordOnlyTheOuterProperty) {
     Property<int> derived;
     derived.set_binding([&] { return source.get() + 1; });
     PropertyTracker<> tracker;
-    AllocationCounter counter;
+    const std::size_t in_use = dependency_cell_pool_stats().cells_in_use();
     tracker.evaluate_as_dependency_root([&] { (void)derived.get(); });
-    EXPECT_EQ(counter.allocations(), 2u) << "derived on source, tracker on derived";
+    EXPECT_EQ(dependency_cell_pool_stats().cells_in_use(), in_use + 2)
+        << "derived on source, tracker on derived";
     source.set(2);
     EXPECT_TRUE(tracker.is_dirty()) << "the change reaches the tracker through derived";
 }
@@ -80,9 +82,9 @@ TEST(PropertyTrackerTest, BindingsCanDependOnATracker) {
         tracker.register_as_dependency_to_current_binding();
         return 0;
     });
-    AllocationCounter counter;
+    const std::size_t in_use = dependency_cell_pool_stats().cells_in_use();
     (void)reader.get();
-    EXPECT_EQ(counter.allocations(), 1u)
+    EXPECT_EQ(dependency_cell_pool_stats().cells_in_use(), in_use + 1)
         << "only the node on rerun: a tracker that read nothing records no dependent";
 
     tracker.evaluate_as_dependency_root([&] { (void)input.get(); });
@@ -107,8 +109,10 @@ TEST(PropertyTrackerTest, TrackerAndItsInputsMayDieInEitherOrder) {
         auto tracker = std::make_unique<PropertyTracker<>>();
         tracker->evaluate_as_dependency_root([&] { (void)input.get(); });
         const std::size_t live = heap_stats().live_blocks;
+        const std::size_t in_use = dependency_cell_pool_stats().cells_in_use();
         tracker.reset();
-        EXPECT_EQ(heap_stats().live_blocks, live - 2) << "its node and the tracker itself";
+        EXPECT_EQ(heap_stats().live_blocks, live - 1) << "the tracker itself";
+        EXPECT_EQ(dependency_cell_pool_stats().cells_in_use(), in_use - 1) << "and its node";
         input.set(2);
     }
 }

@@ -31,6 +31,9 @@ struct RepeaterInstances {
     std::vector<Slot> instances;
     // The model row of slot 0.
     std::uint32_t offset = 0;
+    // The model had too many rows to instantiate when the slots were last reconciled, so there
+    // are none: any change of its row count may bring it back under the limit.
+    bool over_row_limit = false;
 
     std::uint32_t length() const { return static_cast<std::uint32_t>(instances.size()); }
 
@@ -59,6 +62,7 @@ struct RepeaterInstances {
     void clear() {
         splice(0, length(), 0);
         offset = 0;
+        over_row_limit = false;
     }
 
     std::optional<std::uint32_t> slot_of_row(std::uint32_t row) const {
@@ -93,6 +97,9 @@ struct RepeaterInstances {
 
     // count rows were inserted at row index; true when the slots must be reconciled.
     bool row_added(std::uint32_t index, std::uint32_t count) {
+        if (over_row_limit) {
+            return true;
+        }
         std::uint32_t position = 0;
         if (index < offset) {
             if (index + count <= offset) {
@@ -115,6 +122,9 @@ struct RepeaterInstances {
 
     // count rows were removed from row index on; true when the slots must be reconciled.
     bool row_removed(std::uint32_t index, std::uint32_t count) {
+        if (over_row_limit) {
+            return true;
+        }
         std::uint32_t position = 0;
         if (index < offset) {
             if (index + count <= offset) {
