@@ -74,4 +74,17 @@ std::size_t count_utf8_chars(std::string_view text) {
     return count;
 }
 
+bool is_valid_utf8(std::string_view text) {
+    constexpr std::string_view encoded_replacement = "\uFFFD";
+    Utf8Chars chars(text);
+    while (const std::optional<DecodedChar> decoded = chars.next()) {
+        // A decoded U+FFFD is either the character itself or an ill-formed piece.
+        if (decoded->value == REPLACEMENT_CHARACTER &&
+            text.substr(decoded->byte_offset, decoded->byte_length) != encoded_replacement) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace korva

@@ -47,4 +47,7 @@ private:
 // The number of characters, counting each ill-formed piece as one.
 std::size_t count_utf8_chars(std::string_view text);
 
+// Whether the text has no ill-formed piece.
+bool is_valid_utf8(std::string_view text);
+
 } // namespace korva

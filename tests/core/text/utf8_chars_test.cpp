@@ -73,6 +73,13 @@ TEST(Utf8CharsTest, StartsAtTheGivenOffset) {
     EXPECT_FALSE(chars.next());
 }
 
+TEST(Utf8CharsTest, ValidityTellsTheReplacementCharacterFromIllFormedText) {
+    EXPECT_TRUE(is_valid_utf8(""));
+    EXPECT_TRUE(is_valid_utf8("Inter 24pt \uFFFD \U0001F600"));
+    EXPECT_FALSE(is_valid_utf8("Inter\xFF"));
+    EXPECT_FALSE(is_valid_utf8("\xEF\xBF"));
+}
+
 TEST(Utf8CharsDeathTest, DecodingOutsideTheTextIsFatal) {
     EXPECT_DEATH(decode_utf8_at("ab", 2), "assertion failed");
 }
