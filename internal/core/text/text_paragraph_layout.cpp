@@ -82,6 +82,19 @@ std::span<const Glyph> leading_glyphs_within(std::span<const Glyph> glyphs,
     return glyphs.first(kept);
 }
 
+// Keeps the leading glyphs of a line that leave room for the "…" within max_width, and puts the
+// "…" after them, where the first glyph dropped was. Returns the width of both.
+std::int16_t elide(LaidOutLine& laid_out, Glyph ellipsis, std::int16_t max_width) {
+    const std::span<const Glyph> line_glyphs = laid_out.glyphs;
+    laid_out.glyphs =
+        leading_glyphs_within(line_glyphs, saturating_sub(max_width, ellipsis.advance));
+    ellipsis.text_byte_offset = laid_out.glyphs.size() < line_glyphs.size()
+                                    ? line_glyphs[laid_out.glyphs.size()].text_byte_offset
+                                    : laid_out.line.byte_range.end;
+    laid_out.elision_glyph = ellipsis;
+    return saturating_add(advance_sum(laid_out.glyphs), ellipsis.advance);
+}
+
 std::optional<SelectionExtent> selection_extent(std::span<const Glyph> glyphs,
                                                 IndexRange selection) {
     std::optional<SelectionExtent> extent;
@@ -165,15 +178,7 @@ std::int16_t TextParagraphLayout::layout_lines_with(LineVisitor on_line,
         const bool text_remains = line->byte_range.end < text.size();
         std::int16_t line_width = std::min(max_width, line->text_width);
         if (ellipsis && ((last_allowed && text_remains) || line->text_width > max_width)) {
-            laid_out.glyphs = leading_glyphs_within(laid_out.glyphs,
-                                                    saturating_sub(max_width, ellipsis->advance));
-            Glyph elision = *ellipsis;
-            elision.text_byte_offset =
-                laid_out.glyphs.size() < line->glyph_range.len()
-                    ? glyphs[line->glyph_range.start + laid_out.glyphs.size()].text_byte_offset
-                    : line->byte_range.end;
-            laid_out.elision_glyph = elision;
-            line_width = saturating_add(advance_sum(laid_out.glyphs), elision.advance);
+            line_width = elide(laid_out, *ellipsis, max_width);
         }
         laid_out.position = {horizontal_offset(horizontal_alignment, max_width, line_width), y};
         laid_out.baseline_y = saturating_add(y, baseline_offset);

@@ -11,6 +11,18 @@ using testing::MonospaceFont;
 constexpr std::int16_t W = MonospaceFont::ADVANCE;
 constexpr std::int16_t H = MonospaceFont::HEIGHT;
 
+// A text font refers to its font, so it cannot be made from a temporary one.
+template <typename Font>
+concept TextFontFromTemporary = requires {
+    TextFont::of(Font{});
+};
+template <typename Font>
+concept TextFontFromLvalue = requires(const Font& font) {
+    TextFont::of(font);
+};
+static_assert(!TextFontFromTemporary<MonospaceFont>);
+static_assert(TextFontFromLvalue<MonospaceFont>);
+
 struct LineHeightCase {
     std::optional<std::int16_t> line_height;
     std::int16_t expected_line_height;

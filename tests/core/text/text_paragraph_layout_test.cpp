@@ -274,6 +274,21 @@ TEST(TextParagraphLayoutTest, SingleLineAndMaximumLines) {
     EXPECT_EQ(lay_out(paragraph).lines, elided);
 }
 
+TEST(TextParagraphLayoutTest, TheEllipsisStandsForTheFirstCharacterDropped) {
+    const MonospaceFont font;
+    const TextParagraphLayout paragraph{.text = "abcdefghij",
+                                        .layout = TextLayout(TextFont::of(font)),
+                                        .max_width = 45,
+                                        .max_height = 100,
+                                        .overflow = TextOverflow::Elide};
+    std::optional<Glyph> elision;
+    paragraph.layout_lines([&](const LaidOutLine& line) { elision = line.elision_glyph; });
+    ASSERT_TRUE(elision);
+    EXPECT_EQ(elision->text_byte_offset, 3u);
+    // A point on the ellipsis places the cursor there too.
+    EXPECT_EQ(paragraph.byte_offset_for_position({44, 5}), 3u);
+}
+
 TEST(TextParagraphLayoutTest, MaxLinesThatFit) {
     const MonospaceFont font;
     TextParagraphLayout paragraph{.text = "", .layout = TextLayout(TextFont::of(font))};
