@@ -1,0 +1,103 @@
+#include "board/simulator/sim_options.h"
+
+#include <charconv>
+
+namespace korva::sim {
+namespace {
+
+template <typename Int>
+bool parse_number(std::string_view word, Int& out) {
+    auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return !word.empty() && error == std::errc() && end == word.data() + word.size();
+}
+
+} // namespace
+
+std::string_view sim_usage() {
+    return R"(usage: korva-printer-sim [options]
+
+Runs the printer panel on a simulated STM32H735G-DK: the same start-up and event loop as the
+firmware, over simulated frame buffers, touch controller, 10 kHz counter and 200 KiB heap.
+
+  --headless          no window: virtual time, a fixed step per loop pass (the default when no
+                      display is available)
+  --interactive       an SDL window with the mouse as the finger, in real time
+  --zoom N            window pixels per display pixel (default 2)
+  --pass-ms N         virtual milliseconds per loop pass when headless (default 10)
+  --script FILE       play a touch script, one command per line:
+                        wait MS | press X Y | move X Y | release | tap X Y
+                        screenshot FILE.png | expect-log TEXT | # comment
+                      (coordinates in display pixels; the run ends after the script)
+  --run-ms N          stop after N milliseconds of virtual time
+  --stats             print passes, frames drawn, pixels redrawn and the heap figures at the end
+  --stats-json FILE   write the same figures as one JSON object
+  --record FILE       write the session as a touch script that replays it headless
+  --show-dirty        outline each frame's redrawn region in the window (fades over a few
+                      frames; screenshots stay exact frames)
+  --help              print this and exit
+
+Exit status: 0 after a clean run, 1 after a fatal error or a failed expect-log (the message is
+on standard error), 2 for a bad command line or a malformed script.
+)";
+}
+
+Result<SimOptions, std::string> parse_sim_options(std::span<const std::string_view> arguments) {
+    SimOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view flag = arguments[i];
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= arguments.size()) {
+                return std::nullopt;
+            }
+            return arguments[++i];
+        };
+        auto missing = [&](std::string_view what) {
+            return Err("korva-printer-sim: " + std::string(flag) + " needs " + std::string(what));
+        };
+        // A whole number above zero.
+        auto number = [&](auto& out) -> bool {
+            std::optional<std::string_view> word = value();
+            return word && parse_number(*word, out) && out > 0;
+        };
+        if (flag == "--help" || flag == "-h") {
+            options.help = true;
+        } else if (flag == "--headless") {
+            options.mode = SimOptions::Mode::Headless;
+        } else if (flag == "--interactive") {
+            options.mode = SimOptions::Mode::Interactive;
+        } else if (flag == "--zoom") {
+            if (!number(options.zoom) || options.zoom > 16) {
+                return missing("a zoom from 1 to 16");
+            }
+        } else if (flag == "--pass-ms") {
+            if (!number(options.pass_ms) || options.pass_ms > 60'000) {
+                return missing("a whole number of milliseconds from 1 to 60000");
+            }
+        } else if (flag == "--run-ms") {
+            uint64_t run_ms = 0;
+            if (!number(run_ms)) {
+                return missing("a whole number of milliseconds above 0");
+            }
+            options.run_ms = run_ms;
+        } else if (flag == "--script" || flag == "--stats-json" || flag == "--record") {
+            std::optional<std::string_view> file = value();
+            if (!file || file->empty()) {
+                return missing("a file name");
+            }
+            std::string& target = flag == "--script"       ? options.script
+                                  : flag == "--stats-json" ? options.stats_json
+                                                           : options.record;
+            target = std::string(*file);
+        } else if (flag == "--stats") {
+            options.stats = true;
+        } else if (flag == "--show-dirty") {
+            options.show_dirty = true;
+        } else {
+            return Err("korva-printer-sim: unknown option " + std::string(flag) +
+                       " (--help lists them)");
+        }
+    }
+    return options;
+}
+
+} // namespace korva::sim

@@ -1,0 +1,39 @@
+// The simulator's command line.
+#pragma once
+
+#include "core/base/result.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace korva::sim {
+
+struct SimOptions {
+    enum class Mode : uint8_t {
+        Auto,        // a window when a display exists, otherwise headless
+        Interactive, // an SDL window, the mouse as the finger, real time
+        Headless,    // virtual time, driven by a script
+    };
+
+    Mode mode = Mode::Auto;
+    uint32_t zoom = 2;
+    uint32_t pass_ms = 10;
+    std::string script;             // touch script to play (headless)
+    std::optional<uint64_t> run_ms; // stop after this much virtual time
+    bool stats = false;             // print the figures at the end
+    std::string stats_json;         // write the figures as one JSON object
+    std::string record;             // write the session as a touch script
+    bool show_dirty = false;        // outline each frame's redrawn region in the window
+    bool help = false;
+};
+
+// Reads the arguments after the program name; the error is one line for standard error.
+Result<SimOptions, std::string> parse_sim_options(std::span<const std::string_view> arguments);
+
+// What --help prints.
+std::string_view sim_usage();
+
+} // namespace korva::sim

@@ -1,0 +1,25 @@
+// The figures the simulator reports at the end of a run (--stats, --stats-json).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korva::sim {
+
+struct SimStats {
+    uint64_t passes = 0;         // loop passes run
+    uint64_t frames_drawn = 0;   // passes that rendered a frame
+    uint64_t pixels_redrawn = 0; // pixels inside the rendered regions, over all frames
+    uint64_t heap_current = 0;   // bytes in use in the heap block at the end
+    uint64_t heap_peak = 0;      // most bytes in use at any time
+    uint64_t heap_limit = 0;     // size of the heap block
+    uint64_t largest_free = 0;   // largest free block at the end
+};
+
+// One "name value" line per figure.
+std::string format_stats_text(const SimStats& stats);
+
+// The same figures as one JSON object, keys as in the text form.
+std::string format_stats_json(const SimStats& stats);
+
+} // namespace korva::sim

@@ -1,0 +1,34 @@
+#include "board/simulator/sim_stats.h"
+
+#include <gtest/gtest.h>
+
+namespace korva::sim {
+namespace {
+
+const SimStats sample = {.passes = 1200,
+                         .frames_drawn = 31,
+                         .pixels_redrawn = 261'120,
+                         .heap_current = 18'000,
+                         .heap_peak = 40'960,
+                         .heap_limit = 204'800,
+                         .largest_free = 186'000};
+
+TEST(SimStatsTest, OneLinePerFigure) {
+    EXPECT_EQ(format_stats_text(sample), "passes 1200\n"
+                                         "frames_drawn 31\n"
+                                         "pixels_redrawn 261120\n"
+                                         "heap_current 18000\n"
+                                         "heap_peak 40960\n"
+                                         "heap_limit 204800\n"
+                                         "largest_free_block 186000\n");
+}
+
+TEST(SimStatsTest, TheSameFiguresAsOneJsonObject) {
+    EXPECT_EQ(format_stats_json(sample),
+              "{\"passes\": 1200, \"frames_drawn\": 31, \"pixels_redrawn\": 261120, "
+              "\"heap_current\": 18000, \"heap_peak\": 40960, \"heap_limit\": 204800, "
+              "\"largest_free_block\": 186000}\n");
+}
+
+} // namespace
+} // namespace korva::sim
