@@ -99,12 +99,35 @@ struct FocusVisibility {
     Weak<WindowAdapter> window_adapter;
 };
 
-// The focus item is still shown: it exists and no visibility clip around it is gone or
-// clipping.
+// Reads how many instances stand at each dynamic node on the way from the item's component up
+// to the root: the reads are tracked, so an instance that goes away (a page that is hidden, a
+// row that is removed) makes the evaluation run again.
+void follow_instances_up_from(const ItemTreeRc& component) {
+    ItemTreeRc current = component;
+    for (;;) {
+        ItemWeak host_weak;
+        current.vtable()->parent_node(current.borrow(), host_weak);
+        std::optional<ItemRc> host = host_weak.upgrade();
+        if (!host) {
+            return;
+        }
+        const ItemTreeNode& node = host->nodes()[host->index()];
+        if (const ItemTreeNode::DynamicTreeFields* dynamic = node.as_dynamic_tree()) {
+            const ItemTreeRc& owner = host->item_tree();
+            (void)owner.vtable()->get_subtree_range(owner.borrow(), dynamic->index);
+        }
+        current = host->item_tree();
+    }
+}
+
+// The focus item is still shown: it is still in the tree, and no visibility clip around it is
+// gone or clipping.
 bool focus_item_shown(FocusVisibility& watched) {
-    if (!watched.item.upgrade()) {
+    std::optional<ItemRc> item = watched.item.upgrade();
+    if (!item) {
         return false;
     }
+    follow_instances_up_from(item->item_tree());
     for (const VWeakMapped<ItemTreeVTable, Clip>& weak : watched.clips) {
         std::optional<VRcMapped<ItemTreeVTable, Clip>> clip = weak.upgrade();
         if (!clip || (*clip)->clip.get()) {
@@ -143,9 +166,8 @@ void WindowPropertiesTracker::notify() const {
 }
 
 void PopupWindowPropertiesTracker::notify() const {
-    defer_to_window(window_adapter, [id = popup_id](WindowInner& window) {
-        window.update_popup_properties(id);
-    });
+    defer_to_window(window_adapter,
+                    [id = popup_id](WindowInner& window) { window.update_popup_properties(id); });
 }
 
 void close_unreachable_popups(WindowAdapter& adapter) {
@@ -197,8 +219,8 @@ void WindowInner::size_window_item_to(const WindowAdapter& adapter) {
     if (std::optional<WindowAdapterInternalRef> internal = adapter.internal()) {
         const Edges<float, PhysicalPx> physical = internal->vtable()->safe_area_inset(*internal);
         const float scale = scale_factor();
-        insets = LogicalEdges{physical.top / scale, physical.right / scale,
-                              physical.bottom / scale, physical.left / scale};
+        insets = LogicalEdges{physical.top / scale, physical.right / scale, physical.bottom / scale,
+                              physical.left / scale};
     }
     set_window_item_safe_area(insets);
 }
@@ -370,19 +392,19 @@ void WindowInner::mark_dirty(const LogicalRect& rect) {
     renderer.vtable()->mark_dirty_region(renderer, DirtyRegion(rect));
 }
 
-std::uint32_t WindowInner::show_popup(const ItemTreeRc& popup,
-                                      BoxedFn<LogicalPosition()> position,
+std::uint32_t WindowInner::show_popup(const ItemTreeRc& popup, BoxedFn<LogicalPosition()> position,
                                       PopupClosePolicy close_policy, const ItemRc& parent_item,
-                                      PopupKind kind,
-                                      BoxedFn<void(bool)> on_visibility_changed) {
+                                      PopupKind kind, BoxedFn<void(bool)> on_visibility_changed) {
     // 1. The size, written back to the popup's window item.
     std::optional<VRcMapped<ItemTreeVTable, WindowItem>> popup_root =
         ItemRc::new_root(popup).downcast<WindowItem>();
     const float own_width = popup_root ? (*popup_root)->width.get().get() : 0;
     const float own_height = popup_root ? (*popup_root)->height.get().get() : 0;
     const LogicalSize size{
-        popup_extent(own_width, popup.vtable()->layout_info(popup.borrow(), Orientation::Horizontal)),
-        popup_extent(own_height, popup.vtable()->layout_info(popup.borrow(), Orientation::Vertical)),
+        popup_extent(own_width,
+                     popup.vtable()->layout_info(popup.borrow(), Orientation::Horizontal)),
+        popup_extent(own_height,
+                     popup.vtable()->layout_info(popup.borrow(), Orientation::Vertical)),
     };
     if (popup_root) {
         (*popup_root)->width.set(LogicalLength(size.width));
@@ -508,8 +530,8 @@ void WindowInner::update_popup_properties(std::uint32_t popup_id) {
         tracker = found->properties_tracker.get();
     }
     // The tracker is boxed: it stays where it is while the record moves in the vector.
-    const LogicalPoint at = tracker->evaluate_as_dependency_root(
-        [&] { return popup_position(*parent, position); });
+    const LogicalPoint at =
+        tracker->evaluate_as_dependency_root([&] { return popup_position(*parent, position); });
 
     std::optional<LogicalRect> moved_from;
     std::optional<LogicalRect> moved_to;
@@ -588,8 +610,7 @@ void WindowInner::close_popup_impl(PopupWindow popup) {
         window_adapter()->request_redraw();
     } else {
         // A window that cannot be hidden is still left.
-        static_cast<void>(
-            std::get<Rc<WindowAdapter>>(popup.location)->window().inner().hide());
+        static_cast<void>(std::get<Rc<WindowAdapter>>(popup.location)->window().inner().hide());
     }
     if (std::optional<ItemRc> previous = popup.focus_item_in_parent.upgrade()) {
         set_focus_item(*previous, true, FocusReason::PopupActivation);
@@ -709,6 +730,8 @@ std::optional<ItemRc> WindowInner::move_focus(const ItemRc& start, FocusReason r
         }
         current = step_along_chain(current, direction);
         if (current == start || (checkpoint && current == *checkpoint)) {
+            // The last item offered the focus refused it too.
+            *focus_item_.borrow_mut() = ItemWeak();
             return std::nullopt;
         }
         if (++steps == budget) {
@@ -817,7 +840,8 @@ bool WindowInner::process_key_input(const KeyEvent& event) {
         bool closes = false;
         {
             auto popups = active_popups_.borrow();
-            closes = !popups->empty() && popups->back().close_policy != PopupClosePolicy::NoAutoClose;
+            closes =
+                !popups->empty() && popups->back().close_policy != PopupClosePolicy::NoAutoClose;
         }
         if (closes) {
             close_top_popup();
