@@ -13,8 +13,8 @@ bool component_on_chain(const ItemRc& item, const ItemTreeRc& component) {
     if (item.item_tree() == component) {
         return true;
     }
-    for (std::optional<ItemRc> ancestor = ItemRc::new_root(item.item_tree())
-                                              .parent_item(ParentItemTraversalMode::StopAtPopups);
+    for (std::optional<ItemRc> ancestor =
+             ItemRc::new_root(item.item_tree()).parent_item(ParentItemTraversalMode::StopAtPopups);
          ancestor; ancestor = ancestor->parent_item(ParentItemTraversalMode::StopAtPopups)) {
         if (ancestor->item_tree() == component) {
             return true;

@@ -29,11 +29,12 @@ KeyEvent key_event(const SharedString& text, KeyEventType type, bool repeat) {
 }
 
 bool process_internal(WindowInner& window, const InternalWindowEvent& internal) {
-    return std::visit(Overloaded{
-                          [&](const MouseEvent& event) { return window.process_mouse_input(event); },
-                          [&](const KeyEvent& event) { return window.process_key_input(event); },
-                      },
-                      internal.event);
+    return std::visit(
+        Overloaded{
+            [&](const MouseEvent& event) { return window.process_mouse_input(event); },
+            [&](const KeyEvent& event) { return window.process_key_input(event); },
+        },
+        internal.event);
 }
 
 // Hands the observer the event and the answer; the observer is taken out while it runs.

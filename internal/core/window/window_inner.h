@@ -180,7 +180,9 @@ public:
     void set_mouse_input_state(MouseInputState state);
     ClickState& click_state() { return click_state_; }
 
-    void set_cursor_blinker(Weak<TextCursorBlinker> blinker) { cursor_blinker_ = std::move(blinker); }
+    void set_cursor_blinker(Weak<TextCursorBlinker> blinker) {
+        cursor_blinker_ = std::move(blinker);
+    }
 
     // The runtime context, taken from the global one on first use (fatal without a platform).
     const KorvaContext& context() const;

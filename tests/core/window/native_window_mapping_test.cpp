@@ -1,6 +1,5 @@
-#include "core/window/native_window_mapping.h"
-
 #include "core/items/item_geometry.h"
+#include "core/window/native_window_mapping.h"
 #include "support/test_window_adapter.h"
 #include "support/window_scene.h"
 
@@ -23,9 +22,10 @@ TEST(NativeWindowMappingTest, ItemsOfAnEmbeddedPopupAreMovedByThePopupsPlace) {
 
     // Opened 5 to the right of and below "first", which is at (10, 10).
     WindowInner& window = adapter->window().inner();
-    window.show_popup(
-        popup, BoxedFn<LogicalPosition()>([] { return LogicalPosition{5, 5}; }),
-        PopupClosePolicy::CloseOnClick, ItemRc(scene, 1), PopupKind::Ordinary, {});
+    window.show_popup(popup, BoxedFn<LogicalPosition()>([] {
+                          return LogicalPosition{5, 5};
+                      }),
+                      PopupClosePolicy::CloseOnClick, ItemRc(scene, 1), PopupKind::Ordinary, {});
     EXPECT_EQ(map_to_window(entry, {5, 5}), (LogicalPoint{5, 5}));
     EXPECT_EQ(map_to_native_window(entry, {5, 5}), (LogicalPoint{20, 20}));
     EXPECT_EQ(map_to_native_window(ItemRc::new_root(popup), {0, 0}), (LogicalPoint{15, 15}));

@@ -1,5 +1,4 @@
 #include "core/window/shared_window_adapter.h"
-
 #include "support/test_platform.h"
 #include "support/test_window_adapter.h"
 #include "support/window_scene.h"

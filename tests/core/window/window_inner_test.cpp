@@ -1,8 +1,7 @@
-#include "core/window/window_inner.h"
-
 #include "core/base/allocator.h"
 #include "core/platform/korva_context.h"
 #include "core/window/window.h"
+#include "core/window/window_inner.h"
 #include "support/test_platform.h"
 #include "support/test_window_adapter.h"
 #include "support/window_scene.h"
@@ -295,8 +294,7 @@ TEST_F(WindowInnerTest, OpeningASecondPopupFromTheSameParentClosesTheFirst) {
     const std::uint32_t second = open_popup(make_focus_popup(scene), 1, "second");
     EXPECT_NE(first, second);
     EXPECT_EQ(open_ids(), std::vector<std::uint32_t>{second});
-    EXPECT_EQ(popup_news,
-              (std::vector<std::string>{"first shown", "first gone", "second shown"}));
+    EXPECT_EQ(popup_news, (std::vector<std::string>{"first shown", "first gone", "second shown"}));
     // Another parent keeps its own.
     const std::uint32_t third = open_popup(make_focus_popup(scene), 3, "third");
     EXPECT_EQ(open_ids(), (std::vector<std::uint32_t>{second, third}));
@@ -304,7 +302,8 @@ TEST_F(WindowInnerTest, OpeningASecondPopupFromTheSameParentClosesTheFirst) {
 
 TEST_F(WindowInnerTest, ClosingAMenuLevelClosesTheLevelsAboveItButNoOrdinaryPopup) {
     const std::uint32_t below = open_popup(make_focus_popup(scene, 0), 0, "below");
-    const std::uint32_t level1 = open_popup(make_focus_popup(scene, 1), 1, "1", PopupKind::MenuLevel);
+    const std::uint32_t level1 =
+        open_popup(make_focus_popup(scene, 1), 1, "1", PopupKind::MenuLevel);
     open_popup(make_focus_popup(scene, 2), 2, "2", PopupKind::MenuLevel);
     open_popup(make_focus_popup(scene, 5), 5, "3", PopupKind::MenuLevel);
     const std::uint32_t above = open_popup(make_focus_popup(scene, 3), 3, "above");
@@ -426,8 +425,7 @@ TEST_F(WindowInnerTest, APopupThatTakesTheFocusGivesItBack) {
     EXPECT_FALSE(window().focus_item());
     window().close_popup(id);
     EXPECT_TRUE(window().focus_item() == item(1));
-    EXPECT_EQ(scene->first.received,
-              (std::vector<std::string>{"in 0", "out 3", "in 3"}));
+    EXPECT_EQ(scene->first.received, (std::vector<std::string>{"in 0", "out 3", "in 3"}));
 }
 
 // Focus.

@@ -1,6 +1,5 @@
-#include "core/window/window.h"
-
 #include "core/platform/korva_context.h"
+#include "core/window/window.h"
 #include "support/test_window_adapter.h"
 #include "support/window_scene.h"
 
@@ -34,7 +33,7 @@ TEST_F(WindowTest, EventsHaveTheirTagsInOrder) {
     EXPECT_EQ((WindowEvent{WindowEvent::Resized{}}.tag()), 9);
     EXPECT_EQ((WindowEvent{WindowEvent::WindowActiveChanged{}}.tag()), 11);
     EXPECT_EQ((WindowEvent{WindowEvent::Internal{Rc<InternalWindowEvent>::make(
-                   InternalWindowEvent{MouseEvent::exit()})}}
+                               InternalWindowEvent{MouseEvent::exit()})}}
                    .tag()),
               12);
 }
@@ -101,8 +100,8 @@ std::vector<std::string> observed;
 
 TEST_F(WindowTest, TheContextsObserverSeesEachEventAndItsAnswer) {
     observed.clear();
-    *window().inner().context().inner().event_observer.borrow_mut() = WindowEventObserver(
-        [](const Rc<WindowAdapter>&, const WindowEvent& event, bool handled) {
+    *window().inner().context().inner().event_observer.borrow_mut() =
+        WindowEventObserver([](const Rc<WindowAdapter>&, const WindowEvent& event, bool handled) {
             observed.push_back(std::to_string(event.tag()) + (handled ? " handled" : " ignored"));
         });
     dispatch(WindowEvent{WindowEvent::WindowActiveChanged{true}});
