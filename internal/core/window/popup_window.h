@@ -16,7 +16,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <variant>
+#include <optional>
+#include <utility>
 
 namespace korva {
 
@@ -45,10 +46,34 @@ struct PopupWindowPropertiesTracker {
 
 using PopupPropertiesTracker = PropertyTracker<PopupWindowPropertiesTracker>;
 
-struct PopupWindow {
-    // A top-level window of its own, or the logical top-left point inside the window.
-    using Location = std::variant<Rc<WindowAdapter>, LogicalPoint>;
+// Where a popup lives: a top-level window of its own (that window's adapter), or inside the
+// window that opened it (the popup's logical top-left point there).
+class PopupLocation {
+public:
+    static PopupLocation embedded(LogicalPoint top_left) {
+        PopupLocation location;
+        location.top_left_ = top_left;
+        return location;
+    }
+    static PopupLocation in_window(Rc<WindowAdapter> window_adapter) {
+        PopupLocation location;
+        location.own_window_ = std::move(window_adapter);
+        return location;
+    }
 
+    // Null for a popup in a window of its own.
+    const LogicalPoint* embedded_at() const { return own_window_ ? nullptr : &top_left_; }
+    // Null for an embedded popup.
+    const Rc<WindowAdapter>* own_window() const { return own_window_ ? &*own_window_ : nullptr; }
+
+private:
+    PopupLocation() = default;
+
+    std::optional<Rc<WindowAdapter>> own_window_;
+    LogicalPoint top_left_;
+};
+
+struct PopupWindow {
     explicit PopupWindow(ItemTreeRc popup_component)
         : component(std::move(popup_component)) {}
     PopupWindow(PopupWindow&&) = default;
@@ -60,9 +85,9 @@ struct PopupWindow {
         }
     }
 
-    const LogicalPoint* embedded_at() const { return std::get_if<LogicalPoint>(&location); }
+    const LogicalPoint* embedded_at() const { return location.embedded_at(); }
 
-    Location location = LogicalPoint{};
+    PopupLocation location = PopupLocation::embedded({});
     PopupClosePolicy close_policy = PopupClosePolicy::CloseOnClick;
     std::uint32_t popup_id = 0;
     ItemTreeRc component;

@@ -88,6 +88,12 @@ float popup_extent(float own, const LayoutInfo& info) {
     return std::min(std::max(wanted, info.min), info.max);
 }
 
+PopupWindow* find_popup(std::vector<PopupWindow>& popups, std::uint32_t popup_id) {
+    auto found = std::find_if(popups.begin(), popups.end(),
+                              [&](const PopupWindow& p) { return p.popup_id == popup_id; });
+    return found == popups.end() ? nullptr : &*found;
+}
+
 bool has_area(const LogicalRect& rect) {
     return rect.width() > 0 && rect.height() > 0;
 }
@@ -447,7 +453,8 @@ std::uint32_t WindowInner::show_popup(const ItemTreeRc& popup, BoxedFn<LogicalPo
     }
     if (popup_adapter == host.get()) {
         const LogicalRect bounds = LogicalRect::from_size(inner_of(*host).logical_size(*host));
-        record.location = place_popup(LogicalRect{at, size}, bounds).origin;
+        record.location =
+            PopupLocation::embedded(place_popup(LogicalRect{at, size}, bounds).origin);
         host->request_redraw();
     } else {
         WindowInner& own = inner_of(*popup_adapter);
@@ -459,7 +466,7 @@ std::uint32_t WindowInner::show_popup(const ItemTreeRc& popup, BoxedFn<LogicalPo
         }
         // The record keeps the popup's window alive while the popup is open.
         std::optional<Rc<WindowAdapter>> strong = own.window_adapter_weak().upgrade();
-        record.location = std::move(*strong);
+        record.location = PopupLocation::in_window(std::move(*strong));
     }
 
     // 6, 7.
@@ -501,7 +508,7 @@ Rc<WindowAdapter> WindowInner::host_window_adapter(const ItemRc& parent_item) co
     {
         auto popups = active_popups_.borrow();
         for (const PopupWindow& open : *popups) {
-            const auto* own_window = std::get_if<Rc<WindowAdapter>>(&open.location);
+            const Rc<WindowAdapter>* own_window = open.location.own_window();
             if (own_window != nullptr && open.component == component) {
                 return *own_window;
             }
@@ -511,61 +518,52 @@ Rc<WindowAdapter> WindowInner::host_window_adapter(const ItemRc& parent_item) co
 }
 
 void WindowInner::update_popup_properties(std::uint32_t popup_id) {
-    // The position function is taken out while it runs, so that it may open or close popups.
+    // The position function is taken out while it runs, so that it may open or close popups;
+    // no borrow is held while component or adapter code runs.
     BoxedFn<LogicalPosition()> position;
     std::optional<ItemRc> parent;
+    std::optional<ItemTreeRc> component;
+    PopupLocation location = PopupLocation::embedded({});
     PopupPropertiesTracker* tracker = nullptr;
     {
         auto popups = active_popups_.borrow_mut();
-        auto found = std::find_if(popups->begin(), popups->end(),
-                                  [&](const PopupWindow& p) { return p.popup_id == popup_id; });
-        if (found == popups->end()) {
-            return;
-        }
-        parent = found->parent_item.upgrade();
-        if (!parent) {
+        PopupWindow* found = find_popup(*popups, popup_id);
+        if (found == nullptr || !(parent = found->parent_item.upgrade())) {
             return;
         }
         position = std::move(found->position);
+        component = found->component;
+        location = found->location;
         tracker = found->properties_tracker.get();
     }
     // The tracker is boxed: it stays where it is while the record moves in the vector.
     const LogicalPoint at =
         tracker->evaluate_as_dependency_root([&] { return popup_position(*parent, position); });
-
-    std::optional<LogicalRect> moved_from;
-    std::optional<LogicalRect> moved_to;
     {
         auto popups = active_popups_.borrow_mut();
-        auto found = std::find_if(popups->begin(), popups->end(),
-                                  [&](const PopupWindow& p) { return p.popup_id == popup_id; });
-        if (found == popups->end()) {
+        PopupWindow* found = find_popup(*popups, popup_id);
+        if (found == nullptr) {
             return;
         }
         found->position = std::move(position);
-        if (const LogicalPoint* embedded = found->embedded_at()) {
-            moved_from = LogicalRect{*embedded, ItemRc::new_root(found->component).geometry().size};
-        } else {
-            std::get<Rc<WindowAdapter>>(found->location)
-                ->set_position(WindowPosition{LogicalPosition::from_point(at)});
-        }
     }
-    if (!moved_from) {
+    if (const Rc<WindowAdapter>* own_window = location.own_window()) {
+        (*own_window)->set_position(WindowPosition{LogicalPosition::from_point(at)});
         return;
     }
+    const LogicalRect moved_from{*location.embedded_at(),
+                                 ItemRc::new_root(*component).geometry().size};
     const Rc<WindowAdapter> adapter = window_adapter();
-    moved_to = place_popup(LogicalRect{at, moved_from->size},
-                           LogicalRect::from_size(logical_size(*adapter)));
+    const LogicalRect moved_to = place_popup(LogicalRect{at, moved_from.size},
+                                             LogicalRect::from_size(logical_size(*adapter)));
     {
         auto popups = active_popups_.borrow_mut();
-        for (PopupWindow& open : *popups) {
-            if (open.popup_id == popup_id) {
-                open.location = moved_to->origin;
-            }
+        if (PopupWindow* found = find_popup(*popups, popup_id)) {
+            found->location = PopupLocation::embedded(moved_to.origin);
         }
     }
-    mark_dirty(*moved_from);
-    mark_dirty(*moved_to);
+    mark_dirty(moved_from);
+    mark_dirty(moved_to);
     adapter->request_redraw();
 }
 
@@ -575,7 +573,7 @@ std::optional<PopupWindow> WindowInner::take_popup_at(std::size_t index, bool me
         (menu_levels_only && (*popups)[index].kind != PopupKind::MenuLevel)) {
         return std::nullopt;
     }
-    std::optional<PopupWindow> taken(std::move((*popups)[index]));
+    PopupWindow taken = std::move((*popups)[index]);
     popups->erase(popups->begin() + static_cast<std::ptrdiff_t>(index));
     return taken;
 }
@@ -610,7 +608,7 @@ void WindowInner::close_popup_impl(PopupWindow popup) {
         window_adapter()->request_redraw();
     } else {
         // A window that cannot be hidden is still left.
-        static_cast<void>(std::get<Rc<WindowAdapter>>(popup.location)->window().inner().hide());
+        static_cast<void>((*popup.location.own_window())->window().inner().hide());
     }
     if (std::optional<ItemRc> previous = popup.focus_item_in_parent.upgrade()) {
         set_focus_item(*previous, true, FocusReason::PopupActivation);
@@ -661,7 +659,7 @@ std::optional<Rc<WindowAdapter>> WindowInner::top_popup_window_adapter() const {
     if (popups->empty()) {
         return std::nullopt;
     }
-    if (const auto* own = std::get_if<Rc<WindowAdapter>>(&popups->back().location)) {
+    if (const Rc<WindowAdapter>* own = popups->back().location.own_window()) {
         return *own;
     }
     return std::nullopt;

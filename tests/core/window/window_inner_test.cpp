@@ -585,6 +585,17 @@ TEST_F(WindowInnerDeathTest, APopupWithoutAWindowIsFatal) {
                  "^it must be there\n$");
 }
 
+TEST_F(WindowInnerDeathTest, APopupWindowThatCannotBeShownIsFatal) {
+    Rc<WindowAdapter> separate = make_test_window_adapter({40, 40});
+    test_adapter(separate).visibility_error = PlatformError::other("no display");
+    own_window = &separate;
+    const auto popup = make_child_component<OwnWindowPopup>(ItemWeak(scene->self_weak, 0));
+    EXPECT_DEATH(window().show_popup(popup, at_offset(0, 0), PopupClosePolicy::CloseOnClick,
+                                     item(3), PopupKind::Ordinary, news_of("own")),
+                 "^unable to show popup window\n$");
+    own_window = nullptr;
+}
+
 TEST_F(WindowInnerDeathTest, AResizeTheRendererRefusesWhileShowingIsFatal) {
     test_renderer(adapter).resize_error = PlatformError::other("too large");
     EXPECT_DEATH(static_cast<void>(window().show()),
