@@ -1,7 +1,7 @@
 // Test support for the built-in items and item geometry: a window of built-in items whose
 // geometry the test sets, a repeated row inside its flickable, a popup declared by the window,
-// a renderer that records what items ask of it, and a stand-in window adapter (the address of
-// a local object: items only pass it on, and the hooks the test installs compare it).
+// and an item renderer that records what items ask of it. The window adapter the scene is
+// shown in is the test's (support/test_window_adapter.h).
 //
 //     0 WindowItem window
 //       1 Clip clip
@@ -22,7 +22,6 @@
 #include "core/items/clip.h"
 #include "core/items/empty.h"
 #include "core/items/flickable.h"
-#include "core/items/item_window_hooks.h"
 #include "core/items/layer.h"
 #include "core/items/opacity.h"
 #include "core/items/rectangle.h"
@@ -125,25 +124,6 @@ struct PopupScene {
 };
 
 using WindowSceneRc = VRc<ItemTreeVTable, WindowScene>;
-
-// Stands for a window adapter; only its address is used.
-struct FakeAdapter {
-    int unused = 0;
-    WindowAdapter& get() { return *reinterpret_cast<WindowAdapter*>(this); }
-};
-
-// Installs hooks for the lifetime of the guard and puts the previous ones back.
-class ScopedItemWindowHooks {
-public:
-    explicit ScopedItemWindowHooks(const ItemWindowHooks& hooks)
-        : previous_(set_item_window_hooks(hooks)) {}
-    ~ScopedItemWindowHooks() { set_item_window_hooks(previous_); }
-    ScopedItemWindowHooks(const ScopedItemWindowHooks&) = delete;
-    ScopedItemWindowHooks& operator=(const ScopedItemWindowHooks&) = delete;
-
-private:
-    ItemWindowHooks previous_;
-};
 
 // Records every call as "operation" or "operation detail"; visit_clip answers clip_answer.
 struct RecordingRenderer {

@@ -2,9 +2,11 @@
 // node 6 under node 4, five conditional pages under node 2, a settings-icon sub-component at
 // node 5), a page with a repeater between two items, a repeated row and a popup. Items are
 // TestItem, which records its init and deinit. The dynamic nodes are ListedInstances, a plain
-// list of instances whose length the test sets.
+// list of instances whose length the test sets. The main window's globals name the window
+// adapter the test sets; pages and rows share them.
 #pragma once
 
+#include "core/base/rc.h"
 #include "core/item_tree/item_rc.h"
 #include "core/item_tree/item_tree.h"
 #include "core/item_tree/item_tree_component.h"
@@ -40,6 +42,18 @@ struct TestItem {
     }
     void deinit(WindowAdapter&) { ++deinit_calls; }
 };
+
+// The shared globals of a main window: only the window adapter, which the test sets.
+struct ShapeGlobals {
+    WindowAdapter* adapter = nullptr;
+
+    void window_adapter(bool, WindowAdapter*& out) const {
+        if (adapter != nullptr) {
+            out = adapter;
+        }
+    }
+};
+using ShapeGlobalsRc = Rc<ShapeGlobals>;
 
 // Another item type, for downcasts that must fail.
 struct OtherItem {
@@ -100,6 +114,7 @@ struct ListedInstances {
 struct RowShape {
     ItemTreeWeak self_weak;
     ItemWeak parent;
+    std::optional<ShapeGlobalsRc> globals;
     std::uint32_t row = 0;
     TestItem root;
     TestItem label;
@@ -125,6 +140,7 @@ struct RowShape {
 struct PageShape {
     ItemTreeWeak self_weak;
     ItemWeak parent;
+    std::optional<ShapeGlobalsRc> globals;
     std::uint32_t row = 0;
     TestItem root;
     TestItem title;
@@ -171,8 +187,7 @@ struct MainShape {
     IconShape settings_icon;
     std::array<ListedInstances<PageShape>, 5> pages;
     ListedInstances<RowShape> icons;
-    // Set by the test to stand for the window the component is shown in.
-    WindowAdapter* adapter = nullptr;
+    std::optional<ShapeGlobalsRc> globals = ShapeGlobalsRc::make();
 
     static constexpr ItemTreeNode item_tree[] = {
         ItemTreeNode::item_node(3, 1, 0, 0),  // 0 window
@@ -206,11 +221,8 @@ struct MainShape {
     void setup(const VRc<ItemTreeVTable, MainShape>& self) {
         settings_icon.link.init(map_part(self, &MainShape::settings_icon), 5, 7);
     }
-    void window_adapter(bool, WindowAdapter*& out) const {
-        if (adapter != nullptr) {
-            out = adapter;
-        }
-    }
+    // The window the tree is shown in, which the test sets.
+    WindowAdapter*& adapter() { return (*globals)->adapter; }
 };
 
 // A popup declared by the main window: a root with one child.

@@ -1,7 +1,7 @@
-// A platform for host tests: a millisecond clock the test sets, a recorded debug log, and an
-// event-loop proxy when the test asks for one. Its state lives outside the platform object, so
-// a test keeps reaching it after the object has moved into a context (and can see that the
-// object was destroyed).
+// A platform for host tests: a millisecond clock the test sets, a recorded debug log, window
+// adapters made by a function the test sets, and an event-loop proxy when the test asks for
+// one. Its state lives outside the platform object, so a test keeps reaching it after the
+// object has moved into a context (and can see that the object was destroyed).
 #pragma once
 
 #include "core/platform/korva_context.h"
@@ -26,6 +26,8 @@ struct TestPlatformState {
     // step before each.
     int loop_passes = 0;
     std::uint64_t loop_step_millis = 0;
+    // What create_window_adapter answers; unset: Unsupported.
+    WindowAdapterResult (*create_window_adapter)() = nullptr;
 
     void set_millis(std::uint64_t millis) { now = Duration::from_millis(millis); }
 };
@@ -51,7 +53,12 @@ public:
     TestPlatform& operator=(const TestPlatform&) = delete;
     ~TestPlatform() { state_->destroyed = true; }
 
-    WindowAdapterResult create_window_adapter() { return Err(PlatformError::unsupported()); }
+    WindowAdapterResult create_window_adapter() {
+        if (state_->create_window_adapter != nullptr) {
+            return state_->create_window_adapter();
+        }
+        return Err(PlatformError::unsupported());
+    }
 
     Result<Ok, PlatformError> run_event_loop() {
         std::optional<KorvaContext> context = KorvaContext::upgrade(state_->bound_context);

@@ -7,6 +7,7 @@
 #include "core/geometry/scale_factor.h"
 
 #include <cstdint>
+#include <variant>
 
 namespace korva {
 
@@ -56,6 +57,40 @@ struct PhysicalSize {
     constexpr PhysicalSizeU32 to_size() const { return {width, height}; }
 
     friend constexpr bool operator==(PhysicalSize, PhysicalSize) = default;
+};
+
+// A window position or size as the window interface takes it: physical, or logical (then turned
+// into physical with the window's scale factor).
+struct WindowPosition {
+    std::variant<PhysicalPosition, LogicalPosition> value;
+
+    constexpr PhysicalPosition to_physical(ScaleFactor scale) const {
+        if (const auto* logical = std::get_if<LogicalPosition>(&value)) {
+            return logical->to_physical(scale);
+        }
+        return std::get<PhysicalPosition>(value);
+    }
+
+    friend constexpr bool operator==(const WindowPosition&, const WindowPosition&) = default;
+};
+
+struct WindowSize {
+    std::variant<PhysicalSize, LogicalSize> value;
+
+    constexpr PhysicalSize to_physical(ScaleFactor scale) const {
+        if (const auto* logical = std::get_if<LogicalSize>(&value)) {
+            return PhysicalSize::from_logical(*logical, scale);
+        }
+        return std::get<PhysicalSize>(value);
+    }
+    constexpr LogicalSize to_logical(ScaleFactor scale) const {
+        if (const auto* logical = std::get_if<LogicalSize>(&value)) {
+            return *logical;
+        }
+        return std::get<PhysicalSize>(value).to_logical(scale);
+    }
+
+    friend constexpr bool operator==(const WindowSize&, const WindowSize&) = default;
 };
 
 } // namespace korva

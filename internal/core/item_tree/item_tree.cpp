@@ -1,13 +1,10 @@
 #include "core/item_tree/item_tree.h"
 
 #include "core/base/fatal.h"
+#include "core/platform/renderer.h"
+#include "core/platform/window_adapter.h"
 
 namespace korva {
-namespace {
-
-ItemTreeWindowHooks window_hooks;
-
-} // namespace
 
 VisitChildrenResult visit_item_tree(const ItemTreeRc& component,
                                     std::span<const ItemTreeNode> nodes, std::intptr_t index,
@@ -60,10 +57,10 @@ bool ensure_item_tree_instantiated(const ItemTreeRc& component) {
     return component.vtable()->ensure_instantiated(component.borrow());
 }
 
-ItemTreeWindowHooks set_item_tree_window_hooks(const ItemTreeWindowHooks& hooks) {
-    const ItemTreeWindowHooks previous = window_hooks;
-    window_hooks = hooks;
-    return previous;
+WindowAdapter* window_adapter_of(const ItemTreeRc& component) {
+    WindowAdapter* adapter = nullptr;
+    component.vtable()->window_adapter(component.borrow(), false, adapter);
+    return adapter;
 }
 
 void register_item_tree(const ItemTreeRc& component, WindowAdapter* window_adapter) {
@@ -76,8 +73,11 @@ void register_item_tree(const ItemTreeRc& component, WindowAdapter* window_adapt
         const ItemRef item = component.vtable()->get_item_ref(component.borrow(), i);
         item.vtable()->init(item, ItemRc(component, i));
     }
-    if (window_adapter != nullptr && window_hooks.component_registered != nullptr) {
-        window_hooks.component_registered(*window_adapter, component);
+    if (window_adapter == nullptr) {
+        return;
+    }
+    if (std::optional<WindowAdapterInternalRef> internal = window_adapter->internal()) {
+        internal->vtable()->register_item_tree(*internal, component);
     }
 }
 
@@ -88,18 +88,16 @@ void unregister_item_tree(ItemTreeRef component, const void* base,
         const ItemRef item = entry.apply(base);
         item.vtable()->deinit(item, window_adapter);
     }
-    if (window_hooks.free_graphics_resources != nullptr &&
-        !window_hooks.free_graphics_resources(window_adapter, component, base, item_array))
+    const RendererRef renderer = window_adapter.renderer();
+    if (renderer.vtable()->free_graphics_resources(renderer, component, base, item_array).is_err())
         [[unlikely]] {
         fatal("Fatal error encountered when freeing graphics resources while destroying Korva "
               "component");
     }
-    if (window_hooks.component_unregistered != nullptr) {
-        window_hooks.component_unregistered(window_adapter, component);
+    if (std::optional<WindowAdapterInternalRef> internal = window_adapter.internal()) {
+        internal->vtable()->unregister_item_tree(*internal, component);
     }
-    if (window_hooks.close_unreachable_popups != nullptr) {
-        window_hooks.close_unreachable_popups(window_adapter);
-    }
+    close_unreachable_popups(window_adapter);
 }
 
 } // namespace korva

@@ -2,9 +2,10 @@
 // every component uses, depth-first visiting with a state handed from parent to children, and
 // the steps that run when a component is created and destroyed.
 //
-// The window-dependent steps of registration (telling the window adapter, freeing the
-// renderer's resources, closing popups) go through ItemTreeWindowHooks, which the window
-// installs; without a window only the items' own init and deinit run.
+// Registration reaches the window through the component's window adapter: its renderer frees
+// what it kept for a destroyed component, its internal interface (if it has one) hears of
+// components coming and going, and its window closes the popups opened from a destroyed
+// component. Without a window adapter only the items' own init runs.
 #pragma once
 
 #include "core/base/vref.h"
@@ -82,21 +83,8 @@ VisitChildrenResult visit_internal(const ItemTreeRc& component, TraversalOrder o
 // Brings the component's repeaters and conditionals up to date; true when anything changed.
 bool ensure_item_tree_instantiated(const ItemTreeRc& component);
 
-// The window's part in registration. Every hook is optional.
-struct ItemTreeWindowHooks {
-    // The adapter's internal interface, if it has one, learns of a new component.
-    void (*component_registered)(WindowAdapter& adapter, const ItemTreeRc& component) = nullptr;
-    // The renderer frees what it keeps for the component and its items; false on failure.
-    bool (*free_graphics_resources)(WindowAdapter& adapter, ItemTreeRef component, const void* base,
-                                    std::span<const VOffset<ItemVTable>> item_array) = nullptr;
-    // The adapter's internal interface, if it has one, learns that the component is gone.
-    void (*component_unregistered)(WindowAdapter& adapter, ItemTreeRef component) = nullptr;
-    // Closes every open popup whose parent component can no longer be reached.
-    void (*close_unreachable_popups)(WindowAdapter& adapter) = nullptr;
-};
-
-// Installs the hooks and returns the previous ones.
-ItemTreeWindowHooks set_item_tree_window_hooks(const ItemTreeWindowHooks& hooks);
+// The window adapter the component belongs to, if it already has one.
+WindowAdapter* window_adapter_of(const ItemTreeRc& component);
 
 // Runs once after a component is created: init on every item, in node order, then tells the
 // window adapter (if there is one).

@@ -24,6 +24,13 @@
 //     LayoutInfo layout_info(Orientation) const;      // else the default constraints
 //     LogicalRect item_geometry(std::uint32_t) const; // else the empty rectangle
 //     void window_adapter(bool do_create, WindowAdapter*& out) const;
+//     std::optional<Rc<G>> globals; // the root's shared globals: G answers
+//                                   // window_adapter(do_create, out) for the whole tree;
+//                                   // instances take it from their owner
+//
+// A component finds its window adapter through its own window_adapter, else its globals, else
+// its owner. An instance destroyed together with its owner cannot reach the owner any more, so
+// classes that are instantiated by repeaters and conditionals carry the globals.
 //
 // The node array is checked at compile time against the item array and the dynamic nodes.
 // Instances are built with make_root_component and make_child_component; the latter is what
@@ -61,6 +68,12 @@ template <typename C>
 VRc<ItemTreeVTable, C> make_child_component(ItemWeak parent);
 
 namespace detail {
+
+template <typename C>
+concept HasGlobals = requires(const C& c, bool do_create, WindowAdapter*& out) {
+    { c.globals.has_value() } -> std::same_as<bool>;
+    (*c.globals)->window_adapter(do_create, out);
+};
 
 template <typename C>
 concept HasDynamicNodes = requires(C& c) {
@@ -260,8 +273,13 @@ struct ItemTreeComponent {
     static bool ensure_updated(C& c, Node& node) {
         using Instance = typename Node::Instance;
         constexpr std::uint32_t host = dynamic_node_position(nodes, DynamicIndex);
-        return node.ensure_updated(
-            [&c] { return make_child_component<Instance>(ItemWeak(c.self_weak, host)); });
+        return node.ensure_updated([&c] {
+            if constexpr (HasGlobals<C> && HasGlobals<Instance>) {
+                return make_child_component<Instance>(ItemWeak(c.self_weak, host), c.globals);
+            } else {
+                return make_child_component<Instance>(ItemWeak(c.self_weak, host));
+            }
+        });
     }
 
     static AccessibleRole accessible_role(ItemTreeRef, std::uint32_t) {
@@ -278,13 +296,17 @@ struct ItemTreeComponent {
     }
     static bool item_element_infos(ItemTreeRef, std::uint32_t, SharedString&) { return false; }
 
-    // A class that does not hold the adapter itself asks its owner.
+    // A class that does not hold the adapter itself asks its globals, else its owner.
     static void window_adapter(ItemTreeRef component, bool do_create, WindowAdapter*& out) {
         const C& c = self(component);
         if constexpr (requires(WindowAdapter * &adapter) {
                           c.window_adapter(do_create, adapter);
                       }) {
             c.window_adapter(do_create, out);
+        } else if constexpr (HasGlobals<C>) {
+            if (c.globals) {
+                (*c.globals)->window_adapter(do_create, out);
+            }
         } else if constexpr (HasParent<C>) {
             if (std::optional<ItemTreeRc> owner = c.parent.item_tree().upgrade()) {
                 owner->vtable()->window_adapter(owner->borrow(), do_create, out);
@@ -383,6 +405,17 @@ VRc<ItemTreeVTable, C> make_child_component(ItemWeak parent) {
     static_assert(detail::HasParent<C>, "a child component holds `ItemWeak parent`");
     VRc<ItemTreeVTable, C> component = VRc<ItemTreeVTable, C>::make();
     component->parent = std::move(parent);
+    detail::initialise_component(component);
+    return component;
+}
+
+// The same for a class that shares its owner's globals, which it holds before it registers.
+template <typename C, typename Globals>
+VRc<ItemTreeVTable, C> make_child_component(ItemWeak parent, Globals globals) {
+    static_assert(detail::HasParent<C>, "a child component holds `ItemWeak parent`");
+    VRc<ItemTreeVTable, C> component = VRc<ItemTreeVTable, C>::make();
+    component->parent = std::move(parent);
+    component->globals = std::move(globals);
     detail::initialise_component(component);
     return component;
 }

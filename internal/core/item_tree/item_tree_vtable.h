@@ -26,7 +26,7 @@
 namespace korva {
 
 class ItemWeak;
-// Defined by the window; the table only passes it through.
+// The window adapter (core/platform/window_adapter.h); the table only passes it through.
 class WindowAdapter;
 
 // A half-open range of instance indices, [start, end).

@@ -1,19 +1,15 @@
 #include "core/items/item_geometry.h"
 
-#include "core/items/item_window_hooks.h"
+#include "core/item_tree/item_tree.h"
 #include "core/items/transform.h"
+#include "core/platform/renderer.h"
+#include "core/platform/window_adapter.h"
 
 namespace korva {
 namespace {
 
 std::optional<ItemRc> parent_of(const ItemRc& item) {
     return item.parent_item(ParentItemTraversalMode::StopAtPopups);
-}
-
-WindowAdapter* window_adapter_of(const ItemTreeRc& component) {
-    WindowAdapter* adapter = nullptr;
-    component.vtable()->window_adapter(component.borrow(), false, adapter);
-    return adapter;
 }
 
 // The steps of the ancestors from the parent outwards, up to the first one for which stop
@@ -30,20 +26,6 @@ LogicalTransform ancestor_steps(const ItemRc& item, bool flag, Stop stop) {
 
 bool is_root_of(const ItemRc& item, const ItemTreeRc& component) {
     return item.index() == 0 && item.item_tree() == component;
-}
-
-// Whether component is that of item's component root or of one of the root's ancestors.
-bool component_on_chain(const ItemRc& item, const ItemTreeRc& component) {
-    if (item.item_tree() == component) {
-        return true;
-    }
-    for (std::optional<ItemRc> ancestor = parent_of(ItemRc::new_root(item.item_tree())); ancestor;
-         ancestor = parent_of(*ancestor)) {
-        if (ancestor->item_tree() == component) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // The space an item's geometry is expressed in: the clip its ancestors leave there and the
@@ -94,7 +76,11 @@ std::optional<LogicalTransform> inverse_children_transform(const ItemRc& item) {
 
 bool supports_transformations(const ItemRc& item) {
     WindowAdapter* adapter = window_adapter_of(item.item_tree());
-    return adapter == nullptr || renderer_supports_transformations(*adapter);
+    if (adapter == nullptr) {
+        return true;
+    }
+    const RendererRef renderer = adapter->renderer();
+    return renderer.vtable()->supports_transformations(renderer);
 }
 
 LogicalTransform step_transform(const ItemRc& item, bool supports_transformations) {
@@ -111,29 +97,6 @@ LogicalTransform step_transform(const ItemRc& item, bool supports_transformation
 LogicalPoint map_to_window(const ItemRc& item, LogicalPoint point) {
     const bool flag = supports_transformations(item);
     return ancestor_steps(item, flag, [](const ItemRc&) { return false; }).transform_point(point);
-}
-
-LogicalPoint map_to_native_window(const ItemRc& item, LogicalPoint point) {
-    LogicalPoint position = map_to_window(item, point);
-    WindowAdapter* adapter = window_adapter_of(item.item_tree());
-    if (adapter == nullptr) {
-        return position;
-    }
-    struct Context {
-        const ItemRc& item;
-        LogicalPoint& position;
-    } context{item, position};
-    visit_embedded_popups(*adapter,
-                          EmbeddedPopupVisitor{
-                              [](void* opaque, const ItemTreeRc& popup, LogicalPoint top_left) {
-                                  auto& c = *static_cast<Context*>(opaque);
-                                  if (component_on_chain(c.item, popup)) {
-                                      c.position += top_left.to_vector();
-                                  }
-                              },
-                              &context,
-                          });
-    return position;
 }
 
 LogicalPoint map_to_ancestor(const ItemRc& item, LogicalPoint point, const ItemRc& ancestor) {

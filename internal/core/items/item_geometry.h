@@ -1,5 +1,6 @@
-// Where items are: mapping points from an item's coordinates into its ancestors', the window's
-// and the native window's, and the part of the window an item can show through the ancestors
+// Where items are: mapping points from an item's coordinates into its ancestors' and the
+// window's (the native window's, which adds the place of an embedded popup, is the window's
+// map_to_native_window), and the part of the window an item can show through the ancestors
 // that clip their children.
 //
 // An item's geometry is its rectangle in its parent's space; the space of an item is the one
@@ -43,8 +44,6 @@ bool supports_transformations(const ItemRc& item);
 LogicalTransform step_transform(const ItemRc& item, bool supports_transformations);
 
 LogicalPoint map_to_window(const ItemRc& item, LogicalPoint point);
-// Window coordinates plus the position of the embedded popup the item is shown in.
-LogicalPoint map_to_native_window(const ItemRc& item, LogicalPoint point);
 // Into the ancestor's space. The item itself gives the point unchanged; an item that is not an
 // ancestor gives the window position.
 LogicalPoint map_to_ancestor(const ItemRc& item, LogicalPoint point, const ItemRc& ancestor);

@@ -1,8 +1,9 @@
 #include "core/items/text.h"
 
 #include "core/item_tree/item_rc.h"
-#include "core/items/item_window_hooks.h"
 #include "core/items/window_item.h"
+#include "core/platform/renderer.h"
+#include "core/platform/window_adapter.h"
 
 #include <cmath>
 
@@ -15,24 +16,32 @@ float round_up(float length) {
     return std::ceil(length);
 }
 
+LogicalSize text_size(WindowAdapter& window_adapter, RenderTextRef text, const ItemRc& self_rc,
+                      std::optional<LogicalLength> max_width, TextWrap wrap) {
+    const RendererRef renderer = window_adapter.renderer();
+    return renderer.vtable()->text_size(renderer, text, self_rc, max_width, wrap);
+}
+
 LayoutInfo horizontal_text_layout_info(RenderTextRef text, WindowAdapter& window_adapter,
                                        const ItemRc& self_rc) {
     const TextWrap wrap = text.vtable()->wrap(text);
     const TextOverflow overflow = text.vtable()->overflow(text);
+    const RendererRef renderer = window_adapter.renderer();
     if (wrap == TextWrap::WordWrap && overflow == TextOverflow::Clip) {
         if (std::optional<TextContentWidths> widths =
-                renderer_text_content_widths(window_adapter, text, self_rc)) {
+                renderer.vtable()->text_content_widths(renderer, text, self_rc)) {
             return LayoutInfo{.min = round_up(widths->min.get()),
                               .preferred = round_up(widths->preferred.get()),
                               .stretch = 0};
         }
     }
     const float unwrapped =
-        renderer_text_size(window_adapter, text, self_rc, std::nullopt, TextWrap::NoWrap).width;
+        text_size(window_adapter, text, self_rc, std::nullopt, TextWrap::NoWrap).width;
     float min = 0;
     switch (overflow) {
     case TextOverflow::Elide: {
-        const float ellipsis = renderer_char_size(window_adapter, text, self_rc, ELLIPSIS).width;
+        const float ellipsis =
+            renderer.vtable()->char_size(renderer, text, self_rc, ELLIPSIS).width;
         min = std::fmin(unwrapped, ellipsis);
         break;
     }
@@ -51,8 +60,7 @@ LayoutInfo vertical_text_layout_info(RenderTextRef text, const Property<LogicalL
     if (wrap != TextWrap::NoWrap) {
         max_width = cross_axis_constraint.get() >= 0 ? cross_axis_constraint : width.get();
     }
-    const float height =
-        round_up(renderer_text_size(window_adapter, text, self_rc, max_width, wrap).height);
+    const float height = round_up(text_size(window_adapter, text, self_rc, max_width, wrap).height);
     return LayoutInfo{.min = height, .preferred = height, .stretch = 0};
 }
 
@@ -91,7 +99,7 @@ FontRequest resolve_font_request(const ItemRc& self_rc, const SharedString& fami
     } else if (window != nullptr) {
         request.pixel_size = window->font_size(*window_rc);
     } else {
-        request.pixel_size = platform_default_font_size();
+        request.pixel_size = renderer_default_font_size(self_rc);
     }
     return request;
 }

@@ -1,7 +1,9 @@
 #include "core/items/window_item.h"
 
 #include "core/item_tree/item_rc.h"
-#include "core/items/item_window_hooks.h"
+#include "core/item_tree/item_tree.h"
+#include "core/platform/renderer.h"
+#include "core/platform/window_adapter.h"
 
 namespace korva {
 namespace {
@@ -36,6 +38,15 @@ std::optional<ItemRc> nearest_window_item(const ItemRc& item) {
     return nearest_window_item_from(item);
 }
 
+std::optional<LogicalLength> renderer_default_font_size(const ItemRc& item) {
+    WindowAdapter* adapter = window_adapter_of(item.item_tree());
+    if (adapter == nullptr) {
+        return std::nullopt;
+    }
+    const RendererRef renderer = adapter->renderer();
+    return renderer.vtable()->default_font_size(renderer);
+}
+
 RenderingResult WindowItem::render(ItemRendererRef renderer, const ItemRc& self_rc,
                                    LogicalSize size) const {
     if (self_rc.parent_item(ParentItemTraversalMode::FindAllParents)) {
@@ -67,7 +78,7 @@ std::optional<LogicalLength> WindowItem::font_size(const ItemRc& self_rc) const 
             const LogicalLength own = window.default_font_size.get();
             return own.get() > 0 ? std::optional<LogicalLength>(own) : std::nullopt;
         });
-    return size ? size : platform_default_font_size();
+    return size ? size : renderer_default_font_size(self_rc);
 }
 
 } // namespace korva

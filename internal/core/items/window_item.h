@@ -54,7 +54,7 @@ struct WindowItem {
 
     // The font defaults from this window item outwards (self_rc is this item): the first
     // non-empty family, the first non-zero weight, and the first size greater than 0, else the
-    // platform's default size.
+    // renderer's default size.
     std::optional<SharedString> font_family(const ItemRc& self_rc) const;
     std::optional<std::int32_t> font_weight(const ItemRc& self_rc) const;
     std::optional<LogicalLength> font_size(const ItemRc& self_rc) const;
@@ -63,5 +63,8 @@ struct WindowItem {
 // The nearest window item: the item itself if it is one, else its nearest ancestor that is
 // one, across popups.
 std::optional<ItemRc> nearest_window_item(const ItemRc& item);
+
+// The default font size of the renderer of the item's window; none without a window.
+std::optional<LogicalLength> renderer_default_font_size(const ItemRc& item);
 
 } // namespace korva

@@ -9,6 +9,7 @@
 #include "core/base/checked_cell.h"
 #include "core/base/rc.h"
 #include "core/base/result.h"
+#include "core/input/key_event.h"
 #include "core/platform/platform.h"
 #include "core/platform/timer_list.h"
 #include "core/properties/property.h"
@@ -29,6 +30,14 @@ enum class ColorScheme : std::uint8_t {
 // Receives log lines instead of the platform while it is installed.
 using LogHandler = BoxedFn<void(std::string_view)>;
 
+class WindowAdapter;
+struct WindowEvent;
+
+// Told about every window that is shown, and about every event a window handled (with whether
+// it was handled); for tools that follow the windows of a program.
+using WindowShownHook = BoxedFn<void(const Rc<WindowAdapter>&)>;
+using WindowEventObserver = BoxedFn<void(const Rc<WindowAdapter>&, const WindowEvent&, bool)>;
+
 // The context's record, pinned in its counted block.
 struct KorvaContextInner {
     KorvaContextInner(Platform platform_object, TimerListRc timer_list)
@@ -44,6 +53,10 @@ struct KorvaContextInner {
     Property<ColorScheme> color_scheme{ColorScheme::Unknown};
     Property<char> decimal_separator{'.'};
     CheckedCell<std::optional<LogHandler>> log_handler;
+    // The modifier keys held, as the windows' key handling last saw them.
+    CheckedCell<KeyboardModifiers> keyboard_modifiers;
+    CheckedCell<std::optional<WindowShownHook>> window_shown_hook;
+    CheckedCell<std::optional<WindowEventObserver>> event_observer;
 };
 
 class KorvaContext {

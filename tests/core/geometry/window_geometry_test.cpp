@@ -19,5 +19,16 @@ TEST(WindowGeometryTest, PhysicalSizeTruncatesToUnsigned) {
     EXPECT_EQ((PhysicalSize{480, 272}.to_logical(ScaleFactor(2))), (LogicalSize{240, 136}));
 }
 
+TEST(WindowGeometryTest, WindowSizesAndPositionsOfEitherKindBecomePhysical) {
+    const ScaleFactor scale(2);
+    EXPECT_EQ((WindowSize{LogicalSize{240, 136.6f}}.to_physical(scale)), (PhysicalSize{480, 273}));
+    EXPECT_EQ((WindowSize{PhysicalSize{480, 272}}.to_physical(scale)), (PhysicalSize{480, 272}));
+    EXPECT_EQ((WindowSize{PhysicalSize{480, 272}}.to_logical(scale)), (LogicalSize{240, 136}));
+    EXPECT_EQ((WindowPosition{LogicalPosition{5, 6}}.to_physical(scale)),
+              (PhysicalPosition{10, 12}));
+    EXPECT_EQ((WindowPosition{PhysicalPosition{5, 6}}.to_physical(scale)),
+              (PhysicalPosition{5, 6}));
+}
+
 } // namespace
 } // namespace korva

@@ -1,5 +1,9 @@
 #include "core/item_tree/item_tree_component.h"
+#include "core/item_tree/repeater.h"
+#include "core/models/model_rc.h"
+#include "core/window/shared_window_adapter.h"
 #include "support/item_tree_shapes.h"
+#include "support/test_window_adapter.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -113,20 +117,87 @@ TEST_F(ItemTreeComponentTest, RemovedInstanceIsNoLongerVisited) {
     EXPECT_EQ(visited, 1);
 }
 
-TEST_F(ItemTreeComponentTest, ChildrenReachTheWindowThroughTheirOwner) {
-    struct {
-        int unused = 0;
-    } fake;
-    WindowAdapter* adapter = nullptr;
-    icon(0).vtable()->window_adapter(icon(0).borrow(), false, adapter);
-    EXPECT_EQ(adapter, nullptr);
-    (*main)->adapter = reinterpret_cast<WindowAdapter*>(&fake);
+TEST_F(ItemTreeComponentTest, InstancesReachTheWindowThroughTheSharedGlobals) {
+    const Rc<WindowAdapter> window = testing::make_test_window_adapter();
     const ItemTreeRc row = (*main)->pages[0].instances[0]->rows.instances[1];
-    row.vtable()->window_adapter(row.borrow(), false, adapter);
-    EXPECT_EQ(adapter, (*main)->adapter);
-    (*main)->adapter = nullptr;
+    EXPECT_EQ(window_adapter_of(row), nullptr);
+    (*main)->adapter() = window.get();
+    EXPECT_EQ(window_adapter_of(row), window.get());
+    EXPECT_EQ(window_adapter_of(icon(0)), window.get());
+    (*main)->adapter() = nullptr;
 }
 
+// A list whose rows come from a repeater over a model, in a tree that shares its window
+// adapter through its globals: the adapter's renderer caches every item it is shown.
+struct CachedRow {
+    using Data = int;
+
+    ItemTreeWeak self_weak;
+    ItemWeak parent;
+    std::optional<Rc<SharedWindowAdapter>> globals;
+    TestItem root;
+    TestItem label;
+    Property<int> index;
+
+    static constexpr ItemTreeNode item_tree[] = {
+        ItemTreeNode::item_node(1, 1, 0, 0),
+        ItemTreeNode::item_node(0, 2, 0, 1),
+    };
+    static constexpr auto item_array() {
+        return std::array{KORVA_ITEM(CachedRow, root), KORVA_ITEM(CachedRow, label)};
+    }
+    void update(std::uint32_t row, const int&) { index.set(static_cast<int>(row)); }
+    std::uint32_t subtree_index() const { return static_cast<std::uint32_t>(index.get()); }
+};
+
+struct CachedList {
+    ItemTreeWeak self_weak;
+    std::optional<Rc<SharedWindowAdapter>> globals;
+    TestItem root;
+    Repeater<CachedRow> rows;
+
+    static constexpr ItemTreeNode item_tree[] = {
+        ItemTreeNode::item_node(1, 1, 0, 0),
+        ItemTreeNode::dynamic_node(0, 0),
+    };
+    static constexpr auto item_array() { return std::array{KORVA_ITEM(CachedList, root)}; }
+    auto dynamic_nodes() { return std::tie(rows); }
+};
+
+// Items that had been deinitialised when the renderer was told to free them.
+int deinitialised_when_freed = 0;
+
+TEST(ItemTreeComponentWindowTest, InstancesDestroyedWithTheirOwnerLeaveTheWindow) {
+    const Rc<WindowAdapter> window = testing::make_test_window_adapter();
+    testing::TestRenderer& renderer = testing::test_renderer(window);
+    renderer.inspect_freed = [](const void* base, std::span<const VOffset<ItemVTable>> items) {
+        for (const VOffset<ItemVTable>& entry : items) {
+            deinitialised_when_freed +=
+                static_cast<const TestItem*>(entry.apply(base).as_ptr())->deinit_calls;
+        }
+    };
+    {
+        const VRc<ItemTreeVTable, CachedList> list = make_root_component<CachedList>();
+        list->globals = Rc<SharedWindowAdapter>::make(ItemTreeWeak(list.downgrade()));
+        (*list->globals)->attach(window);
+        list->rows.model().set(ModelRc<int>::from_array(std::array{10, 20, 30}));
+        ensure_item_tree_instantiated(list);
+        ASSERT_EQ(list->rows.instances_vec().size(), 3u);
+        renderer.cache_item(ItemRc(list, 0));
+        for (const VRc<ItemTreeVTable, CachedRow>& row : list->rows.instances_vec()) {
+            renderer.cache_item(ItemRc(row, 0));
+            renderer.cache_item(ItemRc(row, 1));
+        }
+        EXPECT_EQ(renderer.cached_items.size(), 7u);
+        renderer.freed_components = 0;
+        deinitialised_when_freed = 0;
+    }
+    // The list and each row were unregistered, their items deinitialised and forgotten.
+    EXPECT_EQ(renderer.freed_components, 4);
+    EXPECT_EQ(deinitialised_when_freed, 7);
+    EXPECT_TRUE(renderer.cached_items.empty());
+    EXPECT_EQ(TestItem::alive, 0);
+}
 TEST_F(ItemTreeComponentTest, SubComponentMapsItsLocalNodesIntoTheTree) {
     const SubComponentLink<testing::IconShape>& link = (*main)->settings_icon.link;
     EXPECT_EQ(link.tree_index(), 5u);

@@ -1,6 +1,7 @@
 #include "core/base/allocator.h"
 #include "core/item_tree/item_tree.h"
 #include "support/item_tree_shapes.h"
+#include "support/test_window_adapter.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -49,12 +50,7 @@ VisitChildrenResult visit_level(const ItemTreeRc& component, std::intptr_t index
 
 class ItemTreeTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        set_item_tree_window_hooks(saved_hooks);
-        EXPECT_EQ(TestItem::alive, 0);
-    }
-
-    ItemTreeWindowHooks saved_hooks = set_item_tree_window_hooks({});
+    void TearDown() override { EXPECT_EQ(TestItem::alive, 0); }
 };
 
 TEST(VisitChildrenResultTest, AbortCarriesBothIndices) {
@@ -228,82 +224,64 @@ TEST_F(ItemTreeTest, RegistrationInitialisesEveryItemWithItsNode) {
     EXPECT_EQ(row->button.init_component, row.get());
 }
 
-// What the window hooks saw, in order.
-std::vector<std::string> hook_calls;
-WindowAdapter* hook_adapter = nullptr;
-bool free_succeeds = true;
+// A window adapter with an internal interface, which journals the components coming and
+// going next to what the renderer frees; the renderer also counts the items that had been
+// deinitialised by the time it is told to free them.
+int deinitialised_when_freed = 0;
 
-ItemTreeWindowHooks recording_hooks() {
-    ItemTreeWindowHooks hooks;
-    hooks.component_registered = [](WindowAdapter& adapter, const ItemTreeRc& component) {
-        EXPECT_EQ(&adapter, hook_adapter);
-        hook_calls.push_back("registered at node " +
-                             std::to_string(testing::parent_of(component).index()));
-    };
-    hooks.free_graphics_resources = [](WindowAdapter& adapter, ItemTreeRef, const void* base,
-                                       std::span<const VOffset<ItemVTable>> items) {
-        EXPECT_EQ(&adapter, hook_adapter);
-        // Every item has been deinitialised by now, and is still there.
-        int deinitialised = 0;
+Rc<WindowAdapter> journaling_adapter() {
+    Rc<WindowAdapter> adapter = testing::make_test_window_adapter();
+    testing::test_adapter(adapter).offers_internal = true;
+    deinitialised_when_freed = 0;
+    testing::test_renderer(adapter).inspect_freed = [](const void* base,
+                                                       std::span<const VOffset<ItemVTable>> items) {
         for (const VOffset<ItemVTable>& entry : items) {
-            deinitialised += static_cast<const TestItem*>(entry.apply(base).as_ptr())->deinit_calls;
+            deinitialised_when_freed +=
+                static_cast<const TestItem*>(entry.apply(base).as_ptr())->deinit_calls;
         }
-        hook_calls.push_back("free " + std::to_string(items.size()) + " items, " +
-                             std::to_string(deinitialised) + " deinitialised");
-        return free_succeeds;
     };
-    hooks.component_unregistered = [](WindowAdapter&, ItemTreeRef) {
-        hook_calls.push_back("unregistered");
-    };
-    hooks.close_unreachable_popups = [](WindowAdapter&) { hook_calls.push_back("close popups"); };
-    return hooks;
+    return adapter;
 }
 
-// Stands for a window adapter; the item tree only passes its address on.
-struct FakeAdapter {
-    int unused = 0;
-} fake_adapter;
-
 TEST_F(ItemTreeTest, InstancesJoinAndLeaveTheWindowOfTheirOwner) {
-    hook_calls.clear();
-    hook_adapter = reinterpret_cast<WindowAdapter*>(&fake_adapter);
-    free_succeeds = true;
-    set_item_tree_window_hooks(recording_hooks());
+    const Rc<WindowAdapter> adapter = journaling_adapter();
     const MainRc main = make_root_component<MainShape>();
-    main->adapter = hook_adapter;
+    main->adapter() = adapter.get();
     main->icons.wanted = 2;
     ensure_item_tree_instantiated(main);
     main->icons.wanted = 1;
     ensure_item_tree_instantiated(main);
-    const std::vector<std::string> expected = {
-        "registered at node 6", "registered at node 6", "free 3 items, 3 deinitialised",
-        "unregistered",         "close popups",
-    };
-    EXPECT_EQ(hook_calls, expected);
+    const std::vector<std::string> expected = {"registered", "registered", "free 3 items",
+                                               "unregistered"};
+    EXPECT_EQ(testing::test_adapter(adapter).journal, expected);
+    EXPECT_EQ(deinitialised_when_freed, 3);
+    main->adapter() = nullptr;
 }
 
 TEST_F(ItemTreeTest, WithoutAWindowNothingIsToldAndNoItemIsDeinitialised) {
-    hook_calls.clear();
-    set_item_tree_window_hooks(recording_hooks());
+    const Rc<WindowAdapter> adapter = journaling_adapter();
     {
         const MainRc main = make_populated_main();
         main->icons.wanted = 0;
         ensure_item_tree_instantiated(main);
     }
-    EXPECT_TRUE(hook_calls.empty());
+    EXPECT_TRUE(testing::test_adapter(adapter).journal.empty());
 }
 
-TEST_F(ItemTreeTest, DestroyingTheRootUnregistersIt) {
-    hook_calls.clear();
-    hook_adapter = reinterpret_cast<WindowAdapter*>(&fake_adapter);
-    set_item_tree_window_hooks(recording_hooks());
+TEST_F(ItemTreeTest, DestroyingTheRootUnregistersItAndTheInstancesItOwns) {
+    const Rc<WindowAdapter> adapter = journaling_adapter();
     {
         const MainRc main = make_root_component<MainShape>();
-        main->adapter = hook_adapter;
+        main->adapter() = adapter.get();
+        main->icons.wanted = 1;
+        ensure_item_tree_instantiated(main);
+        testing::test_adapter(adapter).journal.clear();
     }
-    const std::vector<std::string> expected = {"free 8 items, 8 deinitialised", "unregistered",
-                                               "close popups"};
-    EXPECT_EQ(hook_calls, expected);
+    // The root's own items first, then the instance destroyed with it.
+    const std::vector<std::string> expected = {"free 8 items", "unregistered", "free 3 items",
+                                               "unregistered"};
+    EXPECT_EQ(testing::test_adapter(adapter).journal, expected);
+    EXPECT_EQ(deinitialised_when_freed, 11);
 }
 
 using ItemTreeDeathTest = ItemTreeTest;
@@ -311,11 +289,10 @@ using ItemTreeDeathTest = ItemTreeTest;
 TEST_F(ItemTreeDeathTest, FailingToFreeGraphicsResourcesIsFatal) {
     EXPECT_DEATH(
         {
-            hook_adapter = reinterpret_cast<WindowAdapter*>(&fake_adapter);
-            free_succeeds = false;
-            set_item_tree_window_hooks(recording_hooks());
+            const Rc<WindowAdapter> adapter = testing::make_test_window_adapter();
+            testing::test_renderer(adapter).fail_to_free = true;
             const MainRc main = make_root_component<MainShape>();
-            main->adapter = hook_adapter;
+            main->adapter() = adapter.get();
         },
         "^Fatal error encountered when freeing graphics resources while destroying Korva "
         "component\n$");

@@ -17,6 +17,7 @@
 #include "core/items/transform.h"
 #include "core/items/window_item.h"
 #include "support/item_scene.h"
+#include "support/test_window_adapter.h"
 
 #include <gtest/gtest.h>
 #include <type_traits>
@@ -24,7 +25,6 @@
 namespace korva {
 namespace {
 
-using testing::FakeAdapter;
 using testing::RecordingRenderer;
 using testing::WindowScene;
 
@@ -93,7 +93,7 @@ class ItemVTableTest : public ::testing::Test {
 protected:
     ItemRc at(std::uint32_t index) const { return ItemRc(scene, index); }
 
-    FakeAdapter adapter;
+    Rc<WindowAdapter> adapter = testing::make_test_window_adapter();
     VRc<ItemTreeVTable, TableScene> scene = make_root_component<TableScene>();
     MouseCursor cursor;
     const MouseEvent press = MouseEvent::pressed({1, 1}, PointerEventButton::Left, 0, true);
@@ -111,26 +111,25 @@ TEST_F(ItemVTableTest, ItemsWithoutBehaviourAnswerTheDefaults) {
                                      .preferred = 0,
                                      .stretch = 1};
     for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
-        EXPECT_EQ(table.layout_info(bare, orientation, LogicalLength(-1), adapter.get(), item),
+        EXPECT_EQ(table.layout_info(bare, orientation, LogicalLength(-1), *adapter, item),
                   expected_layout);
     }
-    EXPECT_EQ(table.input_event_filter_before_children(bare, press, adapter.get(), item, cursor),
+    EXPECT_EQ(table.input_event_filter_before_children(bare, press, *adapter, item, cursor),
               InputEventFilterResult::ForwardAndIgnore);
-    EXPECT_EQ(table.input_event(bare, press, adapter.get(), item, cursor),
+    EXPECT_EQ(table.input_event(bare, press, *adapter, item, cursor),
               InputEventResult::EventIgnored);
     const FocusEvent focus = FocusEvent::focus_in(FocusReason::TabNavigation);
-    EXPECT_EQ(table.focus_event(bare, focus, adapter.get(), item), FocusEventResult::FocusIgnored);
+    EXPECT_EQ(table.focus_event(bare, focus, *adapter, item), FocusEventResult::FocusIgnored);
     const KeyEvent key{.text = SharedString("k")};
-    EXPECT_EQ(table.capture_key_event(bare, key, adapter.get(), item),
-              KeyEventResult::EventIgnored);
-    EXPECT_EQ(table.key_event(bare, key, adapter.get(), item), KeyEventResult::EventIgnored);
+    EXPECT_EQ(table.capture_key_event(bare, key, *adapter, item), KeyEventResult::EventIgnored);
+    EXPECT_EQ(table.key_event(bare, key, *adapter, item), KeyEventResult::EventIgnored);
 
     RecordingRenderer renderer;
     EXPECT_EQ(table.render(bare, renderer.as_ref(), item, {10, 10}),
               RenderingResult::ContinueRenderingChildren);
     EXPECT_TRUE(renderer.calls.empty());
     const LogicalRect geometry{{3, 4}, {5, 6}};
-    EXPECT_EQ(table.bounding_rect(bare, adapter.get(), item, geometry), geometry);
+    EXPECT_EQ(table.bounding_rect(bare, *adapter, item, geometry), geometry);
     EXPECT_FALSE(table.clips_children(bare));
     EXPECT_EQ(cursor, MouseCursor{});
 }
@@ -141,32 +140,30 @@ TEST_F(ItemVTableTest, EntriesReachTheItemsOwnAnswers) {
     const ItemVTable& table = *loud.vtable();
 
     EXPECT_EQ(scene->loud.init_index, 1u);
-    table.deinit(loud, adapter.get());
+    table.deinit(loud, *adapter);
     EXPECT_EQ(scene->loud.deinit_calls, 1);
     const LayoutInfo vertical =
-        table.layout_info(loud, Orientation::Vertical, LogicalLength(7), adapter.get(), item);
+        table.layout_info(loud, Orientation::Vertical, LogicalLength(7), *adapter, item);
     EXPECT_EQ(vertical.preferred, 2);
     EXPECT_EQ(vertical.min, 7);
-    EXPECT_EQ(table.input_event_filter_before_children(loud, press, adapter.get(), item, cursor),
+    EXPECT_EQ(table.input_event_filter_before_children(loud, press, *adapter, item, cursor),
               InputEventFilterResult::delay_forwarding(100));
     EXPECT_EQ(cursor.kind, MouseCursorKind::Pointer);
-    EXPECT_EQ(table.input_event(loud, press, adapter.get(), item, cursor),
-              InputEventResult::GrabMouse);
-    EXPECT_EQ(table.focus_event(loud, FocusEvent::focus_out(FocusReason::Programmatic),
-                                adapter.get(), item),
-              FocusEventResult::FocusAccepted);
+    EXPECT_EQ(table.input_event(loud, press, *adapter, item, cursor), InputEventResult::GrabMouse);
     EXPECT_EQ(
-        table.capture_key_event(loud, KeyEvent{.text = SharedString("c")}, adapter.get(), item),
-        KeyEventResult::EventAccepted);
-    EXPECT_EQ(table.key_event(loud, KeyEvent{.text = SharedString("c")}, adapter.get(), item),
+        table.focus_event(loud, FocusEvent::focus_out(FocusReason::Programmatic), *adapter, item),
+        FocusEventResult::FocusAccepted);
+    EXPECT_EQ(table.capture_key_event(loud, KeyEvent{.text = SharedString("c")}, *adapter, item),
+              KeyEventResult::EventAccepted);
+    EXPECT_EQ(table.key_event(loud, KeyEvent{.text = SharedString("c")}, *adapter, item),
               KeyEventResult::EventIgnored);
-    EXPECT_EQ(table.key_event(loud, KeyEvent{.text = SharedString("k")}, adapter.get(), item),
+    EXPECT_EQ(table.key_event(loud, KeyEvent{.text = SharedString("k")}, *adapter, item),
               KeyEventResult::EventAccepted);
     RecordingRenderer renderer;
     EXPECT_EQ(table.render(loud, renderer.as_ref(), item, {}),
               RenderingResult::ContinueRenderingWithoutChildren);
     EXPECT_EQ(renderer.calls, std::vector<std::string>{"save_state"});
-    EXPECT_EQ(table.bounding_rect(loud, adapter.get(), item, LogicalRect{{3, 4}, {5, 6}}),
+    EXPECT_EQ(table.bounding_rect(loud, *adapter, item, LogicalRect{{3, 4}, {5, 6}}),
               (LogicalRect{{2, 2}, {7, 10}}));
     EXPECT_TRUE(table.clips_children(loud));
 }
@@ -228,14 +225,14 @@ protected:
     LogicalRect bounding(std::uint32_t index) {
         const ItemRc item = at(index);
         const ItemRef self = item.borrow();
-        return self.vtable()->bounding_rect(self, adapter.get(), item, item.geometry());
+        return self.vtable()->bounding_rect(self, *adapter, item, item.geometry());
     }
     bool clips(std::uint32_t index) const {
         const ItemRef self = at(index).borrow();
         return self.vtable()->clips_children(self);
     }
 
-    FakeAdapter adapter;
+    Rc<WindowAdapter> adapter = testing::make_test_window_adapter();
     testing::WindowSceneRc scene = make_root_component<WindowScene>();
 };
 
@@ -264,17 +261,16 @@ TEST_F(BuiltInAnswersTest, WindowItemTakesNoStretchAndRectanglesKeepTheDefaults)
     const ItemRc window = at(0);
     const ItemRef self = window.borrow();
     const LayoutInfo info = self.vtable()->layout_info(self, Orientation::Horizontal,
-                                                       LogicalLength(-1), adapter.get(), window);
+                                                       LogicalLength(-1), *adapter, window);
     EXPECT_EQ(info.stretch, 0);
     EXPECT_EQ(info.max, 3.4028235e38f);
     EXPECT_EQ(info.max_percent, 100);
     const ItemRc row = at(8);
     const ItemRef row_self = row.borrow();
-    EXPECT_EQ(
-        row_self.vtable()
-            ->layout_info(row_self, Orientation::Vertical, LogicalLength(-1), adapter.get(), row)
-            .stretch,
-        1);
+    EXPECT_EQ(row_self.vtable()
+                  ->layout_info(row_self, Orientation::Vertical, LogicalLength(-1), *adapter, row)
+                  .stretch,
+              1);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "core/items/clip.h"
 #include "support/item_scene.h"
+#include "support/test_window_adapter.h"
 
 #include <gtest/gtest.h>
 
 namespace korva {
 namespace {
 
-using testing::FakeAdapter;
 using testing::RecordingRenderer;
 using testing::WindowScene;
 
@@ -18,11 +18,11 @@ protected:
         const ItemRc clip(scene, 1);
         const ItemRef self = clip.borrow();
         MouseCursor cursor;
-        return self.vtable()->input_event_filter_before_children(self, event, adapter.get(), clip,
+        return self.vtable()->input_event_filter_before_children(self, event, *window, clip,
                                                                  cursor);
     }
 
-    FakeAdapter adapter;
+    Rc<WindowAdapter> window = testing::make_test_window_adapter();
     testing::WindowSceneRc scene = make_root_component<WindowScene>();
 };
 

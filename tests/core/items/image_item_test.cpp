@@ -1,12 +1,12 @@
 #include "core/items/image_item.h"
 #include "support/item_scene.h"
+#include "support/test_window_adapter.h"
 
 #include <gtest/gtest.h>
 
 namespace korva {
 namespace {
 
-using testing::FakeAdapter;
 using testing::RecordingRenderer;
 
 struct ImageScene {
@@ -27,10 +27,10 @@ protected:
         const ItemRc item(scene, 0);
         const ItemRef self = item.borrow();
         return self.vtable()->layout_info(self, orientation, LogicalLength(cross_axis_constraint),
-                                          adapter.get(), item);
+                                          *window, item);
     }
 
-    FakeAdapter adapter;
+    Rc<WindowAdapter> window = testing::make_test_window_adapter();
     VRc<ItemTreeVTable, ImageScene> scene = make_root_component<ImageScene>();
 };
 

@@ -1,5 +1,6 @@
 #include "core/items/item_geometry.h"
 #include "support/item_scene.h"
+#include "support/test_window_adapter.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -7,10 +8,7 @@
 namespace korva {
 namespace {
 
-using testing::FakeAdapter;
-using testing::PopupScene;
 using testing::RowScene;
-using testing::ScopedItemWindowHooks;
 using testing::WindowScene;
 
 constexpr float FLOAT_MAX = std::numeric_limits<float>::max();
@@ -49,7 +47,7 @@ protected:
     ItemRc label(std::size_t row) const { return ItemRc(scene->rows.instances[row], 1); }
     static LogicalPoint origin_of(const ItemRc& item) { return item.geometry().origin; }
 
-    FakeAdapter adapter;
+    Rc<WindowAdapter> window = testing::make_test_window_adapter();
     testing::WindowSceneRc scene = make_root_component<WindowScene>();
 };
 
@@ -85,17 +83,14 @@ TEST_F(ItemGeometryTest, TransformsApplyOnlyWhereTheRendererSupportsThem) {
     EXPECT_NEAR(mapped.x, 230, 1e-4);
     EXPECT_NEAR(mapped.y, 100, 1e-4);
 
-    scene->adapter = &adapter.get();
-    ItemWindowHooks hooks;
-    hooks.supports_transformations = [](WindowAdapter&) { return false; };
-    {
-        const ScopedItemWindowHooks translations_only(hooks);
-        EXPECT_FALSE(supports_transformations(rotated));
-        EXPECT_EQ(map_to_window(rotated, {10, 0}), (LogicalPoint{210, 100}));
-        EXPECT_EQ(step_transform(at(2), false), LogicalTransform::translation(200, 100));
-    }
-    hooks.supports_transformations = [](WindowAdapter&) { return true; };
-    const ScopedItemWindowHooks supported(hooks);
+    scene->adapter = window.get();
+    testing::test_renderer(window).transformations = false;
+    EXPECT_FALSE(supports_transformations(rotated));
+    EXPECT_EQ(map_to_window(rotated, {10, 0}), (LogicalPoint{210, 100}));
+    EXPECT_EQ(step_transform(at(2), false), LogicalTransform::translation(200, 100));
+
+    testing::test_renderer(window).transformations = true;
+    EXPECT_TRUE(supports_transformations(rotated));
     mapped = map_to_window(rotated, {10, 0});
     EXPECT_NEAR(mapped.x, 230, 1e-4);
     EXPECT_NEAR(mapped.y, 100, 1e-4);
@@ -119,42 +114,6 @@ TEST_F(ItemGeometryTest, OnlyTransformItemsHaveChildrenTransforms) {
     scene->transform.transform_scale_y.set(0);
     EXPECT_TRUE(children_transform(at(2)));
     EXPECT_EQ(inverse_children_transform(at(2)), std::nullopt);
-}
-
-// The popups the hook reports as embedded in the window, with their top-left points.
-struct EmbeddedPopup {
-    ItemTreeRc component;
-    LogicalPoint top_left;
-};
-std::vector<EmbeddedPopup> embedded_popups;
-
-ItemWindowHooks popup_hooks() {
-    ItemWindowHooks hooks;
-    hooks.visit_embedded_popups = [](WindowAdapter&, EmbeddedPopupVisitor visitor) {
-        for (const EmbeddedPopup& popup : embedded_popups) {
-            visitor.visit(visitor.context, popup.component, popup.top_left);
-        }
-    };
-    return hooks;
-}
-
-TEST_F(ItemGeometryTest, NativeWindowPositionsAddThePlaceOfTheEmbeddedPopup) {
-    const auto popup = make_child_component<PopupScene>(ItemWeak(scene->self_weak, 0));
-    popup->geometry = {{{{0, 0}, {100, 50}}, {{5, 5}, {90, 10}}}};
-    const ItemRc entry(popup, 1);
-    EXPECT_EQ(map_to_window(entry, {5, 5}), (LogicalPoint{5, 5}));
-    // Without a window there are no popups to add.
-    EXPECT_EQ(map_to_native_window(entry, {5, 5}), (LogicalPoint{5, 5}));
-
-    scene->adapter = &adapter.get();
-    const ScopedItemWindowHooks hooks(popup_hooks());
-    embedded_popups = {{popup, {30, 40}}};
-    EXPECT_EQ(map_to_native_window(entry, {5, 5}), (LogicalPoint{35, 45}));
-    EXPECT_EQ(map_to_native_window(at(8), {2, 40}), (LogicalPoint{17, 35}));
-    // A component reached by walking out of the item's own is counted too.
-    embedded_popups = {{popup, {30, 40}}, {scene, {1, 2}}};
-    EXPECT_EQ(map_to_native_window(label(0), {3, 2}), (LogicalPoint{19, 59}));
-    embedded_popups.clear();
 }
 
 TEST_F(ItemGeometryTest, TheRootSeesTheWholePositiveQuadrant) {
@@ -198,9 +157,8 @@ TEST_F(ItemGeometryTest, TransformedGeometryIsItsBoundingBox) {
 }
 
 TEST_F(ItemGeometryTest, BoundingRectangleIsTheItemsAnswer) {
-    EXPECT_EQ(bounding_rect(at(6), at(6).geometry(), adapter.get()),
-              (LogicalRect{{-9, -9}, {0, 0}}));
-    EXPECT_EQ(bounding_rect(at(8), at(8).geometry(), adapter.get()), at(8).geometry());
+    EXPECT_EQ(bounding_rect(at(6), at(6).geometry(), *window), (LogicalRect{{-9, -9}, {0, 0}}));
+    EXPECT_EQ(bounding_rect(at(8), at(8).geometry(), *window), at(8).geometry());
 }
 
 } // namespace

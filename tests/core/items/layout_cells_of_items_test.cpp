@@ -12,6 +12,7 @@
 #include "core/models/vec_model.h"
 #include "core/properties/property_binding.h"
 #include "support/item_scene.h"
+#include "support/test_window_adapter.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -20,28 +21,24 @@
 namespace korva {
 namespace {
 
-using testing::FakeAdapter;
-using testing::ScopedItemWindowHooks;
-
 template <typename T>
 using BindingFn = ErasedWeakFn<ItemTreeVTable, T()>;
 
-// Texts measure 8 per byte across and 16 high, in the window they are measured in.
+// Texts measure 8 per byte across and 16 high, by the renderer of the window they are shown in.
 constexpr float GLYPH_WIDTH = 8;
 constexpr float LINE_HEIGHT = 16;
-WindowAdapter* measured_in = nullptr;
+int measurements = 0;
 
-LogicalSize measure_text(WindowAdapter& adapter, RenderTextRef text, const ItemRc&,
-                         std::optional<LogicalLength>, TextWrap) {
-    measured_in = &adapter;
+LogicalSize measure_text(RenderTextRef text, std::optional<LogicalLength>, TextWrap) {
+    ++measurements;
     const auto bytes = static_cast<float>(text.vtable()->text(text).len());
     return LogicalSize{bytes * GLYPH_WIDTH, LINE_HEIGHT};
 }
 
-ItemWindowHooks measuring_hooks() {
-    ItemWindowHooks hooks;
-    hooks.text_size = &measure_text;
-    return hooks;
+Rc<WindowAdapter> measuring_window() {
+    Rc<WindowAdapter> window = testing::make_test_window_adapter();
+    testing::test_renderer(window).measure = &measure_text;
+    return window;
 }
 
 struct QueueColumn;
@@ -252,7 +249,8 @@ Placed placed(const ItemRc& item) {
 class LayoutCellsOfItemsTest : public ::testing::Test {
 protected:
     LayoutCellsOfItemsTest() {
-        (*column)->adapter = &adapter.get();
+        measurements = 0;
+        (*column)->adapter = window.get();
         (*column)->height.set(300);
         (*column)->rows.model().set(ModelRc<float>(model));
         ensure_item_tree_instantiated(*column);
@@ -277,8 +275,7 @@ protected:
         return all;
     }
 
-    ScopedItemWindowHooks hooks{measuring_hooks()};
-    FakeAdapter adapter;
+    Rc<WindowAdapter> window = measuring_window();
     Rc<VecModel<float>> model = Rc<VecModel<float>>::make(std::vector<float>{24, 32});
     std::optional<ColumnRc> column = make_root_component<QueueColumn>();
 };
@@ -293,7 +290,7 @@ TEST_F(LayoutCellsOfItemsTest, PlacesStaticChildrenAndInstancesInChildOrder) {
         {62 + 32 + 4, 30},
     };
     EXPECT_EQ(everything(), expected);
-    EXPECT_EQ(measured_in, &adapter.get());
+    EXPECT_GT(measurements, 0);
 
     const LayoutInfo vertical = layout_info(Orientation::Vertical);
     EXPECT_EQ(vertical.preferred, 10 + 6 + 3 * 4 + 20 + 24 + 32 + 30);
@@ -403,7 +400,7 @@ using LayoutCellsOfItemsDeathTest = LayoutCellsOfItemsTest;
 TEST_F(LayoutCellsOfItemsDeathTest, ItemsNeedAWindowToBeMeasuredIn) {
     self().adapter = nullptr;
     EXPECT_DEATH((void)title(), "^called `Result::unwrap\\(\\)` on an `Err` value\n$");
-    self().adapter = &adapter.get();
+    self().adapter = window.get();
 }
 
 // A button like the panel's push button: a conditional icon, held at 17 however large its
@@ -426,7 +423,7 @@ struct IconButton {
     Rectangle caption;
     Conditional<ButtonIcon> icon;
     Property<SharedVector<float>> cache;
-    FakeAdapter adapter;
+    WindowAdapter* adapter = nullptr;
 
     static constexpr std::size_t CAPTION_PAIR = 1;
     static constexpr float ICON_SIZE = 17;
@@ -440,9 +437,7 @@ struct IconButton {
         return std::array{KORVA_ITEM(IconButton, root), KORVA_ITEM(IconButton, caption)};
     }
     auto dynamic_nodes() { return std::tie(icon); }
-    void window_adapter(bool, WindowAdapter*& out) const {
-        out = &const_cast<FakeAdapter&>(adapter).get();
-    }
+    void window_adapter(bool, WindowAdapter*& out) const { out = adapter; }
     void setup(const VRc<ItemTreeVTable, IconButton>&) {
         set_property_binding_impl(cache, BindingFn<SharedVector<float>>::bind<[](IconButton& self) {
                                       BoxLayoutCells cells;
@@ -456,7 +451,9 @@ struct IconButton {
 };
 
 TEST(LayoutCellsOfConditionalTest, ConditionalIsOneSlotWhileItsInstanceExists) {
+    const Rc<WindowAdapter> window = measuring_window();
     const VRc<ItemTreeVTable, IconButton> button = make_root_component<IconButton>();
+    button->adapter = window.get();
     EXPECT_EQ(read_layout_cell(button->cache, IconButton::CAPTION_PAIR).pos, 0);
 
     button->icon.model.set(true);

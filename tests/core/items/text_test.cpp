@@ -1,6 +1,7 @@
 #include "core/items/empty.h"
 #include "core/items/text.h"
 #include "support/item_scene.h"
+#include "support/test_window_adapter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +11,17 @@
 namespace korva {
 namespace {
 
-using testing::FakeAdapter;
 using testing::RecordingRenderer;
-using testing::ScopedItemWindowHooks;
+
+// The window the scenes are shown in, with a renderer that measures in a fixed font.
+Rc<WindowAdapter>& window() {
+    static Rc<WindowAdapter>* adapter = new Rc<WindowAdapter>(testing::make_test_window_adapter());
+    return *adapter;
+}
+
+void shown_in_window(bool, WindowAdapter*& out) {
+    out = window().get();
+}
 
 //     0 WindowItem outer
 //       1 WindowItem inner
@@ -37,6 +46,9 @@ struct TextScene {
                           KORVA_ITEM(TextScene, simple), KORVA_ITEM(TextScene, complex),
                           KORVA_ITEM(TextScene, loose)};
     }
+    void window_adapter(bool do_create, WindowAdapter*& out) const {
+        shown_in_window(do_create, out);
+    }
 };
 
 // A text outside any window item.
@@ -49,6 +61,9 @@ struct BareTextScene {
                                                  ItemTreeNode::item_node(0, 2, 0, 1)};
     static constexpr auto item_array() {
         return std::array{KORVA_ITEM(BareTextScene, root), KORVA_ITEM(BareTextScene, text)};
+    }
+    void window_adapter(bool do_create, WindowAdapter*& out) const {
+        shown_in_window(do_create, out);
     }
 };
 
@@ -72,11 +87,11 @@ constexpr float GLYPH_WIDTH = 7.5f;
 constexpr float LINE_HEIGHT = 10.2f;
 constexpr float ELLIPSIS_WIDTH = 4.2f;
 bool renderer_has_content_widths = true;
-WindowAdapter* measured_in = nullptr;
+int measurements = 0;
 
-LogicalSize fake_text_size(WindowAdapter& adapter, RenderTextRef text, const ItemRc&,
-                           std::optional<LogicalLength> max_width, TextWrap wrap) {
-    measured_in = &adapter;
+LogicalSize fake_text_size(RenderTextRef text, std::optional<LogicalLength> max_width,
+                           TextWrap wrap) {
+    ++measurements;
     const SharedString content = text.vtable()->text(text);
     float width = 0;
     float height = 0;
@@ -100,8 +115,7 @@ LogicalSize fake_text_size(WindowAdapter& adapter, RenderTextRef text, const Ite
     return {width, height};
 }
 
-std::optional<TextContentWidths> fake_content_widths(WindowAdapter&, RenderTextRef text,
-                                                     const ItemRc&) {
+std::optional<TextContentWidths> fake_content_widths(RenderTextRef text) {
     if (!renderer_has_content_widths) {
         return std::nullopt;
     }
@@ -116,19 +130,8 @@ std::optional<TextContentWidths> fake_content_widths(WindowAdapter&, RenderTextR
                              LogicalLength(static_cast<float>(content.len()) * GLYPH_WIDTH)};
 }
 
-LogicalSize fake_char_size(WindowAdapter&, RenderTextRef, const ItemRc&, char32_t character) {
+LogicalSize fake_char_size(RenderTextRef, char32_t character) {
     return character == U'\u2026' ? LogicalSize{ELLIPSIS_WIDTH, LINE_HEIGHT} : LogicalSize{};
-}
-
-std::optional<LogicalLength> platform_size = std::nullopt;
-
-ItemWindowHooks measuring_hooks() {
-    ItemWindowHooks hooks;
-    hooks.text_size = &fake_text_size;
-    hooks.text_content_widths = &fake_content_widths;
-    hooks.char_size = &fake_char_size;
-    hooks.default_font_size = [] { return platform_size; };
-    return hooks;
 }
 
 constexpr std::uint32_t LOOSE = 2;
@@ -139,15 +142,17 @@ class TextTest : public ::testing::Test {
 protected:
     TextTest() {
         renderer_has_content_widths = true;
-        measured_in = nullptr;
-        platform_size = std::nullopt;
+        measurements = 0;
+        window_renderer.measure = &fake_text_size;
+        window_renderer.content_widths = &fake_content_widths;
+        window_renderer.measure_char = &fake_char_size;
+        window_renderer.default_font = std::nullopt;
     }
 
     LayoutInfo layout(std::uint32_t index, Orientation orientation, float cross = -1) {
         const ItemRc item(scene, index);
         const ItemRef self = item.borrow();
-        return self.vtable()->layout_info(self, orientation, LogicalLength(cross), adapter.get(),
-                                          item);
+        return self.vtable()->layout_info(self, orientation, LogicalLength(cross), *window(), item);
     }
     LayoutInfo complex_layout(Orientation orientation, std::string_view text, TextWrap wrap,
                               TextOverflow overflow, float cross = -1) {
@@ -165,8 +170,7 @@ protected:
         return text.vtable()->font_request(text, item);
     }
 
-    ScopedItemWindowHooks hooks{measuring_hooks()};
-    FakeAdapter adapter;
+    testing::TestRenderer& window_renderer = testing::test_renderer(window());
     VRc<ItemTreeVTable, TextScene> scene = make_root_component<TextScene>();
 };
 
@@ -194,7 +198,7 @@ TEST_F(TextTest, WidthComesFromTheTextMeasuredByTheWindowsRenderer) {
         EXPECT_EQ(info.stretch, 0);
         EXPECT_EQ(info.max, 3.4028235e38f);
     }
-    EXPECT_EQ(measured_in, &adapter.get());
+    EXPECT_GT(measurements, 0);
 }
 
 TEST_F(TextTest, AnElidedTextNarrowerThanTheEllipsisMayShrinkToItsOwnWidth) {
@@ -351,18 +355,18 @@ TEST_F(TextTest, MissingFontValuesComeFromTheFirstWindowItemOutwardsThatSetsThem
     EXPECT_EQ(font_of(LOOSE).weight, 500);
 }
 
-TEST_F(TextTest, WithoutAnyWindowSizeThePlatformDefaultApplies) {
+TEST_F(TextTest, WithoutAnyWindowSizeTheRenderersDefaultApplies) {
     EXPECT_EQ(font_of(SIMPLE).pixel_size, std::nullopt);
     EXPECT_EQ(font_of(SIMPLE).family, std::nullopt);
     EXPECT_EQ(font_of(SIMPLE).weight, std::nullopt);
-    platform_size = LogicalLength(13);
+    window_renderer.default_font = LogicalLength(13);
     EXPECT_EQ(font_of(SIMPLE).pixel_size, LogicalLength(13));
     scene->outer.default_font_size.set(LogicalLength(12));
     EXPECT_EQ(font_of(SIMPLE).pixel_size, LogicalLength(12));
 }
 
-TEST_F(TextTest, TextsOutsideWindowItemsStillGetThePlatformDefault) {
-    platform_size = LogicalLength(13);
+TEST_F(TextTest, TextsOutsideWindowItemsStillGetTheRenderersDefault) {
+    window_renderer.default_font = LogicalLength(13);
     auto bare = make_root_component<BareTextScene>();
     const RenderTextRef text = RenderTextRef::of(bare->text);
     const FontRequest request = text.vtable()->font_request(text, ItemRc(bare, 1));

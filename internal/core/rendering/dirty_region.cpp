@@ -1,21 +1,30 @@
-#include "renderers/software/dirty_region.h"
+#include "core/rendering/dirty_region.h"
 
 #include "core/base/fatal.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace korva {
+
+void DirtyRegion::remove_at(std::size_t i) {
+    boxes_[i] = boxes_[count_ - 1];
+    --count_;
+}
 
 void DirtyRegion::add_box(const LogicalBox& box) {
     if (box.is_empty()) {
         return;
     }
-    for (std::size_t i = 0; i < count_;) {
-        const LogicalBox& stored = boxes_[i];
-        if (stored.contains_box(box)) {
+    std::size_t i = 0;
+    while (i < count_) {
+        if (boxes_[i].contains_box(box)) {
             return;
         }
-        if (box.contains_box(stored)) {
+        if (boxes_[i].is_empty() || box.contains_box(boxes_[i])) {
+            // The slot now holds the former last box, which is examined next.
             remove_at(i);
-            continue; // the slot now holds another box
+            continue;
         }
         ++i;
     }
@@ -25,14 +34,13 @@ void DirtyRegion::add_box(const LogicalBox& box) {
     }
     std::size_t best = 0;
     float best_growth = 0;
-    for (std::size_t i = 0; i < count_; ++i) {
-        const float growth = boxes_[i].union_with(box).area() - boxes_[i].area();
-        if (growth != growth) {
+    for (std::size_t k = 0; k < count_; ++k) {
+        const float growth = boxes_[k].union_with(box).area() - boxes_[k].area();
+        if (std::isnan(growth)) [[unlikely]] {
             fatal("called `Option::unwrap()` on a `None` value");
         }
-        // Strictly smaller: on a tie the lower index keeps the merge.
-        if (i == 0 || growth < best_growth) {
-            best = i;
+        if (k == 0 || growth < best_growth) {
+            best = k;
             best_growth = growth;
         }
     }
@@ -50,7 +58,8 @@ DirtyRegion DirtyRegion::union_with(const DirtyRegion& other) const {
 DirtyRegion DirtyRegion::intersection(const LogicalRect& rect) const {
     DirtyRegion result = *this;
     const LogicalBox clip = rect.to_box();
-    for (std::size_t i = 0; i < result.count_;) {
+    std::size_t i = 0;
+    while (i < result.count_) {
         result.boxes_[i] = result.boxes_[i].intersection_unchecked(clip);
         if (result.boxes_[i].is_empty()) {
             result.remove_at(i);
@@ -63,21 +72,22 @@ DirtyRegion DirtyRegion::intersection(const LogicalRect& rect) const {
 
 bool DirtyRegion::draw_intersects(const LogicalRect& rect) const {
     const LogicalBox other = rect.to_box();
-    for (const LogicalBox& box : iter()) {
-        if (box.min.x < other.max.x && other.min.x < box.max.x && box.min.y < other.max.y &&
-            other.min.y < box.max.y) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(iter().begin(), iter().end(), [&](const LogicalBox& box) {
+        return other.min.x < box.max.x && box.min.x < other.max.x && other.min.y < box.max.y &&
+               box.min.y < other.max.y;
+    });
 }
 
-LogicalRect DirtyRegion::bounding_rect() const {
-    LogicalBox bounds;
+LogicalBox DirtyRegion::bounding_box() const {
+    LogicalBox result;
     for (const LogicalBox& box : iter()) {
-        bounds = bounds.union_with(box);
+        result = result.union_with(box);
     }
-    return LogicalRect::from_box(bounds);
+    return result;
+}
+
+bool operator==(const DirtyRegion& a, const DirtyRegion& b) {
+    return std::equal(a.iter().begin(), a.iter().end(), b.iter().begin(), b.iter().end());
 }
 
 } // namespace korva

@@ -1,4 +1,4 @@
-#include "renderers/software/dirty_region.h"
+#include "core/rendering/dirty_region.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -66,6 +66,8 @@ TEST(DirtyRegionTest, UnionAddsTheOtherBoxesInOrder) {
     b.add_box(box(20, 20, 30, 30));
     EXPECT_EQ(boxes_of(a.union_with(b)), (std::vector{box(0, 0, 10, 10), box(20, 20, 30, 30)}));
     EXPECT_EQ(boxes_of(a), std::vector{box(0, 0, 10, 10)});
+    EXPECT_EQ(a.union_with(b).bounding_box(), box(0, 0, 30, 30));
+    EXPECT_EQ(DirtyRegion().bounding_box(), LogicalBox());
 }
 
 TEST(DirtyRegionTest, IntersectionClipsAndDropsEmptyBoxes) {
