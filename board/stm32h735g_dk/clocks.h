@@ -79,13 +79,18 @@ constexpr std::uint32_t pll_divider_register(const PllDividers& pll) {
     return (pll.n - 1) | (pll.p - 1) << 9 | (pll.q - 1) << 16 | (pll.r - 1) << 24;
 }
 
-// The prescaler field for dividing by divider (1 to 512, a power of two): 0 for none, otherwise
-// 8 plus the exponent, skipping the code for 32 that the AHB prescaler lacks.
-constexpr std::uint32_t ahb_prescaler_code(std::uint32_t divider) {
+// The exponent of a power of two.
+constexpr std::uint32_t exponent_of(std::uint32_t power_of_two) {
     std::uint32_t exponent = 0;
-    while ((1u << exponent) < divider) {
+    while ((1u << exponent) < power_of_two) {
         ++exponent;
     }
+    return exponent;
+}
+// The AHB prescaler field for dividing by divider (a power of two up to 512, but not 32, which
+// the prescaler lacks): 0 for none, 8 for 2, one more for each further power of two.
+constexpr std::uint32_t ahb_prescaler_code(std::uint32_t divider) {
+    const std::uint32_t exponent = exponent_of(divider);
     if (exponent == 0) {
         return 0;
     }
@@ -93,10 +98,7 @@ constexpr std::uint32_t ahb_prescaler_code(std::uint32_t divider) {
 }
 // The APB prescaler field (1 to 16): 0 for none, otherwise 3 plus the exponent.
 constexpr std::uint32_t apb_prescaler_code(std::uint32_t divider) {
-    std::uint32_t exponent = 0;
-    while ((1u << exponent) < divider) {
-        ++exponent;
-    }
+    const std::uint32_t exponent = exponent_of(divider);
     return exponent == 0 ? 0 : 3 + exponent;
 }
 

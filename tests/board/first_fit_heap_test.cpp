@@ -177,13 +177,15 @@ TEST(BoardHeap, GlobalNewLandsInTheHeapBlock) {
     install_heap(block);
     const std::size_t used_before = ALLOCATOR.stats().used_bytes;
     auto* value = new int(42);
+    const auto address = reinterpret_cast<std::uintptr_t>(value);
     const std::size_t used_during = ALLOCATOR.stats().used_bytes;
     delete value;
     const std::size_t used_after = ALLOCATOR.stats().used_bytes;
     set_heap_backend(host);
 
-    EXPECT_GE(reinterpret_cast<std::byte*>(value), block.data());
-    EXPECT_LT(reinterpret_cast<std::byte*>(value), block.data() + block.size());
+    const auto block_start = reinterpret_cast<std::uintptr_t>(block.data());
+    EXPECT_GE(address, block_start);
+    EXPECT_LT(address, block_start + block.size());
     EXPECT_GT(used_during, used_before);
     EXPECT_EQ(used_after, used_before);
 }

@@ -90,12 +90,7 @@ TEST_F(ConfigureClocksTest, ProgramsThePlanAndSwitchesToPll1) {
 TEST_F(ConfigureClocksTest, RaisesVoltageAndWaitStatesBeforeTheSwitch) {
     configure_power_and_clocks(regs);
     const auto index_of = [&](std::uint32_t address) {
-        for (std::size_t i = 0; i < regs.writes.size(); ++i) {
-            if (regs.writes[i].address == address) {
-                return i;
-            }
-        }
-        return regs.writes.size();
+        return regs.first_write_between(address, address + 1).value_or(regs.writes.size());
     };
     const std::size_t system_switch = index_of(rcc::CFGR);
     ASSERT_LT(system_switch, regs.writes.size());
