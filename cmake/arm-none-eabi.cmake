@@ -15,7 +15,7 @@ set(korva_cpu_flags "-mcpu=cortex-m7 -mthumb -mfpu=fpv5-d16 -mfloat-abi=hard")
 set(CMAKE_C_FLAGS_INIT "${korva_cpu_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${korva_cpu_flags}")
 set(CMAKE_ASM_FLAGS_INIT "${korva_cpu_flags}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "${korva_cpu_flags} --specs=nano.specs --specs=nosys.specs")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${korva_cpu_flags} --specs=nano.specs")
 set(CMAKE_C_FLAGS_MINSIZEREL_INIT "-Os")
 set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
 

@@ -29,7 +29,10 @@ endif()
 if(CMAKE_CROSSCOMPILING)
     target_compile_definitions(korva_options INTERFACE KORVA_BARE_METAL=1)
     # No thread-safe statics: the firmware has one thread and no guard functions to link.
+    # -fno-math-errno lets sqrtf be the FPU's vsqrt.f32 instead of a library call that sets
+    # errno.
     target_compile_options(korva_options INTERFACE
         $<$<COMPILE_LANGUAGE:CXX>:-fno-threadsafe-statics>
+        -fno-math-errno
         -ffunction-sections -fdata-sections)
 endif()

@@ -1,0 +1,34 @@
+#include "board/stm32h735g_dk/firmware/halt.h"
+
+#include "board/stm32h735g_dk/barriers.h"
+#include "board/stm32h735g_dk/core_peripherals.h"
+#include "board/stm32h735g_dk/firmware/memory_blocks.h"
+#include "board/stm32h735g_dk/mmio.h"
+#include "core/base/fatal.h"
+
+namespace korva::stm32h735g_dk {
+namespace {
+
+bool reported = false;
+
+} // namespace
+
+void halt_with_report(std::string_view message) {
+    // A fault while reporting comes back here; it is not reported again.
+    if (!reported) {
+        reported = true;
+        DEBUG_CHANNEL.write(message);
+    }
+    DirectMmio mmio;
+    mmio.clear_bits(scb::SHCSR, scb::SHCSR_USGFAULTENA);
+    data_synchronization_barrier();
+    instruction_barrier();
+    asm volatile("udf #254");
+    __builtin_unreachable();
+}
+
+void install_fatal_handler() {
+    set_fatal_handler([](const char* message) { halt_with_report(message); });
+}
+
+} // namespace korva::stm32h735g_dk
