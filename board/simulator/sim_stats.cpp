@@ -22,7 +22,7 @@ constexpr Figure figures[] = {
 std::string format_stats_text(const SimStats& stats) {
     std::string text;
     for (const auto& [name, field] : figures) {
-        text += std::string(name) + " " + std::to_string(stats.*field) + "\n";
+        text.append(name).append(" ").append(std::to_string(stats.*field)).append("\n");
     }
     return text;
 }
@@ -33,7 +33,7 @@ std::string format_stats_json(const SimStats& stats) {
         if (json.size() > 1) {
             json += ", ";
         }
-        json += "\"" + std::string(name) + "\": " + std::to_string(stats.*field);
+        json.append("\"").append(name).append("\": ").append(std::to_string(stats.*field));
     }
     return json + "}\n";
 }
