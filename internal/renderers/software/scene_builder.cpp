@@ -117,7 +117,11 @@ SceneBuilder::SceneBuilder(const FrameGeometry& frame, TargetPixelSlice buffer,
     : frame_(frame)
     , processor_(buffer, region)
     , current_{LogicalRect::from_size(frame.logical_window_size()), {}, 1.0f}
-    , window_(window) {}
+    , window_(window) {
+    // Deeper than the panel's trees, so that a frame allocates its stack once.
+    constexpr std::size_t usual_depth = 16;
+    state_stack_.reserve(usual_depth);
+}
 
 bool SceneBuilder::should_draw(const LogicalRect& rect) const {
     return !rect.is_empty() && current_.alpha > 0.01f && rect.intersects(current_.clip);

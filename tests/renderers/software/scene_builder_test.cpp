@@ -1,3 +1,4 @@
+#include "core/base/allocator.h"
 #include "core/items/border_rectangle.h"
 #include "core/items/clip.h"
 #include "core/items/empty.h"
@@ -5,6 +6,7 @@
 #include "core/items/opacity.h"
 #include "core/items/rectangle.h"
 #include "renderers/software/scene_builder.h"
+#include "support/gallery_scene.h"
 #include "support/scene_frame.h"
 
 #include <algorithm>
@@ -18,6 +20,7 @@ namespace korva {
 namespace {
 
 using test_support::Frame;
+using test_support::paint_card;
 using test_support::painted_area;
 using test_support::PaintedArea;
 using test_support::render_frame;
@@ -425,6 +428,31 @@ TEST(SceneBuilderTest, ANineSliceImageStretchesItsEdgesAndCentre) {
                 << x << "," << y;
         }
     }
+}
+
+// Solid colours, borders, radii, clips, opacity and static textures need nothing from the heap
+// but the state stack.
+TEST(SceneBuilderTest, AFrameAllocatesOnlyItsStateStack) {
+    const PaintSceneRc scene = make_root_component<PaintScene>();
+    scene->geometry[1] = {{0, 0}, {60, 60}};
+    scene->fill.background.set(blue);
+    scene->geometry[2] = {{5, 5}, {40, 30}};
+    paint_card(scene->card, Color::from_argb_encoded(0x80FFFFFF), red, 2, 10);
+    scene->geometry[3] = {{10, 10}, {30, 30}};
+    scene->clip.clip.set(true);
+    scene->geometry[6] = {{0, 0}, {40, 40}};
+    scene->clipped.background.set(red);
+    scene->geometry[4] = {{20, 20}, {30, 30}};
+    scene->opacity.opacity.set(0.5f);
+    scene->geometry[7] = {{0, 0}, {30, 30}};
+    scene->faded.background.set(blue);
+    scene->geometry[5] = {{30, 30}, {20, 20}};
+    scene->image.source.set(Image::from_static_textures(icon));
+    Frame frame(60, 60, page);
+    const AllocationCounter counter;
+    render_frame(scene, frame);
+    EXPECT_EQ(counter.allocations(), 1u);
+    EXPECT_GT(painted_area(frame, page).count, 0u);
 }
 
 using SceneBuilderDeathTest = ::testing::Test;
