@@ -161,41 +161,34 @@ TEST(SceneBuilderTest, ARectangleIsPlacedAtItsOffsetTimesTheScaleFactor) {
     EXPECT_EQ(frame.at(8, 6), Rgb565Pixel::from_rgb(blue.red, blue.green, blue.blue));
 }
 
-// The clip is the content box: rectangular, whatever the radii.
-TEST(SceneBuilderTest, AClipWithBorderRadiusClipsRectangularly) {
-    const PaintSceneRc scene = make_root_component<PaintScene>();
-    scene->geometry[3] = {{10, 10}, {40, 30}};
-    scene->geometry[6] = {{-10, -10}, {100, 100}};
-    scene->clip.clip.set(true);
-    scene->clip.border_width.set(LogicalLength(4));
-    scene->clip.border_top_left_radius.set(LogicalLength(12));
-    scene->clip.border_bottom_right_radius.set(LogicalLength(12));
-    scene->clipped.background.set(blue);
-    Frame frame(80, 60, page);
-    render_frame(scene, frame);
-    EXPECT_EQ(painted_area(frame, page), (PaintedArea{32 * 22, box(14, 14, 46, 36)}));
-}
-
-TEST(SceneBuilderTest, AClipThatDoesNotClipLeavesItsChildrenWhole) {
-    const PaintSceneRc scene = make_root_component<PaintScene>();
-    scene->geometry[3] = {{10, 10}, {40, 30}};
-    scene->geometry[6] = {{-5, -5}, {60, 45}};
-    scene->clipped.background.set(blue);
-    Frame frame(80, 60, page);
-    render_frame(scene, frame);
-    EXPECT_EQ(painted_area(frame, page), (PaintedArea{60 * 45, box(5, 5, 65, 50)}));
-}
-
-TEST(SceneBuilderTest, ChildrenOfAClipWithoutContentAreNotDrawn) {
-    const PaintSceneRc scene = make_root_component<PaintScene>();
-    scene->geometry[3] = {{10, 10}, {40, 30}};
-    scene->geometry[6] = {{0, 0}, {40, 30}};
-    scene->clip.clip.set(true);
-    scene->clip.border_width.set(LogicalLength(15)); // half the height
-    scene->clipped.background.set(blue);
-    Frame frame(80, 60, page);
-    render_frame(scene, frame);
-    EXPECT_EQ(painted_area(frame, page).count, 0u);
+// The clip is the content box: rectangular, whatever the radii, and without content its
+// children are not drawn at all.
+TEST(SceneBuilderTest, AClipConfinesItsChildrenToItsContentBox) {
+    const struct {
+        const char* name;
+        bool clip;
+        float border_width;
+        LogicalRect child;
+        PaintedArea painted;
+    } cases[] = {
+        {"rounded", true, 4, {{-10, -10}, {100, 100}}, {32 * 22, box(14, 14, 46, 36)}},
+        {"not clipping", false, 4, {{-5, -5}, {60, 45}}, {60 * 45, box(5, 5, 65, 50)}},
+        {"no content", true, 15, {{0, 0}, {40, 30}}, {}}, // the border is half the height
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PaintSceneRc scene = make_root_component<PaintScene>();
+        scene->geometry[3] = {{10, 10}, {40, 30}};
+        scene->geometry[6] = c.child;
+        scene->clip.clip.set(c.clip);
+        scene->clip.border_width.set(LogicalLength(c.border_width));
+        scene->clip.border_top_left_radius.set(LogicalLength(12));
+        scene->clip.border_bottom_right_radius.set(LogicalLength(12));
+        scene->clipped.background.set(blue);
+        Frame frame(80, 60, page);
+        render_frame(scene, frame);
+        EXPECT_EQ(painted_area(frame, page), c.painted);
+    }
 }
 
 TEST(SceneBuilderTest, OpacityFadesTheChildrenAndBelowOnePercentHidesThem) {
