@@ -2,6 +2,7 @@
 
 #include "core/base/fatal.h"
 #include "core/base/numeric_cast.h"
+#include "renderers/software/gradient_lines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,6 +254,36 @@ SharedVector<GradientStop> faded_stops(std::span<const GradientStop> stops, std:
     return copy;
 }
 
+// The stops of a conic gradient as the buffer sees them. Angles are measured in the buffer, so
+// each quarter turn of the window moves the stops a quarter round; the colour that now meets
+// the starting angle is placed at both ends.
+SharedVector<GradientStop> turned_stops(std::span<const GradientStop> stops,
+                                        std::uint8_t rotation) {
+    const float shift = 0.25f * static_cast<float>(rotation & 3);
+    SharedVector<GradientStop> turned = SharedVector<GradientStop>::with_capacity(stops.size() + 2);
+    if (shift == 0 || stops.empty()) {
+        for (const GradientStop& stop : stops) {
+            turned.push(stop);
+        }
+        return turned;
+    }
+    const float seam = 1.0f - shift;
+    const Color at_seam = gradient_color_at(stops, seam);
+    turned.push({at_seam, 0});
+    for (const GradientStop& stop : stops) {
+        if (stop.position >= seam) {
+            turned.push({stop.color, stop.position - seam});
+        }
+    }
+    for (const GradientStop& stop : stops) {
+        if (stop.position < seam) {
+            turned.push({stop.color, stop.position + shift});
+        }
+    }
+    turned.push({at_seam, 1});
+    return turned;
+}
+
 // A point of the brush (window orientation, relative to the shape) in the buffer, relative to
 // the drawn rectangle.
 PhysicalPoint to_drawn(PhysicalPoint p, const PhysicalRectI16& shape,
@@ -312,7 +343,8 @@ bool process_gradient_background(ProcessScene& scene, const DrawRectangleArgs& a
         const PhysicalPoint center =
             to_drawn(conic.center_or_default_scaled(window_size(shape, args.rotation), unscaled),
                      shape, clipped, args.rotation);
-        scene.process_conic_gradient(clipped, {.stops = faded_stops(conic.stops(), args.alpha),
+        const SharedVector<GradientStop> turned = turned_stops(conic.stops(), args.rotation);
+        scene.process_conic_gradient(clipped, {.stops = faded_stops(turned.as_slice(), args.alpha),
                                                .center_x = center.x,
                                                .center_y = center.y});
         return true;

@@ -1,6 +1,10 @@
+#include "renderers/software/gradient_lines.h"
 #include "renderers/software/process_rectangle.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <span>
 #include <vector>
 
 namespace korva {
@@ -17,7 +21,7 @@ public:
     std::vector<std::pair<PhysicalRectI16, RoundedRectangle>> rounded;
     std::vector<std::pair<PhysicalRectI16, LinearGradientCommand>> linear;
     std::vector<std::pair<PhysicalRectI16, RadialGradientCommand>> radial;
-    int conic = 0;
+    std::vector<ConicGradientCommand> conic;
 
     void process_rectangle(const DrawRectangleArgs& args, const PhysicalRectI16& clip) override {
         process_rectangle_impl(*this, args, clip);
@@ -38,8 +42,9 @@ public:
                                  const RadialGradientCommand& command) override {
         radial.emplace_back(rect, command);
     }
-    void process_conic_gradient(const PhysicalRectI16&, const ConicGradientCommand&) override {
-        ++conic;
+    void process_conic_gradient(const PhysicalRectI16&,
+                                const ConicGradientCommand& command) override {
+        conic.push_back(command);
     }
     void process_target_texture(const DrawTextureArgs&, const PhysicalRectI16&,
                                 const PhysicalRectI16&) override {}
@@ -163,6 +168,30 @@ TEST(ProcessRectangleTest, RadialGradientsCarryFadedStopsAndTheCentreOfTheDrawnP
     EXPECT_FLOAT_EQ(command.center_y, 25.0f);
     ASSERT_EQ(command.stops.as_slice().size(), 2u);
     EXPECT_EQ(command.stops.as_slice()[0].color.alpha, 51);
+}
+
+// Conic angles are measured in the buffer, so a quarter turn of the window moves the stops a
+// quarter round, with the colour now at the start placed at both ends.
+TEST(ProcessRectangleTest, ConicStopsTurnWithTheWindow) {
+    const Color green = Color::from_rgb_u8(0, 255, 0);
+    const GradientStop stops[] = {{red, 0}, {blue, 0.5f}, {green, 1}};
+    const auto stops_for = [&](std::uint8_t rotation) {
+        RecordingScene scene;
+        DrawRectangleArgs args{.background =
+                                   ConicGradientBrush(0, std::nanf(""), std::nanf(""), stops),
+                               .width = 40,
+                               .height = 40,
+                               .rotation = rotation};
+        scene.process_rectangle(args, screen);
+        EXPECT_EQ(scene.conic.size(), 1u);
+        const std::span<const GradientStop> turned = scene.conic.at(0).stops.as_slice();
+        return std::vector<GradientStop>(turned.begin(), turned.end());
+    };
+    EXPECT_EQ(stops_for(0), (std::vector<GradientStop>(std::begin(stops), std::end(stops))));
+    const Color seam = gradient_color_at(stops, 0.75f);
+    EXPECT_EQ(stops_for(1),
+              (std::vector<GradientStop>{
+                  {seam, 0}, {green, 0.25f}, {red, 0.25f}, {blue, 0.75f}, {seam, 1}}));
 }
 
 } // namespace
