@@ -14,11 +14,11 @@ void SimulatedBoard::bring_up() {
     brought_up_ = true;
 }
 
-std::span<std::uint16_t> SimulatedBoard::frame_buffer(FrameBuffer which) {
+std::span<Rgb565Pixel> SimulatedBoard::frame_buffer(FrameBuffer which) {
     return which == FrameBuffer::First ? std::span(fb1_) : std::span(fb2_);
 }
 
-void SimulatedBoard::show_at_vertical_blanking(std::span<const std::uint16_t> frame) {
+void SimulatedBoard::show_at_vertical_blanking(std::span<const Rgb565Pixel> frame) {
     pending_ = frame.data();
     newest_ = frame.data();
 }
@@ -30,7 +30,7 @@ void SimulatedBoard::vertical_blanking() {
     }
 }
 
-std::span<const std::uint16_t> SimulatedBoard::newest_frame() const {
+std::span<const Rgb565Pixel> SimulatedBoard::newest_frame() const {
     if (newest_ == nullptr) {
         return {};
     }

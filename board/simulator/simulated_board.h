@@ -36,9 +36,9 @@ public:
     std::span<std::byte> heap_block() override { return heap_; }
     void bring_up() override;
 
-    std::span<std::uint16_t> frame_buffer(FrameBuffer which) override;
+    std::span<Rgb565Pixel> frame_buffer(FrameBuffer which) override;
     bool reload_pending() override { return pending_ != nullptr; }
-    void show_at_vertical_blanking(std::span<const std::uint16_t> frame) override;
+    void show_at_vertical_blanking(std::span<const Rgb565Pixel> frame) override;
 
     Result<std::uint8_t, BusError> detect_touch() override;
     Result<TouchPoint, BusError> get_touch() override;
@@ -60,7 +60,7 @@ public:
     void vertical_blanking();
     // What the panel shows, or the frame requested to be shown next once there is one: the
     // newest frame the loop finished. Empty before the first frame.
-    std::span<const std::uint16_t> newest_frame() const;
+    std::span<const Rgb565Pixel> newest_frame() const;
     bool has_frame() const { return newest_ != nullptr; }
 
     // The finger on the panel, in display pixels; positions outside the panel are clamped to
@@ -80,11 +80,11 @@ public:
 
 private:
     alignas(std::max_align_t) std::array<std::byte, HEAP_BYTES> heap_{};
-    std::array<std::uint16_t, FRAME_BUFFER_PIXELS> fb1_{};
-    std::array<std::uint16_t, FRAME_BUFFER_PIXELS> fb2_{};
-    const std::uint16_t* shown_ = nullptr;
-    const std::uint16_t* pending_ = nullptr;
-    const std::uint16_t* newest_ = nullptr;
+    std::array<Rgb565Pixel, FRAME_BUFFER_PIXELS> fb1_{};
+    std::array<Rgb565Pixel, FRAME_BUFFER_PIXELS> fb2_{};
+    const Rgb565Pixel* shown_ = nullptr;
+    const Rgb565Pixel* pending_ = nullptr;
+    const Rgb565Pixel* newest_ = nullptr;
 
     bool touched_ = false;
     TouchPoint controller_point_;

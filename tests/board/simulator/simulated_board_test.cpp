@@ -33,7 +33,7 @@ TEST_F(SimulatedBoardTest, TheTouchControllerReportsTransposedAxesInsideThePanel
 
 TEST_F(SimulatedBoardTest, AShownBufferWaitsForTheVerticalBlanking) {
     EXPECT_FALSE(board->has_frame());
-    std::span<std::uint16_t> back = board->frame_buffer(FrameBuffer::Second);
+    std::span<Rgb565Pixel> back = board->frame_buffer(FrameBuffer::Second);
     board->show_at_vertical_blanking(back);
     EXPECT_TRUE(board->reload_pending());
     EXPECT_EQ(board->newest_frame().data(), back.data());
