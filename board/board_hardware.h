@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/base/result.h"
+#include "renderers/software/physical_region.h"
 #include "renderers/software/rgb565_pixel.h"
 
 #include <cstddef>
@@ -80,6 +81,11 @@ public:
 
     // Writes one text record to the debug channel.
     virtual void write_debug_record(std::string_view record) = 0;
+
+    // The event loop finished a pass; `drawn` is the region of the frame it rendered in this
+    // pass, if it rendered one. The discovery board has nothing to do here; the simulator
+    // moves its clock on, plays its script and counts frames.
+    virtual void pass_finished(const PhysicalRegion* drawn) { (void)drawn; }
 
 protected:
     BoardHardware() = default;

@@ -29,6 +29,15 @@ namespace korva::sim {
 
 inline constexpr std::size_t HEAP_BYTES = 204'800;
 
+// Told at the end of every loop pass; `drawn` is the frame's region when the pass rendered one.
+class PassObserver {
+public:
+    virtual void on_pass(const PhysicalRegion* drawn) = 0;
+
+protected:
+    ~PassObserver() = default;
+};
+
 class SimulatedBoard final : public BoardHardware {
 public:
     SimulatedBoard() = default;
@@ -47,7 +56,15 @@ public:
     void clean_data_cache(const void*, std::size_t bytes) override { cleaned_bytes_ += bytes; }
     void write_debug_record(std::string_view record) override;
 
+    void pass_finished(const PhysicalRegion* drawn) override {
+        if (observer_ != nullptr) {
+            observer_->on_pass(drawn);
+        }
+    }
+
     // The simulator's side.
+
+    void set_pass_observer(PassObserver* observer) { observer_ = observer; }
 
     // Moves the clock on; the counter wraps at 2^32 ticks like the board's.
     void advance_ticks(std::uint64_t ticks) { ticks_ += ticks; }
@@ -94,6 +111,7 @@ private:
     std::pmr::vector<std::pmr::string> log_; // host memory: the log outlives start-up
     bool echo_log_ = true;
     bool brought_up_ = false;
+    PassObserver* observer_ = nullptr;
 };
 
 } // namespace korva::sim

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "renderers/software/target_pixel_slice.h"
-#include "support/png_rgb565.h"
+#include "board/simulator/png_rgb565.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
