@@ -21,6 +21,7 @@
 #include "core/rendering/cached_rendering_data.h"
 #include "core/rendering/item_renderer.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 

@@ -421,6 +421,34 @@ TEST_F(MouseInputTest, APopupOpenedByThePressStaysOpenAtTheRelease) {
     EXPECT_FALSE(popup_open());
 }
 
+TEST_F(MouseInputTest, APressOutsideNestedMenuLevelsClosesThemAll) {
+    PointerPopupRc menu = make_pointer_popup(scene);
+    PointerPopupRc submenu = make_pointer_popup(scene);
+    testing::record_touch_area(menu->entry, journal, "menu");
+    open_popup(menu, {300, 100}, PopupClosePolicy::CloseOnClickOutside, PopupKind::MenuLevel);
+    // Opened from the menu's entry, below it: (300, 170) to (400, 230).
+    window().show_popup(submenu, BoxedFn<LogicalPosition()>([] {
+                            return LogicalPosition{0, 70};
+                        }),
+                        PopupClosePolicy::CloseOnClickOutside, ItemRc(menu, 1),
+                        PopupKind::MenuLevel, BoxedFn<void(bool)>());
+    // In the menu: the submenu above it closes, the menu stays.
+    tap({350, 130});
+    EXPECT_EQ(adapter->window().inner().active_popups().borrow()->size(), 1u);
+    EXPECT_EQ(journal, (Journal{"menu down", "menu clicked", "menu up"}));
+    window().show_popup(submenu, BoxedFn<LogicalPosition()>([] {
+                            return LogicalPosition{0, 70};
+                        }),
+                        PopupClosePolicy::CloseOnClickOutside, ItemRc(menu, 1),
+                        PopupKind::MenuLevel, BoxedFn<void(bool)>());
+    journal.clear();
+    at(1000);
+    press(ON_BUTTON);
+    EXPECT_FALSE(popup_open());
+    EXPECT_EQ(journal, (Journal{"button down"}));
+    release(ON_BUTTON);
+}
+
 TEST_F(MouseInputTest, AGrabEndsWhenTheGrabbingItemGoes) {
     scene->cells.wanted = 1;
     window().ensure_tree_instantiated();
