@@ -456,6 +456,8 @@ public:
     }
     // The item-tree component that contains the sub-component.
     ItemTreeRc origin_rc() const { return self_rc().origin(); }
+    // The same, held weakly: what the sub-component's bindings and handlers keep.
+    const ItemTreeWeak& component_weak() const { return self_weak_.origin(); }
 
     std::uint32_t tree_index() const { return tree_index_; }
     std::uint32_t tree_index_of_first_child() const { return tree_index_of_first_child_; }
