@@ -3,6 +3,8 @@
 #pragma once
 
 #include "core/geometry/lengths.h"
+#include "core/rendering/dirty_region.h"
+#include "renderers/software/frame_geometry.h"
 
 #include <cstddef>
 #include <span>
@@ -49,5 +51,10 @@ private:
     PhysicalBoxI16 boxes_[MAX_COUNT] = {};
     std::size_t count_ = 0;
 };
+
+// The buffer pixels a frame redraws for a logical dirty region: each box scaled, rounded
+// outwards to whole pixels, cut to the window and turned into buffer coordinates. A box whose
+// pixels do not fit 16 bits is fatal.
+PhysicalRegion to_physical_region(const DirtyRegion& dirty, const FrameGeometry& frame);
 
 } // namespace korva
