@@ -108,6 +108,22 @@ TEST_F(SoftwareRendererTest, AChangedPropertyAsksForARedrawOfThatItemAlone) {
     EXPECT_FALSE(frame());
 }
 
+TEST_F(SoftwareRendererTest, AChangedOpacityRedrawsItsChildren) {
+    frame();
+    RecordingSceneDrawing::take();
+    scene->fade.opacity.set(0.5f);
+    const std::optional<PhysicalRegion> faded = frame();
+    ASSERT_TRUE(faded);
+    EXPECT_EQ(boxes_of(*faded), (std::vector{pixels(300, 100, 400, 200)}));
+    EXPECT_EQ(RecordingSceneDrawing::take(),
+              (std::vector<std::string>{"window scene:0 0,0 480x272",
+                                        "rectangle scene:7 310,110 20x20"}));
+    // Drawn again, the opacity records what it read afresh.
+    scene->fade.opacity.set(0.25f);
+    ASSERT_TRUE(frame());
+    EXPECT_EQ(RecordingSceneDrawing::take().size(), 2u);
+}
+
 TEST_F(SoftwareRendererTest, ADestroyedComponentLeavesItsAreaToBeDrawnAgain) {
     scene->rows.wanted = 2;
     frame();
