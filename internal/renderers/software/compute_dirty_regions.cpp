@@ -27,6 +27,14 @@ bool is_translation(const LogicalTransform& t) {
     return t.m11 == 1 && t.m12 == 0 && t.m21 == 0 && t.m22 == 1;
 }
 
+// first, then second; translations (all this renderer ever composes) are added.
+LogicalTransform compose(const LogicalTransform& first, const LogicalTransform& second) {
+    if (is_translation(first) && is_translation(second)) {
+        return LogicalTransform::translation(first.m31 + second.m31, first.m32 + second.m32);
+    }
+    return first.then(second);
+}
+
 LogicalRect to_screen(const LogicalRect& rect, const LogicalTransform& transform) {
     if (is_translation(transform)) {
         return rect.translate({transform.m31, transform.m32});
@@ -76,14 +84,15 @@ private:
             dirty_region_.add_rect(*rect);
         }
     }
-    // Where the rectangles of the component's items are collected.
-    LogicalRect& component_rect(const ItemTreeRc& component, std::uint32_t index);
-    // Compares the item with its cache entry, marks what changed and updates the entry; returns
-    // the state for its children, none when they are clipped away entirely.
-    std::optional<WalkState> visit_item(const ItemTreeRc& component, std::uint32_t index,
-                                        ItemRef item, const WalkState& walk_state,
-                                        std::uint16_t sibling_index,
-                                        std::uint16_t& cached_siblings);
+    // Unites the item's screen rectangle into its component's; the root starts it afresh.
+    void cover(const ItemTreeRc& component, std::uint32_t index,
+               const std::optional<LogicalRect>& screen_rect);
+    // Compares the item with its cache entry, marks what changed and updates the entry, and
+    // fills children with the state for its children. Answers false when they are clipped
+    // away entirely.
+    bool visit_item(const ItemTreeRc& component, std::uint32_t index, ItemRef item,
+                    const WalkState& walk_state, std::uint16_t sibling_index,
+                    std::uint16_t& cached_siblings, WalkState& children);
 
     PartialRenderingState& state_;
     DirtyRegion& dirty_region_;
@@ -104,10 +113,10 @@ public:
     VisitChildrenResult visit_item(const ItemTreeRc& component, std::uint32_t index, ItemRef item) {
         const std::uint16_t sibling_index = siblings_;
         siblings_ = saturating_increment(siblings_);
-        const std::optional<WalkState> children =
-            walk_.visit_item(component, index, item, walk_state_, sibling_index, cached_siblings_);
-        if (children) {
-            walk_.visit_children(component, index, *children);
+        WalkState children;
+        if (walk_.visit_item(component, index, item, walk_state_, sibling_index, cached_siblings_,
+                             children)) {
+            walk_.visit_children(component, index, children);
         }
         return VisitChildrenResult::CONTINUE;
     }
@@ -126,20 +135,28 @@ void DirtyRegionWalk::visit_children(const ItemTreeRc& component, std::intptr_t 
                                             ItemVisitorRefMut::of(visitor));
 }
 
-LogicalRect& DirtyRegionWalk::component_rect(const ItemTreeRc& component, std::uint32_t index) {
+void DirtyRegionWalk::cover(const ItemTreeRc& component, std::uint32_t index,
+                            const std::optional<LogicalRect>& screen_rect) {
     const void* address = component.borrow().as_ptr();
     if (address != current_component_ || index == 0) {
         current_component_ = address;
         current_rect_ = &state_.component_rects_[address];
     }
-    return *current_rect_;
+    if (index == 0) {
+        *current_rect_ = screen_rect.value_or(LogicalRect{});
+    } else if (screen_rect) {
+        // A screen rectangle is never empty; the component's may still be.
+        LogicalRect& covered = *current_rect_;
+        covered = covered.is_empty()
+                      ? *screen_rect
+                      : LogicalRect::from_box({covered.min().min(screen_rect->min()),
+                                               covered.max().max(screen_rect->max())});
+    }
 }
 
-std::optional<WalkState> DirtyRegionWalk::visit_item(const ItemTreeRc& component,
-                                                     std::uint32_t index, ItemRef item,
-                                                     const WalkState& walk_state,
-                                                     std::uint16_t sibling_index,
-                                                     std::uint16_t& cached_siblings) {
+bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t index, ItemRef item,
+                                 const WalkState& walk_state, std::uint16_t sibling_index,
+                                 std::uint16_t& cached_siblings, WalkState& children) {
     const ItemRc item_rc(component, index);
     // Read with tracking: a moved item asks for a redraw.
     const LogicalRect geometry = component.vtable()->item_geometry(component.borrow(), index);
@@ -148,21 +165,13 @@ std::optional<WalkState> DirtyRegionWalk::visit_item(const ItemTreeRc& component
     now.set_sibling_index(sibling_index);
     const std::optional<LogicalRect> screen_rect =
         clipped_screen_rect(now.rect(), walk_state.transform_to_screen, walk_state.clipped);
-
-    LogicalRect& covered = component_rect(component, index);
-    if (index == 0) {
-        covered = screen_rect.value_or(LogicalRect{});
-    } else if (screen_rect) {
-        covered = covered.union_with(*screen_rect);
-    }
+    cover(component, index, screen_rect);
 
     const bool clips = now.kind() == CachedItemBoundingBoxAndTransform::Kind::ClipItem;
-    const LogicalTransform now_transform = now.transform();
-    WalkState children{now_transform.then(walk_state.transform_to_screen),
-                       {},
-                       {},
-                       walk_state.must_refresh_children};
-    // The clip item's geometry on the screen, as it was and as it is; the children are cut to
+    children.transform_to_screen = compose(now.transform(), walk_state.transform_to_screen);
+    children.clipped = walk_state.clipped;
+    children.must_refresh_children = walk_state.must_refresh_children;
+    // The clip item's geometry on the screen, as it was and as it is: the children are cut to
     // both, so that what they covered before is found too.
     LogicalRect children_clip =
         clips ? to_screen(now.rect(), walk_state.transform_to_screen) : LogicalRect{};
@@ -183,52 +192,53 @@ std::optional<WalkState> DirtyRegionWalk::visit_item(const ItemTreeRc& component
             entry->data.sibling_index() != cached_before || sibling_index == UINT16_MAX;
         entry->data.set_sibling_index(sibling_index);
         const bool same_geometry = entry->data.same_geometry(now);
-        if (affects_children_look(item) && (!same_geometry || changed_properties)) {
-            children.must_refresh_children = true;
-            // Drawing the item again records its dependencies afresh.
-            if (changed_properties) {
-                entry->dependency_tracker.reset();
-            }
-        }
-        const std::optional<LogicalRect> old_rect = clipped_screen_rect(
-            entry->data.rect(), walk_state.old_transform_to_screen, walk_state.clipped);
         const bool transforms_equal =
             walk_state.transform_to_screen == walk_state.old_transform_to_screen;
-        children.old_transform_to_screen =
-            entry->data.transform().then(walk_state.old_transform_to_screen);
-        if (clips) {
-            children_clip = children_clip.union_with(
-                to_screen(entry->data.rect(), walk_state.old_transform_to_screen));
-        }
-        if (!same_geometry || moved_in_z || walk_state.must_refresh_children) {
-            mark_dirty_rect(old_rect);
-            mark_dirty_rect(screen_rect);
+        if (same_geometry && !moved_in_z && !walk_state.must_refresh_children &&
+            !changed_properties && transforms_equal) {
+            // Unchanged: a later change of what its drawing read asks for a redraw.
+            children.old_transform_to_screen = children.transform_to_screen;
+            if (entry->dependency_tracker) {
+                entry->dependency_tracker->register_as_dependency_to_current_binding();
+            }
+        } else {
+            if (affects_children_look(item) && (!same_geometry || changed_properties)) {
+                children.must_refresh_children = true;
+                // Drawing the item again records its dependencies afresh.
+                if (changed_properties) {
+                    entry->dependency_tracker.reset();
+                }
+            }
+            const std::optional<LogicalRect> old_rect = clipped_screen_rect(
+                entry->data.rect(), walk_state.old_transform_to_screen, walk_state.clipped);
+            children.old_transform_to_screen =
+                compose(entry->data.transform(), walk_state.old_transform_to_screen);
+            if (clips) {
+                children_clip = children_clip.union_with(
+                    to_screen(entry->data.rect(), walk_state.old_transform_to_screen));
+            }
+            if (!same_geometry || moved_in_z || walk_state.must_refresh_children ||
+                !transforms_equal) {
+                mark_dirty_rect(old_rect);
+                mark_dirty_rect(screen_rect);
+            } else {
+                // Only what the item draws changed, in the same place.
+                mark_dirty_rect(screen_rect);
+            }
             if (!same_geometry) {
                 entry->data = std::move(now);
             }
-        } else if (changed_properties) {
-            mark_dirty_rect(screen_rect);
-            if (!transforms_equal) {
-                mark_dirty_rect(old_rect);
-            }
-        } else if (!transforms_equal) {
-            mark_dirty_rect(old_rect);
-            mark_dirty_rect(screen_rect);
-        } else if (entry->dependency_tracker) {
-            entry->dependency_tracker->register_as_dependency_to_current_binding();
         }
     }
 
     if (clips) {
         const std::optional<LogicalRect> inside = children_clip.intersection(walk_state.clipped);
         if (!inside) {
-            return std::nullopt;
+            return false;
         }
         children.clipped = *inside;
-    } else {
-        children.clipped = walk_state.clipped;
     }
-    return children;
+    return true;
 }
 
 void PartialRenderingState::compute_dirty_regions(const ItemTreeRc& component, LogicalPoint origin,
