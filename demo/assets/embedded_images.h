@@ -2,17 +2,14 @@
 // folder (images.txt lists it) by the asset compiler, tools/asset_compiler. Components show
 // image n through its descriptor KORVA_EMBEDDED_RESOURCE_<n>.
 //
-// The descriptors are ordinary constant data. The pixels they point at form the asset section
-// (the linker section .korva_assets): one block, image after image, that the board copies from
-// the start of the external flash into external RAM at start-up. Read the pixels only after
-// that copy.
+// The descriptors are ordinary constant data. The pixels they point at lie in the asset
+// section (embedded_asset_section.h), image after image, which the board copies from the start
+// of the external flash into external RAM at start-up. Read the pixels only after that copy.
 #pragma once
 
 #include "core/graphics/static_textures.h"
 
 #include <array>
-#include <cstdint>
-#include <span>
 
 namespace korva {
 
@@ -38,8 +35,5 @@ inline constexpr std::array<const StaticTextures*, 13> EMBEDDED_IMAGES = {
     &KORVA_EMBEDDED_RESOURCE_9,  &KORVA_EMBEDDED_RESOURCE_10, &KORVA_EMBEDDED_RESOURCE_11,
     &KORVA_EMBEDDED_RESOURCE_12,
 };
-
-// The whole asset section as bytes: what the board copies, and what the flash image holds.
-std::span<const std::uint8_t> embedded_asset_section();
 
 } // namespace korva

@@ -1,9 +1,11 @@
 #include "asset_source_writer.h"
 
+#include "bitmap_font_source.h"
 #include "failure.h"
+#include "source_bytes.h"
 
-#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace korva::assets {
@@ -25,58 +27,61 @@ const char* format_enumerator(TexturePixelFormat format) {
     return "";
 }
 
-std::string resource_name(const ImageEntry& entry) {
-    return "KORVA_EMBEDDED_RESOURCE_" + std::to_string(entry.number);
+std::string resource_name(int number) {
+    return "KORVA_EMBEDDED_RESOURCE_" + std::to_string(number);
 }
 
-void write_bytes(std::ostream& out, const std::vector<std::uint8_t>& data) {
-    constexpr std::size_t per_line = 16;
-    char hex[8];
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        out << (i % per_line == 0 ? "        " : " ");
-        std::snprintf(hex, sizeof hex, "0x%02x,", data[i]);
-        out << hex;
-        if (i % per_line == per_line - 1 || i + 1 == data.size()) {
-            out << '\n';
-        }
+FontSymbols font_symbols(const EncodedFont& font) {
+    const std::string name = resource_name(font.number);
+    return {name, "KORVA_ASSETS." + name + "_DATA"};
+}
+
+// Each block of the section, in section order: images, then fonts.
+void for_each_block(
+    const EmbeddedAssets& assets,
+    const std::function<void(int, const std::string&, const std::vector<std::uint8_t>&)>& visit) {
+    for (const EncodedImage& image : assets.images) {
+        visit(image.entry.number, image.entry.artwork.filename().string(), image.data);
+    }
+    for (const EncodedFont& font : assets.fonts) {
+        visit(font.number, "\"" + font.font.family_name + "\"", font.data);
     }
 }
 
-void write_section(std::ostream& out, const std::vector<EncodedImage>& images) {
-    out << "// The pixels of every image, image after image: the asset section, one block that "
-           "the\n"
-           "// board copies from the start of the external flash into external RAM at start-up.\n"
+void write_section(std::ostream& out, const EmbeddedAssets& assets) {
+    out << "// The pixels of every image and the glyphs of every font, one after the other: the\n"
+           "// asset section, one block that the board copies from the start of the external\n"
+           "// flash into external RAM at start-up.\n"
            "struct EmbeddedAssetSection {\n";
-    for (const EncodedImage& image : images) {
-        out << "    std::uint8_t " << resource_name(image.entry) << "_DATA[" << image.data.size()
-            << "];\n";
-    }
+    for_each_block(assets, [&](int number, const std::string&,
+                               const std::vector<std::uint8_t>& data) {
+        out << "    std::uint8_t " << resource_name(number) << "_DATA[" << data.size() << "];\n";
+    });
     out << "};\n\n"
-           "[[gnu::section(\".korva_assets\"), gnu::used]] alignas(4) constexpr "
-           "EmbeddedAssetSection\n"
-           "    KORVA_ASSETS = {\n";
-    for (const EncodedImage& image : images) {
-        out << "    // " << image.entry.number << ": " << image.entry.artwork.filename().string()
-            << "\n    {\n";
-        write_bytes(out, image.data);
-        out << "    },\n";
-    }
+           "KORVA_ASSET_DATA [[gnu::used]] alignas(4) constexpr EmbeddedAssetSection KORVA_ASSETS "
+           "= {\n";
+    for_each_block(assets,
+                   [&](int number, const std::string& what, const std::vector<std::uint8_t>& data) {
+                       out << "    // " << number << ": " << what << "\n    {\n";
+                       write_bytes(out, data, "        ");
+                       out << "    },\n";
+                   });
     out << "};\n\n";
 }
 
 void write_textures(std::ostream& out, const EncodedImage& image) {
     const ImageEntry& e = image.entry;
     const TextureRect& r = e.texture;
-    out << "constexpr StaticTexture " << resource_name(e) << "_TEXTURES[] = {\n"
+    out << "constexpr StaticTexture " << resource_name(e.number) << "_TEXTURES[] = {\n"
         << "    {{{" << r.x << ", " << r.y << "}, {" << r.width << ", " << r.height << "}}, "
         << format_enumerator(e.format) << ", {" << int{e.color.red} << ", " << int{e.color.green}
         << ", " << int{e.color.blue} << ", " << int{e.color.alpha} << "}, 0},\n"
         << "};\n";
 }
 
-void write_descriptor(std::ostream& out, const EncodedImage& image) {
+void write_image_descriptor(std::ostream& out, const EncodedImage& image) {
     const ImageEntry& e = image.entry;
-    const std::string name = resource_name(e);
+    const std::string name = resource_name(e.number);
     out << "const StaticTextures " << name << " = {\n"
         << "    {" << e.width << ", " << e.height << "},\n"
         << "    {" << e.width << ", " << e.height << "},\n"
@@ -87,41 +92,54 @@ void write_descriptor(std::ostream& out, const EncodedImage& image) {
 
 } // namespace
 
-void write_asset_source(const std::filesystem::path& path, const std::string& list_name,
-                        const std::vector<EncodedImage>& images) {
+void write_asset_source(const std::filesystem::path& path, const std::string& sources,
+                        const EmbeddedAssets& assets) {
     std::ostringstream out;
-    out << "// Generated by the asset compiler (tools/asset_compiler) from " << list_name
-        << " and the\n"
-           "// artwork it names. Do not edit: change the artwork and build again.\n"
+    out << "// Generated by the asset compiler (tools/asset_compiler) from " << sources
+        << " and what\n"
+           "// they name. Do not edit: change the artwork or the lists and build again.\n"
+           "// clang-format off\n"
+           "#include \"board/asset_section.h\"\n"
+           "#include \"demo/assets/embedded_asset_section.h\"\n"
+           "#include \"demo/assets/embedded_fonts.h\"\n"
            "#include \"demo/assets/embedded_images.h\"\n\n"
            "#include <cstdint>\n\n"
            "namespace korva {\n"
            "namespace {\n\n";
-    write_section(out, images);
-    for (const EncodedImage& image : images) {
+    write_section(out, assets);
+    for (const EncodedImage& image : assets.images) {
         write_textures(out, image);
     }
-    out << "\n} // namespace\n\n";
-    for (const EncodedImage& image : images) {
-        write_descriptor(out, image);
+    out << '\n';
+    for (const EncodedFont& font : assets.fonts) {
+        write_font_tables(out, font.font, font_symbols(font));
+    }
+    out << "} // namespace\n\n";
+    for (const EncodedImage& image : assets.images) {
+        write_image_descriptor(out, image);
+    }
+    for (const EncodedFont& font : assets.fonts) {
+        out << '\n';
+        write_font_descriptor(out, font.font, font_symbols(font));
     }
     out << "\nstd::span<const std::uint8_t> embedded_asset_section() {\n"
            "    return {reinterpret_cast<const std::uint8_t*>(&KORVA_ASSETS), "
            "sizeof KORVA_ASSETS};\n"
            "}\n\n"
-           "} // namespace korva\n";
+           "} // namespace korva\n"
+           "// clang-format on\n";
     std::ofstream file(path, std::ios::binary);
     if (!(file << out.str())) {
         fail("cannot write " + path.string());
     }
 }
 
-void write_flash_image(const std::filesystem::path& path, const std::vector<EncodedImage>& images) {
+void write_flash_image(const std::filesystem::path& path, const EmbeddedAssets& assets) {
     std::ofstream file(path, std::ios::binary);
-    for (const EncodedImage& image : images) {
-        file.write(reinterpret_cast<const char*>(image.data.data()),
-                   static_cast<std::streamsize>(image.data.size()));
-    }
+    for_each_block(assets, [&](int, const std::string&, const std::vector<std::uint8_t>& data) {
+        file.write(reinterpret_cast<const char*>(data.data()),
+                   static_cast<std::streamsize>(data.size()));
+    });
     if (!file) {
         fail("cannot write " + path.string());
     }

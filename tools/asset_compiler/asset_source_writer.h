@@ -1,12 +1,15 @@
-// Writes the embedded images as C++: the asset section with the pixels of every image, and one
-// StaticTextures descriptor per image, KORVA_EMBEDDED_RESOURCE_<n>, pointing into it. Also
-// writes the section's bytes alone, the image that goes to the start of the external flash.
+// Writes the embedded assets as C++: the asset section with the pixels of every image and the
+// glyph coverage of every font, one StaticTextures descriptor per image and one BitmapFont per
+// font, KORVA_EMBEDDED_RESOURCE_<n>, pointing into it. Also writes the section's bytes alone,
+// which the firmware's linked asset image must equal.
 #pragma once
 
 #include "image_manifest.h"
+#include "rasterized_font.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace korva::assets {
@@ -16,9 +19,21 @@ struct EncodedImage {
     std::vector<std::uint8_t> data; // the one texture's pixels
 };
 
-void write_asset_source(const std::filesystem::path& path, const std::string& list_name,
-                        const std::vector<EncodedImage>& images);
+struct EncodedFont {
+    int number = 0;
+    RasterizedFont font;
+    std::vector<std::uint8_t> data; // the coverage of all its glyphs
+};
 
-void write_flash_image(const std::filesystem::path& path, const std::vector<EncodedImage>& images);
+struct EmbeddedAssets {
+    std::vector<EncodedImage> images;
+    std::vector<EncodedFont> fonts;
+};
+
+// sources names the lists the assets came from, for the file's header.
+void write_asset_source(const std::filesystem::path& path, const std::string& sources,
+                        const EmbeddedAssets& assets);
+
+void write_flash_image(const std::filesystem::path& path, const EmbeddedAssets& assets);
 
 } // namespace korva::assets

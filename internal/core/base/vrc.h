@@ -379,6 +379,8 @@ public:
         }
         return VRcMapped<VTable, U>(std::move(*origin), part_);
     }
+    // The weak handle to the whole block.
+    const VWeak<VTable>& origin() const { return weak_; }
 
 private:
     template <typename, typename>

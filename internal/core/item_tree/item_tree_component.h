@@ -35,6 +35,11 @@
 // The node array is checked at compile time against the item array and the dynamic nodes.
 // Instances are built with make_root_component and make_child_component; the latter is what
 // the repeaters and conditionals of C use, with the hosting dynamic node found in the array.
+// A root shown in a window is built with new_root_component (components/root_component.h),
+// which adds its globals, its window adapter and its init; a class's init installs its
+// bindings, handlers and constants with ComponentInit (components/component_init.h), and its
+// timers are DeclaredTimer fields (components/declared_timer.h). demo/side_bar_icon.h is a
+// sub-component written this way.
 #pragma once
 
 #include "core/base/fatal.h"
@@ -456,6 +461,8 @@ public:
     }
     // The item-tree component that contains the sub-component.
     ItemTreeRc origin_rc() const { return self_rc().origin(); }
+    // The same, held weakly: what the sub-component's bindings and handlers keep.
+    const ItemTreeWeak& component_weak() const { return self_weak_.origin(); }
 
     std::uint32_t tree_index() const { return tree_index_; }
     std::uint32_t tree_index_of_first_child() const { return tree_index_of_first_child_; }

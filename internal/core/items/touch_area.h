@@ -1,5 +1,11 @@
 // TouchArea: the item that turns presses and releases on its rectangle into `clicked` and the
 // related callbacks, and reports where the pointer is. It paints nothing.
+//
+// A press grabs the pointer, so the area receives the release even when the finger has moved
+// off it by then; only a release inside the area clicks. A second click within the platform's
+// click interval and 10 logical pixels of the first also calls double_clicked, after clicked.
+// An area that loses the grab without a release (the pointer left, an ancestor took the
+// gesture, the area was disabled) reports a cancel through pointer_event.
 #pragma once
 
 #include "core/geometry/lengths.h"
@@ -44,6 +50,11 @@ struct TouchArea {
     LogicalRect bounding_rect(WindowAdapter&, const ItemRc&, LogicalRect geometry) const {
         return LogicalRect{geometry.origin, {}};
     }
+
+private:
+    void emit_pointer_event(PointerEventKind kind, PointerEventButton button, bool is_touch);
+    // Gives the grab up, telling pointer_event; nothing when the area holds none.
+    void cancel_grab(bool is_touch);
 };
 
 } // namespace korva

@@ -55,6 +55,10 @@ void KorvaContext::update_timers_and_animations() const {
     run_change_handlers();
 }
 
+void KorvaContext::update_animations() const {
+    advance_animations(platform().duration_since_start().as_millis());
+}
+
 void KorvaContext::release_keepalive() const {
     std::int32_t remaining = 0;
     {

@@ -82,6 +82,9 @@ public:
     // One pass of the event loop's work: the animation clock, then due timers, then change
     // handlers, so that handlers see what animations and timers produced in this pass.
     void update_timers_and_animations() const;
+    // Only the first step of the pass: the animation clock to the platform's time, so that
+    // input sees the animated values as they are now.
+    void update_animations() const;
 
     // Drops one keep-alive reference; when none is left, asks the platform to end its loop.
     void release_keepalive() const;

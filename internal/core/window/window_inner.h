@@ -168,9 +168,14 @@ public:
     // While set, set_focus_item does nothing.
     void set_prevent_focus_change(bool prevent) { prevent_focus_change_ = prevent; }
 
-    // Input; each answers whether an item took the event.
+    // Input; each answers whether an item took the event. A pointer event goes to the item
+    // holding the grab, else to the top-most open popup that contains it (a menu level lets
+    // it through to what lies below), else to the component; the top popup closes by its close
+    // policy afterwards.
     bool process_mouse_input(const MouseEvent& event);
     bool process_key_input(const KeyEvent& event);
+    // Forwards the press an item held back, if there is one; what its timer runs.
+    void process_delayed_event();
 
     // Asked when the platform wants the window closed.
     Callback<std::tuple<>, CloseRequestResponse>& close_requested() { return close_requested_; }
@@ -208,12 +213,21 @@ private:
     void size_window_item_to(const WindowAdapter& adapter);
     LogicalPoint popup_position(const ItemRc& parent_item, const BoxedFn<LogicalPosition()>& f);
     void mark_dirty(const LogicalRect& rect);
+    // The top popup, when this event closes it by the popup's close policy.
+    std::optional<std::uint32_t> popup_closed_by(const MouseEvent& event) const;
+    // Hands the event (not taken by a grab) to the tree that lies under it; closing names the
+    // popup to close afterwards, which a menu level the event passes through replaces.
+    MouseInputState dispatch_to_tree(const MouseEvent& event, WindowAdapter& adapter,
+                                     MouseInputState state, std::optional<std::uint32_t>& closing);
 
     Weak<WindowAdapter> window_adapter_weak_;
     CheckedCell<ItemTreeWeak> component_;
     std::optional<ItemTreeRc> strong_component_ref_;
     CheckedCell<MouseInputState> mouse_input_state_;
     ClickState click_state_;
+    // Whether a popup was open when the last press arrived: only then does a release inside a
+    // popup that closes on any click close it.
+    bool popup_open_at_press_ = false;
     std::unique_ptr<WindowPinnedFields> pinned_;
     CheckedCell<ItemWeak> focus_item_;
     // Takes the focus away when the focus item stops being shown.

@@ -1,9 +1,13 @@
-// Draws every embedded image onto one contact sheet, as the runtime expands the textures, so
-// that people can look at the artwork the panel shows. The sheet goes to the build tree; with
-// KORVA_UPDATE_CONTACT_SHEET=1 in the environment it replaces the committed one beside the
-// artwork (tools/contact_sheet does that).
+// Draws every embedded image onto one contact sheet, as the runtime expands the textures, and
+// a line of sample text in every size of every embedded font, glyph by glyph as the renderer
+// places them, so that people can look at the artwork and the type the panel shows. The sheet
+// goes to the build tree; with KORVA_UPDATE_CONTACT_SHEET=1 in the environment it replaces the
+// committed one beside the artwork (tools/contact_sheet does that).
 #include "core/graphics/image_inner.h"
+#include "demo/assets/embedded_asset_section.h"
+#include "demo/assets/embedded_fonts.h"
 #include "demo/assets/embedded_images.h"
+#include "renderers/software/fonts/pixel_font.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -15,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korva {
@@ -29,6 +34,15 @@ constexpr int LABEL_HEIGHT = 62;
 constexpr int VIEW_WIDTH = 268;
 constexpr int VIEW_HEIGHT = 196;
 constexpr int MAX_ZOOM = 8;
+constexpr int FONT_HEADER_HEIGHT = 54;
+constexpr int FONT_LABEL_WIDTH = 80;
+constexpr int SAMPLE_GAP = 10;
+constexpr std::uint32_t PAGE_BACKGROUND = 0xf8fafc;
+constexpr std::uint32_t PAGE_TEXT = 0x0f172b;
+// Every kind of character the pages show: capitals and small letters, digits, punctuation, the
+// ellipsis of elided lines and the black circle of the queue's status.
+constexpr std::u32string_view SAMPLE_TEXT =
+    U"Printing 3 of 12 \u25CF Copy & Scan, Ink 40% \u2026 {Quiet} 0123456789 #@$?!";
 
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -220,28 +234,152 @@ void draw_cell(cairo_t* cr, std::size_t n, const std::string& artwork, double x,
     }
 }
 
+// The sample line's height at a font size: the font's own height, as text layout uses it.
+int sample_height(const PixelFont& font) {
+    return font.height();
+}
+
+int sample_width(const PixelFont& font) {
+    int width = 0;
+    for (const char32_t c : SAMPLE_TEXT) {
+        width += font.glyph_for_char(c).value_or(Glyph{}).advance;
+    }
+    return width;
+}
+
+// Blends coverage in the text colour over the sheet's pixel at (x, y).
+void blend_coverage(unsigned char* data, int stride, int x, int y, std::uint8_t coverage) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, data + y * stride + x * 4, sizeof word);
+    std::uint32_t blended = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t under = word >> shift & 0xff;
+        const std::uint32_t over = PAGE_TEXT >> shift & 0xff;
+        blended |= (over * coverage + under * (255 - coverage)) / 255 << shift;
+    }
+    std::memcpy(data + y * stride + x * 4, &blended, sizeof blended);
+}
+
+// Draws the sample text with its baseline at (x, baseline), glyph by glyph where the renderer
+// places them, and nothing right of `right`; returns how many coverage bytes were not zero.
+std::size_t draw_sample(cairo_surface_t* sheet, const PixelFont& font, int x, int baseline,
+                        int right) {
+    cairo_surface_flush(sheet);
+    unsigned char* data = cairo_image_surface_get_data(sheet);
+    const int stride = cairo_image_surface_get_stride(sheet);
+    std::size_t inked = 0;
+    for (const char32_t c : SAMPLE_TEXT) {
+        const std::optional<Glyph> glyph = font.glyph_for_char(c);
+        EXPECT_TRUE(glyph) << "no glyph for U+" << std::hex << static_cast<std::uint32_t>(c);
+        if (!glyph) {
+            continue;
+        }
+        if (const std::optional<RenderableGlyph> bitmap = font.render_glyph(glyph->glyph_id)) {
+            const int left = x + (bitmap->x >> 8);
+            const int top = baseline - (bitmap->y >> 8) - bitmap->height;
+            for (int row = 0; row < bitmap->height; ++row) {
+                for (int column = 0; column < bitmap->width && left + column < right; ++column) {
+                    const std::uint8_t coverage =
+                        bitmap->data[static_cast<std::size_t>(row * bitmap->pixel_stride + column)];
+                    inked += coverage != 0;
+                    blend_coverage(data, stride, left + column, top + row, coverage);
+                }
+            }
+        }
+        x += glyph->advance;
+    }
+    cairo_surface_mark_dirty(sheet);
+    return inked;
+}
+
+std::string family_of(const BitmapFont& font) {
+    return {reinterpret_cast<const char*>(font.family_name.ptr), font.family_name.len};
+}
+
+int font_block_height(const BitmapFont& font) {
+    int height = FONT_HEADER_HEIGHT;
+    for (const BitmapGlyphs& set : font.glyphs.as_slice()) {
+        height += sample_height(PixelFont(font, set, set.pixel_size)) + SAMPLE_GAP;
+    }
+    return height + MARGIN;
+}
+
+// One font: its name and figures, then the sample at every stored size on the page's
+// background.
+void draw_font(cairo_surface_t* sheet, cairo_t* cr, std::size_t number, const BitmapFont& font,
+               int y) {
+    const int width = COLUMNS * CELL_WIDTH - MARGIN;
+    set_color(cr, 0x243046);
+    cairo_rectangle(cr, MARGIN, y, width, font_block_height(font) - MARGIN);
+    cairo_fill(cr);
+    set_color(cr, 0xf1f5f9);
+    text(cr, MARGIN + 10, y + 22, 14, true,
+         std::to_string(number) + "  \"" + family_of(font) + "\", weight " +
+             std::to_string(font.weight));
+    set_color(cr, 0xa3b1c6);
+    std::size_t glyphs = 0;
+    for (const BitmapGlyphs& set : font.glyphs.as_slice()) {
+        for (const BitmapGlyph& glyph : set.glyph_data.as_slice()) {
+            glyphs += glyph.data.len;
+        }
+    }
+    text(cr, MARGIN + 10, y + 39, 11, false,
+         std::to_string(font.character_map.len) + " characters, " +
+             std::to_string(font.glyphs.len) + " sizes, " + thousands(glyphs) + " bytes of glyphs");
+    int line_y = y + FONT_HEADER_HEIGHT - SAMPLE_GAP / 2;
+    for (const BitmapGlyphs& set : font.glyphs.as_slice()) {
+        const PixelFont pixel_font(font, set, set.pixel_size);
+        const int height = sample_height(pixel_font) + SAMPLE_GAP;
+        set_color(cr, PAGE_BACKGROUND);
+        cairo_rectangle(cr, MARGIN + FONT_LABEL_WIDTH, line_y, width - FONT_LABEL_WIDTH - 10,
+                        height);
+        cairo_fill(cr);
+        set_color(cr, 0xa3b1c6);
+        const int baseline = line_y + SAMPLE_GAP / 2 + pixel_font.ascent();
+        text(cr, MARGIN + 10, baseline, 11, false, std::to_string(set.pixel_size) + " px");
+        const int left = MARGIN + FONT_LABEL_WIDTH + 10;
+        const int right = MARGIN + width - 20;
+        EXPECT_GT(draw_sample(sheet, pixel_font, left, baseline, right), 0u)
+            << family_of(font) << " " << set.pixel_size << " px draws nothing";
+        EXPECT_LE(left + sample_width(pixel_font), right)
+            << "the sample does not fit at " << set.pixel_size
+            << " px: " << sample_width(pixel_font) << " pixels";
+        line_y += height;
+    }
+}
+
 Surface draw_sheet(const std::vector<std::string>& names) {
     const int rows = static_cast<int>((EMBEDDED_IMAGES.size() + COLUMNS - 1) / COLUMNS);
-    const Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                                   COLUMNS * CELL_WIDTH + MARGIN,
-                                                   HEADER_HEIGHT + rows * CELL_HEIGHT + MARGIN));
+    const int images_height = HEADER_HEIGHT + rows * CELL_HEIGHT;
+    int fonts_height = 0;
+    for (const BitmapFont* font : EMBEDDED_FONTS) {
+        fonts_height += font_block_height(*font);
+    }
+    const Surface sheet(cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, COLUMNS * CELL_WIDTH + MARGIN, images_height + fonts_height + MARGIN));
     const Context cr(cairo_create(sheet.get()));
     set_color(cr.get(), 0x151c2a);
     cairo_paint(cr.get());
     set_color(cr.get(), 0xf1f5f9);
     text(cr.get(), MARGIN, 32, 18, true,
-         "Korva panel: " + std::to_string(EMBEDDED_IMAGES.size()) + " embedded images, " +
-             thousands(embedded_asset_section().size()) + " bytes of pixels in .korva_assets");
+         "Korva panel: " + std::to_string(EMBEDDED_IMAGES.size()) + " embedded images and " +
+             std::to_string(EMBEDDED_FONTS.size()) + " fonts, " +
+             thousands(embedded_asset_section().size()) + " bytes in the asset section");
     for (std::size_t n = 0; n < EMBEDDED_IMAGES.size(); ++n) {
         const int column = static_cast<int>(n) % COLUMNS;
         const int row = static_cast<int>(n) / COLUMNS;
         draw_cell(cr.get(), n, names[n], MARGIN + column * CELL_WIDTH,
                   HEADER_HEIGHT + row * CELL_HEIGHT);
     }
+    int y = images_height;
+    for (std::size_t f = 0; f < EMBEDDED_FONTS.size(); ++f) {
+        draw_font(sheet.get(), cr.get(), EMBEDDED_IMAGES.size() + f, *EMBEDDED_FONTS[f], y);
+        y += font_block_height(*EMBEDDED_FONTS[f]);
+    }
     return Surface(cairo_surface_reference(sheet.get()));
 }
 
-TEST(ContactSheetTest, ShowsEveryImage) {
+TEST(ContactSheetTest, ShowsEveryImageAndEveryFontSize) {
     const std::vector<std::string> names = artwork_names();
     ASSERT_EQ(names.size(), EMBEDDED_IMAGES.size());
     const char* update = std::getenv("KORVA_UPDATE_CONTACT_SHEET");

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <vector>
 
 namespace korva {
 namespace {
@@ -40,9 +37,6 @@ constexpr ListedImage LISTED_IMAGES[] = {
 };
 static_assert(std::size(LISTED_IMAGES) == EMBEDDED_IMAGES.size());
 
-// The board reserves this much external RAM for the whole asset section, fonts included.
-constexpr std::size_t RESERVED_ASSET_BYTES = 527052;
-
 const StaticTexture& only_texture(const StaticTextures& image) {
     EXPECT_EQ(image.textures.len, 1u);
     return image.textures.ptr[0];
@@ -63,27 +57,6 @@ TEST(EmbeddedImagesTest, RecordsMatchTheImageList) {
         EXPECT_EQ(texture.data_length(), listed.bytes);
         EXPECT_EQ(image.data.len, listed.bytes);
     }
-}
-
-TEST(EmbeddedImagesTest, TheSectionHoldsThePixelsImageAfterImage) {
-    const std::span<const std::uint8_t> section = embedded_asset_section();
-    std::size_t offset = 0;
-    for (std::size_t n = 0; n < EMBEDDED_IMAGES.size(); ++n) {
-        SCOPED_TRACE("image " + std::to_string(n));
-        EXPECT_EQ(EMBEDDED_IMAGES[n]->data.ptr, section.data() + offset);
-        offset += LISTED_IMAGES[n].bytes;
-    }
-    EXPECT_EQ(section.size(), offset);
-    EXPECT_LE(section.size(), RESERVED_ASSET_BYTES);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(section.data()) % 4, 0u);
-}
-
-TEST(EmbeddedImagesTest, TheFlashImageIsTheSection) {
-    std::ifstream file(KORVA_FLASH_IMAGE, std::ios::binary);
-    ASSERT_TRUE(file) << KORVA_FLASH_IMAGE;
-    const std::vector<std::uint8_t> flash{std::istreambuf_iterator<char>(file), {}};
-    const std::span<const std::uint8_t> section = embedded_asset_section();
-    EXPECT_TRUE(std::equal(flash.begin(), flash.end(), section.begin(), section.end()));
 }
 
 // The coverage of a pixel of a texture with alpha, at (column, row) of the texture.

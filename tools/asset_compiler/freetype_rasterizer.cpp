@@ -1,5 +1,7 @@
 #include "freetype_rasterizer.h"
 
+#include "failure.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -7,7 +9,7 @@
 #include <limits>
 #include <memory>
 
-namespace korva::font_compiler {
+namespace korva::assets {
 namespace {
 
 struct LibraryDeleter {
@@ -28,11 +30,6 @@ std::string hex(char32_t c) {
     return "U+" + text;
 }
 
-std::string base_name(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool fits_i16(long value) {
     return value >= std::numeric_limits<std::int16_t>::min() &&
            value <= std::numeric_limits<std::int16_t>::max();
@@ -42,24 +39,24 @@ bool fits_i16(long value) {
 // design at small sizes while the baseline and x-height stay crisp.
 constexpr FT_Int32 LOAD_FLAGS = FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT;
 
-Result<RasterizedGlyph, std::string> rasterize_glyph(FT_Face face, char32_t c) {
+RasterizedGlyph rasterize_glyph(FT_Face face, char32_t c) {
     const FT_UInt index = FT_Get_Char_Index(face, c);
     if (index == 0) {
-        return Err("the font has no glyph for " + hex(c));
+        fail("the font has no glyph for " + hex(c));
     }
     if (FT_Load_Glyph(face, index, LOAD_FLAGS) != 0) {
-        return Err("FreeType cannot render " + hex(c));
+        fail("FreeType cannot render " + hex(c));
     }
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.width > 0 && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
-        return Err("FreeType gave no 8-bit coverage for " + hex(c));
+        fail("FreeType gave no 8-bit coverage for " + hex(c));
     }
     const long x = long{slot->bitmap_left} * 64;
     const long y = (long{slot->bitmap_top} - long{bitmap.rows}) * 64;
     if (!fits_i16(x) || !fits_i16(y) || !fits_i16(bitmap.width) || !fits_i16(bitmap.rows) ||
         !fits_i16(slot->advance.x)) {
-        return Err("the glyph of " + hex(c) + " is too large");
+        fail("the glyph of " + hex(c) + " is too large");
     }
     RasterizedGlyph glyph{static_cast<std::int16_t>(x),
                           static_cast<std::int16_t>(y),
@@ -81,64 +78,59 @@ Result<RasterizedGlyph, std::string> rasterize_glyph(FT_Face face, char32_t c) {
     return glyph;
 }
 
-Result<RasterizedGlyphSet, std::string>
-rasterize_size(FT_Face face, const std::vector<char32_t>& code_points, std::int16_t pixel_size) {
+RasterizedGlyphSet rasterize_size(FT_Face face, const std::vector<char32_t>& code_points,
+                                  std::int16_t pixel_size) {
     if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixel_size)) != 0) {
-        return Err("the font cannot be set to " + std::to_string(pixel_size) + " pixels");
+        fail("the font cannot be set to " + std::to_string(pixel_size) + " pixels");
     }
     RasterizedGlyphSet set{pixel_size, {}};
     for (const char32_t c : code_points) {
-        Result<RasterizedGlyph, std::string> glyph = rasterize_glyph(face, c);
-        if (!glyph) {
-            return Err(glyph.error());
-        }
-        set.glyphs.push_back(std::move(glyph).unwrap());
+        set.glyphs.push_back(rasterize_glyph(face, c));
     }
     return set;
 }
 
+FontMetrics file_metrics(FT_Face face, const TT_OS2* os2) {
+    FontMetrics metrics{static_cast<float>(face->units_per_EM), static_cast<float>(face->ascender),
+                        static_cast<float>(face->descender)};
+    // The OS/2 table has the x-height and cap height from its version 2 on.
+    if (os2 != nullptr && os2->version >= 2) {
+        metrics.x_height = os2->sxHeight;
+        metrics.cap_height = os2->sCapHeight;
+    }
+    return metrics;
+}
+
 } // namespace
 
-Result<RasterizedFont, std::string> rasterize_font(const FontRasterization& request) {
+RasterizedFont rasterize_font(const FontRasterization& request) {
     FT_Library raw_library = nullptr;
     if (FT_Init_FreeType(&raw_library) != 0) {
-        return Err(std::string("FreeType does not start"));
+        fail("FreeType does not start");
     }
     const Library library(raw_library);
     FT_Face raw_face = nullptr;
     if (FT_New_Face(library.get(), request.font_file.c_str(), 0, &raw_face) != 0) {
-        return Err("cannot read the font " + request.font_file);
+        fail("cannot read the font " + request.font_file.string());
     }
     const Face face(raw_face);
     if (!FT_IS_SCALABLE(face.get())) {
-        return Err("the font " + request.font_file + " is not scalable");
+        fail("the font " + request.font_file.string() + " is not scalable");
     }
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face.get(), FT_SFNT_OS2));
 
     RasterizedFont font;
-    font.source_name = base_name(request.font_file);
+    font.source_name = request.font_file.filename().string();
     font.family_name =
         request.family_name.value_or(face->family_name != nullptr ? face->family_name : "");
     font.weight = request.weight.value_or(os2 != nullptr ? os2->usWeightClass : 400);
     font.italic = request.italic.value_or((face->style_flags & FT_STYLE_FLAG_ITALIC) != 0);
-    font.units_per_em = face->units_per_EM;
-    font.ascent = face->ascender;
-    font.descent = face->descender;
-    // The OS/2 table has the x-height and cap height from its version 2 on.
-    if (os2 != nullptr && os2->version >= 2) {
-        font.x_height = os2->sxHeight;
-        font.cap_height = os2->sCapHeight;
-    }
+    font.metrics = request.metrics.value_or(file_metrics(face.get(), os2));
     font.code_points = request.code_points;
     for (const std::int16_t pixel_size : request.pixel_sizes) {
-        Result<RasterizedGlyphSet, std::string> set =
-            rasterize_size(face.get(), request.code_points, pixel_size);
-        if (!set) {
-            return Err(set.error());
-        }
-        font.glyph_sets.push_back(std::move(set).unwrap());
+        font.glyph_sets.push_back(rasterize_size(face.get(), request.code_points, pixel_size));
     }
     return font;
 }
 
-} // namespace korva::font_compiler
+} // namespace korva::assets

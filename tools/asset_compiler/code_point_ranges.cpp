@@ -4,8 +4,9 @@
 #include <charconv>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
-namespace korva::font_compiler {
+namespace korva::assets {
 namespace {
 
 // Every piece, empty ones included: "a,,b," has four.
@@ -48,7 +49,7 @@ std::optional<char32_t> parse_code_point(std::string_view text) {
 
 } // namespace
 
-Result<std::vector<char32_t>, std::string> parse_code_points(std::string_view list) {
+std::optional<std::vector<char32_t>> parse_code_points(std::string_view list) {
     std::vector<char32_t> code_points;
     for (const std::string_view piece : split(list, ',')) {
         const std::vector<std::string_view> bounds = split(piece, '-');
@@ -56,7 +57,7 @@ Result<std::vector<char32_t>, std::string> parse_code_points(std::string_view li
         const std::optional<char32_t> last =
             bounds.size() == 2 ? parse_code_point(bounds[1]) : first;
         if (!first || !last || bounds.size() > 2 || *last < *first) {
-            return Err("not a code point or range: \"" + std::string(piece) + "\"");
+            return std::nullopt;
         }
         for (char32_t c = *first; c <= *last; ++c) {
             code_points.push_back(c);
@@ -68,12 +69,12 @@ Result<std::vector<char32_t>, std::string> parse_code_points(std::string_view li
     return code_points;
 }
 
-Result<std::vector<std::int16_t>, std::string> parse_pixel_sizes(std::string_view list) {
+std::optional<std::vector<std::int16_t>> parse_pixel_sizes(std::string_view list) {
     std::vector<std::int16_t> sizes;
     for (const std::string_view piece : split(list, ',')) {
         const std::optional<std::int16_t> size = parse_number<std::int16_t>(piece, 10);
         if (!size || *size <= 0) {
-            return Err("not a pixel size: \"" + std::string(piece) + "\"");
+            return std::nullopt;
         }
         sizes.push_back(*size);
     }
@@ -83,4 +84,4 @@ Result<std::vector<std::int16_t>, std::string> parse_pixel_sizes(std::string_vie
     return sizes;
 }
 
-} // namespace korva::font_compiler
+} // namespace korva::assets

@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
-namespace korva::font_compiler {
+namespace korva::assets {
+
+// The vertical design metrics a bitmap font stores, in font units; descent is negative.
+struct FontMetrics {
+    float units_per_em = 0;
+    float ascent = 0;
+    float descent = 0;
+    float x_height = 0;
+    float cap_height = 0;
+};
 
 struct RasterizedGlyph {
     std::int16_t x = 0;
@@ -29,15 +38,11 @@ struct RasterizedFont {
     std::string family_name;
     std::uint16_t weight = 400;
     bool italic = false;
-    float units_per_em = 0;
-    float ascent = 0;
-    float descent = 0;
-    float x_height = 0;
-    float cap_height = 0;
+    FontMetrics metrics;
     // Ascending; the glyph index of code_points[i] is i.
     std::vector<char32_t> code_points;
     // Ascending pixel sizes.
     std::vector<RasterizedGlyphSet> glyph_sets;
 };
 
-} // namespace korva::font_compiler
+} // namespace korva::assets

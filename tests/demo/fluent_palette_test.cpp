@@ -1,0 +1,45 @@
+#include "demo/fluent_palette.h"
+#include "demo/shared_globals.h"
+#include "support/test_platform.h"
+
+#include <gtest/gtest.h>
+
+namespace korva {
+namespace {
+
+class FluentPaletteTest : public ::testing::Test {
+protected:
+    ~FluentPaletteTest() override { scheme().set(ColorScheme::Unknown); }
+
+    Property<ColorScheme>& scheme() const { return global_context()->inner().color_scheme; }
+
+    test_support::TestPlatformState* platform = test_support::installed_test_platform();
+    Rc<SharedGlobals> globals = SharedGlobals::make(ItemTreeWeak());
+    FluentPalette& palette() const { return *globals->fluent_palette; }
+};
+
+TEST_F(FluentPaletteTest, TheBackgroundFollowsTheContextsColorScheme) {
+    const struct {
+        ColorScheme reported;
+        Color background;
+    } cases[] = {
+        {ColorScheme::Unknown, LIGHT_BACKGROUND},
+        {ColorScheme::Dark, DARK_BACKGROUND},
+        {ColorScheme::Light, LIGHT_BACKGROUND},
+        {ColorScheme::Unknown, LIGHT_BACKGROUND},
+    };
+    for (const auto& c : cases) {
+        scheme().set(c.reported);
+        EXPECT_EQ(palette().color_scheme.get(), c.reported);
+        EXPECT_EQ(palette().background.get(), Brush(c.background));
+    }
+}
+
+TEST_F(FluentPaletteTest, ThePaletteKnowsItsGlobals) {
+    const std::optional<Rc<SharedGlobals>> owner = palette().globals.upgrade();
+    ASSERT_TRUE(owner);
+    EXPECT_TRUE(*owner == globals);
+}
+
+} // namespace
+} // namespace korva
