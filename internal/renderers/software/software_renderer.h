@@ -17,6 +17,7 @@
 #include "core/platform/platform.h"
 #include "core/platform/renderer.h"
 #include "core/rendering/dirty_region.h"
+#include "renderers/software/fonts/software_text_operations.h"
 #include "renderers/software/frame_geometry.h"
 #include "renderers/software/partial_rendering_state.h"
 #include "renderers/software/physical_region.h"
@@ -58,8 +59,33 @@ public:
 
     RendererRef as_renderer() { return RendererRef::of(*this); }
 
-    // The renderer interface, in the order of its table. Text measurement is the bitmap fonts'.
-    // A destroyed component's area is drawn again, and a redraw is asked for.
+    // The renderer interface, in the order of its table. Texts are measured with the registered
+    // bitmap fonts. A destroyed component's area is drawn again, and a redraw is asked for.
+    LogicalSize text_size(RenderTextRef text, const ItemRc& item,
+                          std::optional<LogicalLength> max_width, TextWrap wrap) {
+        return software_text_size(as_renderer(), text, item, max_width, wrap);
+    }
+    std::optional<TextContentWidths> text_content_widths(RenderTextRef text, const ItemRc& item) {
+        return software_text_content_widths(as_renderer(), text, item);
+    }
+    LogicalSize char_size(RenderTextRef text, const ItemRc& item, char32_t character) {
+        return software_char_size(as_renderer(), text, item, character);
+    }
+    FontMetrics font_metrics(const FontRequest& font) {
+        return software_font_metrics(as_renderer(), font);
+    }
+    LogicalLength text_line_height(const FontRequest& font) {
+        return software_text_line_height(as_renderer(), font);
+    }
+    std::size_t text_input_byte_offset_for_position(const TextInput& input, const ItemRc& item,
+                                                    LogicalPoint position) {
+        return software_text_input_byte_offset_for_position(as_renderer(), input, item, position);
+    }
+    LogicalRect text_input_cursor_rect_for_byte_offset(const TextInput& input, const ItemRc& item,
+                                                       std::size_t byte_offset) {
+        return software_text_input_cursor_rect_for_byte_offset(as_renderer(), input, item,
+                                                               byte_offset);
+    }
     Result<Ok, PlatformError> free_graphics_resources(VRef<ItemTreeVTable> component,
                                                       const void* base,
                                                       std::span<const VOffset<ItemVTable>> items);

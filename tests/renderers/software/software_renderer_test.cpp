@@ -3,6 +3,7 @@
 #include "renderers/software/minimal_software_window.h"
 #include "renderers/software/software_renderer.h"
 #include "support/dirty_scene.h"
+#include "support/fonts/inter_test_fonts.h"
 #include "support/recording_scene_drawing.h"
 #include "support/test_platform.h"
 
@@ -316,6 +317,19 @@ TEST_F(SoftwareRendererDeathTest, AZeroStrideOrAWindowBeyondSixteenBitsIsFatal) 
     scene->window.width.set(LogicalLength(40000));
     EXPECT_DEATH(renderer().render(buffer, FRAME_STRIDE),
                  "^called `Option::unwrap\\(\\)` on a `None` value\n$");
+}
+
+// The renderer's table finds its text operations by their signatures; one that did not match
+// would silently answer the neutral zero, so check that the renderer really measures.
+TEST(SoftwareRendererTextTest, TheRendererInterfaceMeasuresWithTheRegisteredFonts) {
+    SoftwareRenderer software;
+    software.register_bitmap_font(testing::INTER_REGULAR);
+    RendererRef renderer = software.as_renderer();
+    FontRequest font;
+    font.pixel_size = LogicalLength(12);
+    const LogicalLength line_height = renderer.vtable()->text_line_height(renderer, font);
+    EXPECT_GT(line_height.get(), 12.0f);
+    EXPECT_GT(renderer.vtable()->font_metrics(renderer, font).ascent.get(), 0.0f);
 }
 
 } // namespace
