@@ -32,7 +32,8 @@ Result<Ok, PlatformError> StmBackend::run_passes(std::uint64_t count) {
         if (!window->has_value()) {
             fatal("called `Option::unwrap()` on a `None` value");
         }
-        (*window)->window().set_size(WindowSize::physical({DISPLAY_WIDTH, DISPLAY_HEIGHT}));
+        const Rc<WindowAdapter>& adapter = **window;
+        adapter->window().set_size(WindowSize{PhysicalSize{DISPLAY_WIDTH, DISPLAY_HEIGHT}});
     }
     for (std::uint64_t pass = 0; pass < count; ++pass) {
         Result<Ok, PlatformError> result = run_pass(*loop);

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace korva {
 
@@ -31,7 +32,7 @@ class StmBackend {
 public:
     explicit StmBackend(BoardHardware& hardware)
         : hardware_(hardware)
-        , inner_(LoopState{&hardware}) {}
+        , inner_(std::in_place, LoopState{&hardware}) {}
     StmBackend(const StmBackend&) = delete;
     StmBackend& operator=(const StmBackend&) = delete;
 

@@ -98,8 +98,7 @@ bool SdlDisplay::poll(std::optional<TouchPoint>& finger) {
     return open;
 }
 
-void SdlDisplay::present(std::span<const std::uint16_t> frame,
-                         std::span<const ScreenRect> redrawn) {
+void SdlDisplay::present(std::span<const Rgb565Pixel> frame, std::span<const ScreenRect> redrawn) {
     if (!opened()) {
         return;
     }

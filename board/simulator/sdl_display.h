@@ -42,7 +42,7 @@ public:
     bool poll(std::optional<TouchPoint>& finger_in_display_pixels);
 
     // Shows a frame, and outlines the rectangles redrawn for it when asked to.
-    void present(std::span<const std::uint16_t> frame, std::span<const ScreenRect> redrawn);
+    void present(std::span<const Rgb565Pixel> frame, std::span<const ScreenRect> redrawn);
 
 private:
     struct FadingRect {

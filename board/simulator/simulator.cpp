@@ -172,6 +172,9 @@ void Simulator::screenshot(const ScriptCommand& command) {
         finish(1);
     }
     say(stdout, text({"wrote ", path, " at ", number(now_ms()), " ms"}));
+    if (recorder_) {
+        recorder_->record_screenshot(now_ms(), path);
+    }
 }
 
 void Simulator::expect_log(const ScriptCommand& command) {
