@@ -56,6 +56,9 @@ struct TestRenderer {
                            TextWrap wrap) = nullptr;
     std::optional<TextContentWidths> (*content_widths)(RenderTextRef text) = nullptr;
     LogicalSize (*measure_char)(RenderTextRef text, char32_t character) = nullptr;
+    // Measurement that resolves the item's font; when set, it answers instead of measure.
+    LogicalSize (*measure_item)(RenderTextRef text, const ItemRc& text_rc,
+                                std::optional<LogicalLength> max_width, TextWrap wrap) = nullptr;
 
     // Gives the item an entry, as drawing it would.
     void cache_item(const ItemRc& item) {
@@ -68,8 +71,11 @@ struct TestRenderer {
         cached_items.insert(self.as_ptr());
     }
 
-    LogicalSize text_size(RenderTextRef text, const ItemRc&, std::optional<LogicalLength> max_width,
-                          TextWrap wrap) {
+    LogicalSize text_size(RenderTextRef text, const ItemRc& text_rc,
+                          std::optional<LogicalLength> max_width, TextWrap wrap) {
+        if (measure_item != nullptr) {
+            return measure_item(text, text_rc, max_width, wrap);
+        }
         return measure != nullptr ? measure(text, max_width, wrap) : LogicalSize{};
     }
     std::optional<TextContentWidths> text_content_widths(RenderTextRef text, const ItemRc&) {
