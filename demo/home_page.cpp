@@ -4,6 +4,7 @@
 #include "core/items/layout_cells_of_items.h"
 #include "core/layout/box_layout_cells.h"
 #include "demo/assets/embedded_images.h"
+#include "demo/solved_layout_cell.h"
 
 namespace korva {
 
@@ -80,7 +81,7 @@ SharedVector<float> HomePage::solve_queue_list() const {
 }
 
 LogicalLength HomePage::viewport_width() const {
-    return LogicalLength(read_layout_cell(content_cache, 1).size);
+    return LogicalLength(read_solved_cell(content_cache, 1).size);
 }
 
 LogicalLength HomePage::queue_list_height() const {
@@ -97,7 +98,7 @@ LogicalRect HomePage::item_geometry(std::uint32_t node) const {
     switch (node) {
     case ACTION_COLUMN:
     case QUEUE_VIEWPORT: {
-        const LayoutCell cell = read_layout_cell(content_cache, node - ACTION_COLUMN);
+        const LayoutCell cell = read_solved_cell(content_cache, node - ACTION_COLUMN);
         return {{cell.pos, 0}, {cell.size, content_height}};
     }
     case QUEUE_LIST:

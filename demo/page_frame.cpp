@@ -5,6 +5,7 @@
 #include "core/items/layout_cells_of_items.h"
 #include "core/layout/box_layout_cells.h"
 #include "core/layout/layout_cache.h"
+#include "demo/solved_layout_cell.h"
 
 namespace korva {
 
@@ -72,7 +73,7 @@ std::optional<LogicalRect> PageFrame::item_geometry(std::uint32_t node) const {
     case TOUCH_AREA:
         return LogicalRect{{0, 0}, size()};
     case HEADER: {
-        const LayoutCell cell = read_layout_cell(layout_cache, 0);
+        const LayoutCell cell = read_solved_cell(layout_cache, 0);
         return LogicalRect{{0, cell.pos}, {width.get().get(), cell.size}};
     }
     case CONTENT:
@@ -89,7 +90,7 @@ std::optional<LogicalRect> PageFrame::item_geometry(std::uint32_t node) const {
 }
 
 LogicalRect PageFrame::content_geometry() const {
-    const LayoutCell cell = read_layout_cell(layout_cache, 1);
+    const LayoutCell cell = read_solved_cell(layout_cache, 1);
     return {{0, cell.pos}, {width.get().get(), cell.size}};
 }
 

@@ -4,6 +4,7 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace korva {
@@ -14,6 +15,12 @@ void* take_dependency_cell_from_new_block() {
     auto* block = static_cast<std::byte*>(
         heap_allocate(DEPENDENCY_CELL_SIZE * DEPENDENCY_CELLS_PER_BLOCK, alignof(void*)));
     ++pool.blocks;
+#if defined(__SANITIZE_ADDRESS__)
+    // Blocks are kept for good, and the free list runs through poisoned cells, where the leak
+    // checker does not look for pointers: a block reached only through other blocks' free
+    // cells would look lost.
+    __lsan_ignore_object(block);
+#endif
     // The first cell is taken; the others go onto the list in address order.
     for (std::size_t i = DEPENDENCY_CELLS_PER_BLOCK - 1; i > 0; --i) {
         give_back_dependency_cell(block + i * DEPENDENCY_CELL_SIZE);
