@@ -21,6 +21,15 @@ namespace {
 
 using Row = NarrowPrintQueueElement;
 
+// Calls f on the item and every item below it, depth first.
+template <typename F>
+void visit_items(const ItemRc& item, F&& f) {
+    f(item);
+    for (std::optional<ItemRc> child = item.first_child(); child; child = child->next_sibling()) {
+        visit_items(*child, f);
+    }
+}
+
 // A job started on the panel; the title is long enough to be elided in its card.
 constexpr const char* LONG_TITLE = "Quarterly-Report-Final-Version-With-All-Appendices.pdf";
 
@@ -76,7 +85,8 @@ protected:
     // Where an item of a row lies in the page.
     LogicalRect in_page(const ItemRc& item) const {
         LogicalRect rect = item.geometry();
-        for (std::optional<ItemRc> parent = item.parent_item(ParentItemTraversalMode::FindAllParents);
+        for (std::optional<ItemRc> parent =
+                 item.parent_item(ParentItemTraversalMode::FindAllParents);
              parent; parent = parent->parent_item(ParentItemTraversalMode::FindAllParents)) {
             rect.origin = rect.origin + parent->geometry().origin.to_vector();
         }
@@ -209,7 +219,8 @@ TEST_F(HomePageTest, QueueRowsAreCardsStackedInTheList) {
         EXPECT_EQ(column, 12 + lines + 8 + 12);
         EXPECT_EQ(ItemRc(r, Row::ROOT).geometry(), (LogicalRect{{8, y}, {300, column + 16}}));
         EXPECT_EQ(ItemRc(r, Row::CARD).geometry(), (LogicalRect{{0, 0}, {300, column + 16}}));
-        EXPECT_EQ(ItemRc(r, Row::CARD_SHADOW).geometry(), (LogicalRect{{0, 2}, {300, column + 16}}));
+        EXPECT_EQ(ItemRc(r, Row::CARD_SHADOW).geometry(),
+                  (LogicalRect{{0, 2}, {300, column + 16}}));
         EXPECT_EQ(ItemRc(r, Row::CARD_FACE).geometry(), (LogicalRect{{0, 0}, {300, column + 16}}));
         EXPECT_EQ(ItemRc(r, Row::TEXT_COLUMN).geometry(), (LogicalRect{{0, 8}, {300, column}}));
         EXPECT_EQ(ItemRc(r, Row::STATUS_LINE).geometry().origin.x, 12);
@@ -361,16 +372,23 @@ TEST_F(HomePageTest, ATapOnAQueueRowGoesToTheRowAfterTheDelay) {
     EXPECT_EQ(content_y(), 0);
 }
 
+// What a frame does before it draws, when nothing changed: the loop's timers and animations
+// (none due), the settle of the tree, and the walk that reads every item's geometry to find
+// what changed.
 TEST_F(HomePageTest, AFrameWhereNothingChangedAllocatesNothing) {
     ticks(1);
     static_cast<void>(render());
     const AllocationCounter counter;
     at(1500);
-    for (std::uint32_t i = 0; i < row_count(); ++i) {
-        static_cast<void>(in_page(ItemRc(row_rc(i), Row::STATUS_LINE)));
-        static_cast<void>(row(i).status_line.text.get());
-    }
+    std::uint32_t items = 0;
+    float extent = 0;
+    visit_items(ItemRc::new_root(ItemTreeRc(*host)), [&](const ItemRc& item) {
+        ++items;
+        extent += item.geometry().size.height;
+    });
     EXPECT_EQ(counter.allocations(), 0u);
+    EXPECT_EQ(items, 1 + 9 + 2 * 3 + 5 * 7);
+    EXPECT_GT(extent, 0);
 }
 
 TEST_F(HomePageTest, GoldenFrames) {
