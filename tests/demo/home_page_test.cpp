@@ -271,6 +271,27 @@ TEST_F(HomePageTest, TheQueueFollowsThePrintSimulationEverySecond) {
     EXPECT_EQ(status_of(0), "1% - PRINTING");
 }
 
+// A tick changes the first row's status text and nothing else: every item keeps its place and
+// size, so only that line's area needs drawing again.
+TEST_F(HomePageTest, ATickChangesOnlyTheFirstStatusLine) {
+    std::vector<LogicalRect> before;
+    visit_items(ItemRc::new_root(ItemTreeRc(*host)),
+                [&](const ItemRc& item) { before.push_back(item.geometry()); });
+    std::vector<std::string> texts;
+    for (std::uint32_t i = 0; i < row_count(); ++i) {
+        texts.push_back(status_of(i) + "|" + title_of(i));
+    }
+    ticks(1);
+    std::vector<LogicalRect> after;
+    visit_items(ItemRc::new_root(ItemTreeRc(*host)),
+                [&](const ItemRc& item) { after.push_back(item.geometry()); });
+    EXPECT_EQ(after, before);
+    texts[0] = "64% - PRINTING|Korva-Demo.jpeg";
+    for (std::uint32_t i = 0; i < row_count(); ++i) {
+        EXPECT_EQ(status_of(i) + "|" + title_of(i), texts[i]);
+    }
+}
+
 TEST_F(HomePageTest, AnEmptyQueueShowsNoRowsForOneTickThenTheInitialJobs) {
     for (int i = 0; i < 4; ++i) {
         (*host)->queue().invoke_cancel_job(1);
