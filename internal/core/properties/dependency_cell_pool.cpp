@@ -2,6 +2,8 @@
 
 #include "core/base/allocator.h"
 
+#include <cstddef>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #endif
@@ -22,8 +24,11 @@ void* take_dependency_cell_from_new_block() {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
+// The link word stays readable: the leak checker ignores pointers kept in poisoned memory, and
+// the free list is the only thing that keeps a block whose first cell is free reachable.
 void poison_free_dependency_cell(void* cell) {
-    ASAN_POISON_MEMORY_REGION(cell, DEPENDENCY_CELL_SIZE);
+    ASAN_POISON_MEMORY_REGION(static_cast<std::byte*>(cell) + sizeof(FreeDependencyCell),
+                              DEPENDENCY_CELL_SIZE - sizeof(FreeDependencyCell));
 }
 void unpoison_dependency_cell(void* cell) {
     ASAN_UNPOISON_MEMORY_REGION(cell, DEPENDENCY_CELL_SIZE);

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace korva {
 namespace {
 
@@ -67,6 +71,17 @@ TEST(DependencyCellPoolDeathTest, TouchingAGivenBackCellIsReported) {
             *static_cast<volatile std::uintptr_t*>(cell + 1) = 1;
         },
         "use-after-poison");
+}
+
+// The leak checker does not follow pointers kept in poisoned memory: the free list's links must
+// stay readable, or a block whose first cell is free deep in the list counts as leaked.
+TEST(DependencyCellPoolTest, TheLinksOfFreeCellsStayVisibleToTheLeakChecker) {
+    auto* cell = static_cast<std::uintptr_t*>(take_dependency_cell());
+    give_back_dependency_cell(cell);
+    EXPECT_FALSE(__asan_address_is_poisoned(cell));
+    EXPECT_TRUE(__asan_address_is_poisoned(cell + 1));
+    EXPECT_EQ(take_dependency_cell(), cell);
+    give_back_dependency_cell(cell);
 }
 #endif
 
