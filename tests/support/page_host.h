@@ -170,6 +170,16 @@ public:
         settle();
     }
     void settle() const { window().ensure_tree_instantiated(); }
+    // Empties what the test window records (dirty marks, window properties), keeping the
+    // vectors' room, so that recording does not count as heap the pages take.
+    void forget_records() const {
+        testing::TestWindowAdapter& test_window = testing::test_adapter(adapter());
+        test_window.test_renderer().dirty_marks.clear();
+        test_window.window_properties.clear();
+        test_window.positions.clear();
+        test_window.set_sizes.clear();
+        test_window.visibility.clear();
+    }
     // One pass of the event loop, millis after the previous one.
     void advance(std::uint64_t millis) {
         TestPlatformState& platform = *installed_test_platform();
@@ -234,18 +244,19 @@ public:
     std::optional<PageHostRc> host = make_host();
 };
 
-// The first visits of a page may grow the runtime's pools (dependency cells, timer slots);
-// after two of them, each visit (show_page, then the home page again) must give back all it
-// took. A visit draws the page into a frame made beforehand, so that the heap the page holds
-// and its peak, recorded with the test's properties, are the page's own.
+// The first visits of a page may grow the runtime's pools and vectors (dependency cells,
+// timer slots, the popup list); after three of them, each visit (show_page, then the home page
+// again) must give back all it took. A visit draws the page into a frame made beforehand, so that
+// the heap the page holds and its peak, recorded with the test's properties, are the page's own.
 template <typename Test, typename ShowPage>
 void expect_visits_leave_no_heap_behind(Test& test, ShowPage show_page) {
     Frame drawn(480, 272);
     const auto visit = [&] {
+        test.forget_records();
         show_page();
         test.draw(drawn);
     };
-    for (int warm_up = 0; warm_up < 2; ++warm_up) {
+    for (int warm_up = 0; warm_up < 3; ++warm_up) {
         visit();
         test.show(Pages::Home);
     }
