@@ -19,16 +19,16 @@ constexpr Figure figures[] = {
 
 } // namespace
 
-std::string format_stats_text(const SimStats& stats) {
-    std::string text;
+std::pmr::string format_stats_text(const SimStats& stats) {
+    std::pmr::string text;
     for (const auto& [name, field] : figures) {
         text.append(name).append(" ").append(std::to_string(stats.*field)).append("\n");
     }
     return text;
 }
 
-std::string format_stats_json(const SimStats& stats) {
-    std::string json = "{";
+std::pmr::string format_stats_json(const SimStats& stats) {
+    std::pmr::string json = "{";
     for (const auto& [name, field] : figures) {
         if (json.size() > 1) {
             json += ", ";

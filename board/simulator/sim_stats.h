@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 
 namespace korva::sim {
@@ -16,10 +17,11 @@ struct SimStats {
     uint64_t largest_free = 0;   // largest free block at the end
 };
 
-// One "name value" line per figure.
-std::string format_stats_text(const SimStats& stats);
+// One "name value" line per figure. In the default memory resource (the simulator's host
+// memory, the emulated board's own block), never in the board's heap.
+std::pmr::string format_stats_text(const SimStats& stats);
 
 // The same figures as one JSON object, keys as in the text form.
-std::string format_stats_json(const SimStats& stats);
+std::pmr::string format_stats_json(const SimStats& stats);
 
 } // namespace korva::sim

@@ -36,12 +36,12 @@ void say(std::FILE* stream, std::string_view message) {
     std::fputs(text({"korva-printer-sim: ", message, "\n"}).c_str(), stream);
 }
 
-bool write_file(std::string_view path, const std::string& contents) {
+bool write_file(std::string_view path, std::string_view contents) {
     std::FILE* file = std::fopen(std::pmr::string(path).c_str(), "w");
     if (file == nullptr) {
         return false;
     }
-    const bool written = std::fputs(contents.c_str(), file) >= 0;
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
     return std::fclose(file) == 0 && written;
 }
 

@@ -7,13 +7,18 @@
 namespace korva::sim {
 namespace {
 
+// The board over memory of its own; records are kept, not echoed.
+struct BoardWithMemory {
+    std::unique_ptr<SimulatedMemory> memory = std::make_unique<SimulatedMemory>();
+    std::unique_ptr<SimulatedBoard> board =
+        std::make_unique<SimulatedBoard>(memory->blocks(), nullptr);
+};
+
 class SimulatedBoardTest : public testing::Test {
 protected:
-    void SetUp() override {
-        board->set_echo_log(false);
-        board->bring_up();
-    }
-    std::unique_ptr<SimulatedBoard> board = std::make_unique<SimulatedBoard>();
+    void SetUp() override { board->bring_up(); }
+    BoardWithMemory parts;
+    std::unique_ptr<SimulatedBoard>& board = parts.board;
 };
 
 TEST_F(SimulatedBoardTest, TheTouchControllerReportsTransposedAxesInsideThePanel) {
@@ -66,8 +71,8 @@ TEST_F(SimulatedBoardDeathTest, BringingTheBoardUpTwiceIsFatal) {
 }
 
 TEST(SimulatedBoardBeforeBringUpTest, TheTouchBusAnswersOnlyAfterBringUp) {
-    auto board = std::make_unique<SimulatedBoard>();
-    EXPECT_TRUE(board->detect_touch().is_err());
+    BoardWithMemory parts;
+    EXPECT_TRUE(parts.board->detect_touch().is_err());
 }
 
 } // namespace
