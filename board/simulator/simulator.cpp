@@ -2,7 +2,6 @@
 
 #include "board/board_heap.h"
 #include "board/simulator/png_rgb565.h"
-#include "renderers/software/line_ranges.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -45,15 +44,6 @@ bool write_file(std::string_view path, std::string_view contents) {
     return std::fclose(file) == 0 && written;
 }
 
-// Pixels inside the region, each counted once even where its boxes overlap.
-std::uint64_t pixels_in(const PhysicalRegion& region) {
-    std::uint64_t pixels = 0;
-    foreach_ranges(
-        region, region.bounding_rect(),
-        [&](std::int16_t, std::int16_t begin, std::int16_t end) { pixels += end - begin; });
-    return pixels;
-}
-
 } // namespace
 
 Simulator::Simulator(SimulatedBoard& board, const SimOptions& options, TouchScript script,
@@ -76,7 +66,7 @@ std::uint64_t Simulator::now_ms() const {
 }
 
 void Simulator::on_pass(const PhysicalRegion* drawn) {
-    count(drawn);
+    count_pass(stats_, drawn);
     if (display_ != nullptr) {
         interactive_pass(drawn);
     } else {
@@ -87,14 +77,6 @@ void Simulator::on_pass(const PhysicalRegion* drawn) {
     }
     if (out_of_time() || (has_script_ && player_.finished() && !options_.run_ms)) {
         finish(0);
-    }
-}
-
-void Simulator::count(const PhysicalRegion* drawn) {
-    ++stats_.passes;
-    if (drawn != nullptr) {
-        ++stats_.frames_drawn;
-        stats_.pixels_redrawn += pixels_in(*drawn);
     }
 }
 
@@ -186,11 +168,7 @@ void Simulator::expect_log(const ScriptCommand& command) {
 }
 
 void Simulator::finish(int status) {
-    const FirstFitHeapStats heap = ALLOCATOR.stats();
-    stats_.heap_current = heap.used_bytes;
-    stats_.heap_peak = heap.peak_used_bytes;
-    stats_.heap_limit = heap.capacity_bytes;
-    stats_.largest_free = heap.largest_free_block;
+    take_heap_figures(stats_, ALLOCATOR.stats());
     if (options_.stats) {
         std::fputs(format_stats_text(stats_).c_str(), stdout);
     }

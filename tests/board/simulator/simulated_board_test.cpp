@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace korva::sim {
 namespace {
@@ -62,6 +64,19 @@ TEST_F(SimulatedBoardTest, KeepsTheLogForExpectations) {
     EXPECT_TRUE(board->log_contains("changed callback"));
     EXPECT_FALSE(board->log_contains("instantiation"));
     EXPECT_EQ(board->log().size(), 1u);
+}
+
+TEST(SimulatedBoardEchoTest, EchoesEveryRecordUntilTurnedOff) {
+    static std::vector<std::string> echoed;
+    echoed.clear();
+    SimulatedMemory memory;
+    SimulatedBoard board(memory.blocks(),
+                         [](std::string_view record) { echoed.emplace_back(record); });
+    board.write_debug_record("first");
+    board.set_echo_log(false);
+    board.write_debug_record("second");
+    EXPECT_EQ(echoed, std::vector<std::string>{"first"});
+    EXPECT_EQ(board.log().size(), 2u); // kept either way, for expectations
 }
 
 using SimulatedBoardDeathTest = SimulatedBoardTest;
