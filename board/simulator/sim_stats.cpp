@@ -1,5 +1,7 @@
 #include "board/simulator/sim_stats.h"
 
+#include "renderers/software/line_ranges.h"
+
 #include <utility>
 
 namespace korva::sim {
@@ -19,16 +21,35 @@ constexpr Figure figures[] = {
 
 } // namespace
 
-std::string format_stats_text(const SimStats& stats) {
-    std::string text;
+void count_pass(SimStats& stats, const PhysicalRegion* drawn) {
+    ++stats.passes;
+    if (drawn == nullptr) {
+        return;
+    }
+    ++stats.frames_drawn;
+    foreach_ranges(*drawn, drawn->bounding_rect(),
+                   [&](std::int16_t, std::int16_t begin, std::int16_t end) {
+                       stats.pixels_redrawn += static_cast<std::uint64_t>(end - begin);
+                   });
+}
+
+void take_heap_figures(SimStats& stats, const FirstFitHeapStats& heap) {
+    stats.heap_current = heap.used_bytes;
+    stats.heap_peak = heap.peak_used_bytes;
+    stats.heap_limit = heap.capacity_bytes;
+    stats.largest_free = heap.largest_free_block;
+}
+
+std::pmr::string format_stats_text(const SimStats& stats) {
+    std::pmr::string text;
     for (const auto& [name, field] : figures) {
         text.append(name).append(" ").append(std::to_string(stats.*field)).append("\n");
     }
     return text;
 }
 
-std::string format_stats_json(const SimStats& stats) {
-    std::string json = "{";
+std::pmr::string format_stats_json(const SimStats& stats) {
+    std::pmr::string json = "{";
     for (const auto& [name, field] : figures) {
         if (json.size() > 1) {
             json += ", ";

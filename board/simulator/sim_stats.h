@@ -1,7 +1,11 @@
 // The figures the simulator reports at the end of a run (--stats, --stats-json).
 #pragma once
 
+#include "board/first_fit_heap.h"
+#include "renderers/software/physical_region.h"
+
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 
 namespace korva::sim {
@@ -16,10 +20,17 @@ struct SimStats {
     uint64_t largest_free = 0;   // largest free block at the end
 };
 
-// One "name value" line per figure.
-std::string format_stats_text(const SimStats& stats);
+// Counts a loop pass, and its frame when it drew one (`drawn` is the frame's region): each
+// pixel of the region once, even where its boxes overlap.
+void count_pass(SimStats& stats, const PhysicalRegion* drawn);
+// The heap figures, as the board's first-fit heap has them now.
+void take_heap_figures(SimStats& stats, const FirstFitHeapStats& heap);
+
+// One "name value" line per figure. In the default memory resource (the simulator's host
+// memory, the emulated board's own block), never in the board's heap.
+std::pmr::string format_stats_text(const SimStats& stats);
 
 // The same figures as one JSON object, keys as in the text form.
-std::string format_stats_json(const SimStats& stats);
+std::pmr::string format_stats_json(const SimStats& stats);
 
 } // namespace korva::sim

@@ -3,7 +3,6 @@
 #include "core/base/fatal.h"
 
 #include <algorithm>
-#include <unistd.h>
 
 namespace korva::sim {
 
@@ -15,7 +14,7 @@ void SimulatedBoard::bring_up() {
 }
 
 std::span<Rgb565Pixel> SimulatedBoard::frame_buffer(FrameBuffer which) {
-    return which == FrameBuffer::First ? std::span(fb1_) : std::span(fb2_);
+    return which == FrameBuffer::First ? blocks_.fb1 : blocks_.fb2;
 }
 
 void SimulatedBoard::show_at_vertical_blanking(std::span<const Rgb565Pixel> frame) {
@@ -63,10 +62,8 @@ void SimulatedBoard::touch(std::int32_t x, std::int32_t y) {
 
 void SimulatedBoard::write_debug_record(std::string_view record) {
     log_.emplace_back(record);
-    if (echo_log_) {
-        // write(2): the log must not allocate or reorder with the fatal path's own writes.
-        (void)!::write(STDERR_FILENO, record.data(), record.size());
-        (void)!::write(STDERR_FILENO, "\n", 1);
+    if (echo_log_ && echo_ != nullptr) {
+        echo_(record);
     }
 }
 

@@ -9,9 +9,10 @@
 // - The 10 kHz counter: 32 bits wide and wrapping, driven by the simulator's clock (virtual
 //   time headless, real time in a window). It may start anywhere, so a run can cross the wrap.
 // - The 200 KiB heap block of the firmware.
-// - The debug channel: records are kept for expectations and echoed to standard error.
+// - The debug channel: records are kept for expectations and echoed where the board says.
 //
-// The board is large (two frame buffers and the heap block): give it static storage.
+// The same peripherals run on the emulated Cortex-M7 (board/mps2_an500/), so the blocks come
+// from outside: the simulator's own arrays (SimulatedMemory), the linker's blocks on the target.
 #pragma once
 
 #include "board/board_hardware.h"
@@ -29,6 +30,26 @@ namespace korva::sim {
 
 inline constexpr std::size_t HEAP_BYTES = 204'800;
 
+// Where the board's memory blocks are.
+struct BoardBlocks {
+    std::span<std::byte> heap;
+    std::span<Rgb565Pixel> fb1;
+    std::span<Rgb565Pixel> fb2;
+};
+
+// The blocks as arrays of the simulator, large: give it static storage.
+struct SimulatedMemory {
+    alignas(std::max_align_t) std::array<std::byte, HEAP_BYTES> heap{};
+    std::array<Rgb565Pixel, FRAME_BUFFER_PIXELS> fb1{};
+    std::array<Rgb565Pixel, FRAME_BUFFER_PIXELS> fb2{};
+
+    BoardBlocks blocks() { return {heap, fb1, fb2}; }
+};
+
+// Shows a debug record where a person reads it (the simulator's standard error, the host's
+// console through semihosting).
+using LogEcho = void (*)(std::string_view record);
+
 // Told at the end of every loop pass; `drawn` is the frame's region when the pass rendered one.
 class PassObserver {
 public:
@@ -38,11 +59,16 @@ protected:
     ~PassObserver() = default;
 };
 
-class SimulatedBoard final : public BoardHardware {
+class SimulatedBoard : public BoardHardware {
 public:
-    SimulatedBoard() = default;
+    // The echo may be null: records are kept only.
+    SimulatedBoard(BoardBlocks blocks, LogEcho echo)
+        : blocks_(blocks)
+        , echo_(echo) {}
+    // Virtual: the emulated board extends this one.
+    virtual ~SimulatedBoard() = default;
 
-    std::span<std::byte> heap_block() override { return heap_; }
+    std::span<std::byte> heap_block() override { return blocks_.heap; }
     void bring_up() override;
 
     std::span<Rgb565Pixel> frame_buffer(FrameBuffer which) override;
@@ -89,16 +115,15 @@ public:
     const std::pmr::vector<std::pmr::string>& log() const { return log_; }
     // Whether some record contains the text.
     bool log_contains(std::string_view text) const;
-    // Records are echoed to standard error unless this is turned off.
+    // Records are echoed unless this is turned off.
     void set_echo_log(bool echo) { echo_log_ = echo; }
 
     bool brought_up() const { return brought_up_; }
     std::size_t cleaned_bytes() const { return cleaned_bytes_; }
 
 private:
-    alignas(std::max_align_t) std::array<std::byte, HEAP_BYTES> heap_{};
-    std::array<Rgb565Pixel, FRAME_BUFFER_PIXELS> fb1_{};
-    std::array<Rgb565Pixel, FRAME_BUFFER_PIXELS> fb2_{};
+    BoardBlocks blocks_;
+    LogEcho echo_;
     const Rgb565Pixel* shown_ = nullptr;
     const Rgb565Pixel* pending_ = nullptr;
     const Rgb565Pixel* newest_ = nullptr;
@@ -108,7 +133,7 @@ private:
 
     std::uint64_t ticks_ = 0;
     std::size_t cleaned_bytes_ = 0;
-    std::pmr::vector<std::pmr::string> log_; // host memory: the log outlives start-up
+    std::pmr::vector<std::pmr::string> log_; // the default resource: outside the board's heap
     bool echo_log_ = true;
     bool brought_up_ = false;
     PassObserver* observer_ = nullptr;

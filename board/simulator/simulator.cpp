@@ -2,7 +2,6 @@
 
 #include "board/board_heap.h"
 #include "board/simulator/png_rgb565.h"
-#include "renderers/software/line_ranges.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -36,22 +35,13 @@ void say(std::FILE* stream, std::string_view message) {
     std::fputs(text({"korva-printer-sim: ", message, "\n"}).c_str(), stream);
 }
 
-bool write_file(std::string_view path, const std::string& contents) {
+bool write_file(std::string_view path, std::string_view contents) {
     std::FILE* file = std::fopen(std::pmr::string(path).c_str(), "w");
     if (file == nullptr) {
         return false;
     }
-    const bool written = std::fputs(contents.c_str(), file) >= 0;
+    const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
     return std::fclose(file) == 0 && written;
-}
-
-// Pixels inside the region, each counted once even where its boxes overlap.
-std::uint64_t pixels_in(const PhysicalRegion& region) {
-    std::uint64_t pixels = 0;
-    foreach_ranges(
-        region, region.bounding_rect(),
-        [&](std::int16_t, std::int16_t begin, std::int16_t end) { pixels += end - begin; });
-    return pixels;
 }
 
 } // namespace
@@ -76,7 +66,7 @@ std::uint64_t Simulator::now_ms() const {
 }
 
 void Simulator::on_pass(const PhysicalRegion* drawn) {
-    count(drawn);
+    count_pass(stats_, drawn);
     if (display_ != nullptr) {
         interactive_pass(drawn);
     } else {
@@ -87,14 +77,6 @@ void Simulator::on_pass(const PhysicalRegion* drawn) {
     }
     if (out_of_time() || (has_script_ && player_.finished() && !options_.run_ms)) {
         finish(0);
-    }
-}
-
-void Simulator::count(const PhysicalRegion* drawn) {
-    ++stats_.passes;
-    if (drawn != nullptr) {
-        ++stats_.frames_drawn;
-        stats_.pixels_redrawn += pixels_in(*drawn);
     }
 }
 
@@ -186,11 +168,7 @@ void Simulator::expect_log(const ScriptCommand& command) {
 }
 
 void Simulator::finish(int status) {
-    const FirstFitHeapStats heap = ALLOCATOR.stats();
-    stats_.heap_current = heap.used_bytes;
-    stats_.heap_peak = heap.peak_used_bytes;
-    stats_.heap_limit = heap.capacity_bytes;
-    stats_.largest_free = heap.largest_free_block;
+    take_heap_figures(stats_, ALLOCATOR.stats());
     if (options_.stats) {
         std::fputs(format_stats_text(stats_).c_str(), stdout);
     }

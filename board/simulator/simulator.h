@@ -37,7 +37,6 @@ public:
 private:
     void screenshot(const ScriptCommand& command) override;
     void expect_log(const ScriptCommand& command) override;
-    void count(const PhysicalRegion* drawn);
     void headless_pass();
     void interactive_pass(const PhysicalRegion* drawn);
     void apply(TouchSample finger);

@@ -90,8 +90,9 @@ bool parse_arguments(std::string_view arguments, ScriptCommand& command) {
 }
 
 ScriptError error_at(uint32_t line, std::string_view expected, std::string_view got) {
-    std::string message = "line " + std::to_string(line) + ": expected " + std::string(expected);
-    message += ", got `" + std::string(got) + "`";
+    std::pmr::string message("line ");
+    message.append(std::to_string(line)).append(": expected ").append(expected);
+    message.append(", got `").append(got).append("`");
     return ScriptError{line, std::move(message)};
 }
 

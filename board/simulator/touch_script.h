@@ -34,12 +34,15 @@ struct ScriptCommand {
 
 struct ScriptError {
     uint32_t line = 0;
-    std::string message; // "line 3: expected `press X Y` with two whole numbers, got `press 10`"
+    std::pmr::string
+        message; // "line 3: expected `press X Y` with two whole numbers, got `press 10`"
 
     bool operator==(const ScriptError&) const = default;
 };
 
-// In the simulator's host memory (host_memory.h), so that a script outlives the board's start-up.
+// In the default memory resource, which the simulator makes its host memory (host_memory.h) and
+// the emulated board a block of its own: a script and its messages are read before the board's
+// heap exists and stay out of it.
 using TouchScript = std::pmr::vector<ScriptCommand>;
 
 // Reads a whole script. Besides the syntax it checks that the finger's story makes sense: a

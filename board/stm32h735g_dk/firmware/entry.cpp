@@ -1,17 +1,16 @@
 // The firmware's entry until the panel's window runs on the board: bring the board up, then
 // run the runtime's timers and log in the event loop, with a heartbeat line on the debug
 // channel every ten seconds.
-#include "board/stm32h735g_dk/firmware/entry.h"
-
+#include "board/cortex_m7/firmware_entry.h"
 #include "board/stm32h735g_dk/firmware/init.h"
 #include "core/base/fixed_text.h"
 #include "core/platform/korva_context.h"
 #include "core/platform/timer.h"
 
-namespace korva::stm32h735g_dk {
+namespace korva::cortex_m7 {
 
 void firmware_entry() {
-    init();
+    stm32h735g_dk::init();
     log_message("Korva: board up");
     std::uint32_t seconds = 0;
     Timer heartbeat;
@@ -29,4 +28,4 @@ void firmware_entry() {
     fatal("The event loop ended");
 }
 
-} // namespace korva::stm32h735g_dk
+} // namespace korva::cortex_m7

@@ -18,68 +18,10 @@ MEMORY
 
 __stack_end = ORIGIN(DTCM) + LENGTH(DTCM);
 
-SECTIONS
-{
-    .isr_vector : ALIGN(1024)
-    {
-        KEEP(*(.isr_vector))
-    } > FLASH
-
-    .text :
-    {
-        *(.text .text.*)
-    } > FLASH
-
-    .rodata :
-    {
-        *(.rodata .rodata.*)
-    } > FLASH
-
-    .ARM.exidx :
-    {
-        *(.ARM.exidx .ARM.exidx.* .gnu.linkonce.armexidx.*)
-    } > FLASH
-
-    .init_array :
-    {
-        __init_array_start = .;
-        KEEP(*(.preinit_array))
-        KEEP(*(SORT(.init_array.*)))
-        KEEP(*(.init_array))
-        __init_array_end = .;
-    } > FLASH
-
-    .data : ALIGN(4)
-    {
-        __data_start = .;
-        *(.data .data.*)
-        . = ALIGN(4);
-        __data_end = .;
-    } > AXI_SRAM AT > FLASH
-    __data_load = LOADADDR(.data);
-
-    .bss (NOLOAD) : ALIGN(4)
-    {
-        __bss_start = .;
-        *(.bss .bss.* COMMON)
-        . = ALIGN(4);
-        __bss_end = .;
-    } > AXI_SRAM
-
-    .frame_buffers (NOLOAD) :
-    {
-        FB1 = .;
-        . += 480 * 272 * 2;
-        FB2 = .;
-        . += 480 * 272 * 2;
-    } > HYPERRAM
-
-    /* Destructors of static objects never run: the firmware ends only at reset. */
-    /DISCARD/ :
-    {
-        *(.fini_array .fini_array.*)
-    }
-}
+REGION_ALIAS("CODE", FLASH);
+REGION_ALIAS("RAM", AXI_SRAM);
+REGION_ALIAS("FRAME_RAM", HYPERRAM);
+INCLUDE firmware_sections.ld
 
 ASSERT(FB1 == 0x70000000, "FB1 must start the external RAM")
 ASSERT(FB2 == 0x7003fc00, "FB2 must follow FB1")

@@ -3,17 +3,24 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace korva::sim {
 namespace {
 
+// The board over memory of its own; records are kept, not echoed.
+struct BoardWithMemory {
+    std::unique_ptr<SimulatedMemory> memory = std::make_unique<SimulatedMemory>();
+    std::unique_ptr<SimulatedBoard> board =
+        std::make_unique<SimulatedBoard>(memory->blocks(), nullptr);
+};
+
 class SimulatedBoardTest : public testing::Test {
 protected:
-    void SetUp() override {
-        board->set_echo_log(false);
-        board->bring_up();
-    }
-    std::unique_ptr<SimulatedBoard> board = std::make_unique<SimulatedBoard>();
+    void SetUp() override { board->bring_up(); }
+    BoardWithMemory parts;
+    std::unique_ptr<SimulatedBoard>& board = parts.board;
 };
 
 TEST_F(SimulatedBoardTest, TheTouchControllerReportsTransposedAxesInsideThePanel) {
@@ -59,6 +66,19 @@ TEST_F(SimulatedBoardTest, KeepsTheLogForExpectations) {
     EXPECT_EQ(board->log().size(), 1u);
 }
 
+TEST(SimulatedBoardEchoTest, EchoesEveryRecordUntilTurnedOff) {
+    static std::vector<std::string> echoed;
+    echoed.clear();
+    SimulatedMemory memory;
+    SimulatedBoard board(memory.blocks(),
+                         [](std::string_view record) { echoed.emplace_back(record); });
+    board.write_debug_record("first");
+    board.set_echo_log(false);
+    board.write_debug_record("second");
+    EXPECT_EQ(echoed, std::vector<std::string>{"first"});
+    EXPECT_EQ(board.log().size(), 2u); // kept either way, for expectations
+}
+
 using SimulatedBoardDeathTest = SimulatedBoardTest;
 
 TEST_F(SimulatedBoardDeathTest, BringingTheBoardUpTwiceIsFatal) {
@@ -66,8 +86,8 @@ TEST_F(SimulatedBoardDeathTest, BringingTheBoardUpTwiceIsFatal) {
 }
 
 TEST(SimulatedBoardBeforeBringUpTest, TheTouchBusAnswersOnlyAfterBringUp) {
-    auto board = std::make_unique<SimulatedBoard>();
-    EXPECT_TRUE(board->detect_touch().is_err());
+    BoardWithMemory parts;
+    EXPECT_TRUE(parts.board->detect_touch().is_err());
 }
 
 } // namespace

@@ -1,12 +1,11 @@
-#include "board/stm32h735g_dk/firmware/halt.h"
+#include "board/cortex_m7/halt.h"
 
 #include "board/stm32h735g_dk/barriers.h"
 #include "board/stm32h735g_dk/core_peripherals.h"
-#include "board/stm32h735g_dk/firmware/memory_blocks.h"
 #include "board/stm32h735g_dk/mmio.h"
 #include "core/base/fatal.h"
 
-namespace korva::stm32h735g_dk {
+namespace korva::cortex_m7 {
 namespace {
 
 bool reported = false;
@@ -17,8 +16,10 @@ void halt_with_report(std::string_view message) {
     // A fault while reporting comes back here; it is not reported again.
     if (!reported) {
         reported = true;
-        DEBUG_CHANNEL.write(message);
+        report_fatal_error(message);
     }
+    // The core's registers, as the discovery board's register layer names them.
+    using namespace stm32h735g_dk;
     DirectMmio mmio;
     mmio.clear_bits(scb::SHCSR, scb::SHCSR_USGFAULTENA);
     data_synchronization_barrier();
@@ -31,4 +32,4 @@ void install_fatal_handler() {
     set_fatal_handler([](const char* message) { halt_with_report(message); });
 }
 
-} // namespace korva::stm32h735g_dk
+} // namespace korva::cortex_m7

@@ -1,8 +1,8 @@
 // What the C and C++ libraries would otherwise bring along for failures. The library's abort
 // raises a signal through newlib's signal handling, which needs its own heap; the C++ library's
 // length and range errors would throw, and without exceptions they call abort directly. Each
-// ends here instead, in the board's halt with a message on the debug channel.
-#include "board/stm32h735g_dk/firmware/halt.h"
+// ends here instead, in the firmware's halt, with the message reported.
+#include "board/cortex_m7/halt.h"
 
 #include <bits/functexcept.h>
 #include <cstdlib>
@@ -10,13 +10,13 @@
 extern "C" {
 
 void abort() {
-    korva::stm32h735g_dk::halt_with_report("abort");
+    korva::cortex_m7::halt_with_report("abort");
 }
 
 // Called through the table slot of a pure virtual function, which no object should reach.
 [[noreturn]] void __cxa_pure_virtual();
 void __cxa_pure_virtual() {
-    korva::stm32h735g_dk::halt_with_report("pure virtual method called");
+    korva::cortex_m7::halt_with_report("pure virtual method called");
 }
 
 } // extern "C"
@@ -26,28 +26,28 @@ void __cxa_pure_virtual() {
 namespace std {
 
 void __throw_length_error(const char* what) {
-    korva::stm32h735g_dk::halt_with_report(what);
+    korva::cortex_m7::halt_with_report(what);
 }
 void __throw_out_of_range_fmt(const char* format, ...) {
-    korva::stm32h735g_dk::halt_with_report(format);
+    korva::cortex_m7::halt_with_report(format);
 }
 void __throw_out_of_range(const char* what) {
-    korva::stm32h735g_dk::halt_with_report(what);
+    korva::cortex_m7::halt_with_report(what);
 }
 void __throw_logic_error(const char* what) {
-    korva::stm32h735g_dk::halt_with_report(what);
+    korva::cortex_m7::halt_with_report(what);
 }
 void __throw_invalid_argument(const char* what) {
-    korva::stm32h735g_dk::halt_with_report(what);
+    korva::cortex_m7::halt_with_report(what);
 }
 void __throw_bad_alloc() {
-    korva::stm32h735g_dk::halt_with_report("std::bad_alloc");
+    korva::cortex_m7::halt_with_report("std::bad_alloc");
 }
 void __throw_bad_array_new_length() {
-    korva::stm32h735g_dk::halt_with_report("std::bad_array_new_length");
+    korva::cortex_m7::halt_with_report("std::bad_array_new_length");
 }
 void __throw_bad_function_call() {
-    korva::stm32h735g_dk::halt_with_report("bad_function_call");
+    korva::cortex_m7::halt_with_report("bad_function_call");
 }
 
 } // namespace std

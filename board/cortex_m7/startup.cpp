@@ -1,9 +1,14 @@
-// Start-up: the vector table and the reset handler. The reset handler enables the
-// floating-point unit before any code that may use it, zeroes the zero-initialised data,
-// copies the initialised data from flash, runs the static constructors and enters the
-// firmware. Every exception but the hard fault goes to the default handler; both spin.
-#include "board/stm32h735g_dk/firmware/entry.h"
-#include "board/stm32h735g_dk/firmware/halt.h"
+// Start-up of a Cortex-M7 firmware: the vector table and the reset handler. The reset handler
+// enables the floating-point unit before any code that may use it, zeroes the zero-initialised
+// data, copies the initialised data from its load image, runs the static constructors and
+// enters the firmware. Every exception but the hard fault goes to the default handler; both
+// spin.
+//
+// The table has room for the STM32H735's 163 interrupts; the emulated board has fewer and
+// never reads the entries beyond its own. The board's linker script places the table where
+// the processor boots and defines the symbols below.
+#include "board/cortex_m7/firmware_entry.h"
+#include "board/cortex_m7/halt.h"
 
 #include <array>
 #include <cstdint>
@@ -20,7 +25,7 @@ extern void (*const __init_array_end[])();
 extern std::uint32_t __stack_end[];
 }
 
-namespace korva::stm32h735g_dk {
+namespace korva::cortex_m7 {
 namespace {
 
 using Handler = void (*)();
@@ -46,12 +51,12 @@ void enable_floating_point() {
 }
 
 } // namespace
-} // namespace korva::stm32h735g_dk
+} // namespace korva::cortex_m7
 
 // The processor starts here, with the stack pointer from the table's first entry.
 extern "C" [[noreturn]] void reset_handler();
 extern "C" void reset_handler() {
-    using namespace korva::stm32h735g_dk;
+    using namespace korva::cortex_m7;
     enable_floating_point();
     for (std::uint32_t* word = __bss_start; word < __bss_end; ++word) {
         *word = 0;
@@ -67,7 +72,7 @@ extern "C" void reset_handler() {
     firmware_entry();
 }
 
-namespace korva::stm32h735g_dk {
+namespace korva::cortex_m7 {
 namespace {
 
 // 16 system entries (the first is the initial stack pointer) and the 163 interrupts.
@@ -97,4 +102,4 @@ constexpr std::array<Handler, VECTOR_COUNT - 1> make_handlers() {
     make_handlers(),
 };
 
-} // namespace korva::stm32h735g_dk
+} // namespace korva::cortex_m7
