@@ -47,11 +47,11 @@ TEST_F(SettingsPageTest, TheCardsStandInAListOfTheirFixedHeights) {
 TEST_F(SettingsPageTest, TheFrameShowsTheTitleOverTheContent) {
     EXPECT_EQ(page().frame.title.text.get(), "Settings");
     const float title_width = test_support::TEXT_ADVANCE * 8;
-    EXPECT_EQ(item(PageFrameStandIn::TITLE).geometry(),
+    EXPECT_EQ(item(PageFrame::TITLE).geometry(),
               (LogicalRect{{12, (45 - TEXT_HEIGHT) / 2}, {title_width, TEXT_HEIGHT}}));
-    EXPECT_EQ(item(PageFrameStandIn::HEADER).geometry(), (LogicalRect{{0, 0}, {P, 45}}));
-    EXPECT_EQ(item(PageFrameStandIn::CONTENT).geometry(), (LogicalRect{{0, 45}, {P, 272 - 45}}));
-    EXPECT_EQ(item(PageFrameStandIn::SEPARATOR).geometry(), (LogicalRect{{0, 44}, {P, 1}}));
+    EXPECT_EQ(item(PageFrame::HEADER).geometry(), (LogicalRect{{0, 0}, {P, 45}}));
+    EXPECT_EQ(item(PageFrame::CONTENT).geometry(), (LogicalRect{{0, 45}, {P, 272 - 45}}));
+    EXPECT_EQ(item(PageFrame::SEPARATOR).geometry(), (LogicalRect{{0, 44}, {P, 1}}));
 }
 
 TEST_F(SettingsPageTest, TheSwitchPartsSitOnTheirCard) {
