@@ -39,6 +39,8 @@ void ComboBox::init(const VRcMapped<ItemTreeVTable, ComboBox>& self_rc,
     }
     card.init(map_part(self_rc, &ComboBox::card), tree_index, tree_index_of_first_child);
     const ComponentInit<ComboBox> install(link.component_weak(), *this);
+    install.bind<&ComboBox::card_width>(card.width);
+    install.set(card.height, LogicalLength(HEIGHT));
     install.bind<&ComboBox::current_value>(value_text.text);
     install.handle<&ComboBox::touch_area_pointer_event>(touch_area.pointer_event);
     install.set(label.color, TEXT);
@@ -52,7 +54,7 @@ void ComboBox::init(const VRcMapped<ItemTreeVTable, ComboBox>& self_rc,
     install.set(value_text.horizontal_alignment, TextHorizontalAlignment::Left);
     install.set(value_text.vertical_alignment, TextVerticalAlignment::Center);
     install.set(arrow.source, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_5));
-    install.mark_constant(label.color, label.font_size, value_box.border_color,
+    install.mark_constant(card.height, label.color, label.font_size, value_box.border_color,
                           value_box.border_radius, value_box.border_width, touch_area.enabled,
                           value_text.color, value_text.font_size, value_text.horizontal_alignment,
                           value_text.vertical_alignment, arrow.source);
@@ -75,7 +77,7 @@ LayoutInfo ComboBox::layout_info(Orientation orientation) const {
 std::optional<LogicalRect> ComboBox::item_geometry(std::uint32_t node) const {
     const float w = width.get().get();
     const float box_width = w - 2 * MARGIN;
-    if (std::optional<LogicalRect> card_part = card.item_geometry(node, {w, HEIGHT})) {
+    if (std::optional<LogicalRect> card_part = card.item_geometry(node)) {
         return card_part;
     }
     if (node == link.node_index(LABEL)) {

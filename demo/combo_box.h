@@ -28,7 +28,7 @@
 #include "core/layout/orientation.h"
 #include "core/models/model_rc.h"
 #include "core/properties/property.h"
-#include "demo/shadow_box_stand_in.h"
+#include "demo/shadow_box.h"
 #include "demo/shared_globals.h"
 
 #include <cstdint>
@@ -50,7 +50,7 @@ struct ComboBox {
     static constexpr float VALUE_BOX_Y = 47;
     static constexpr float VALUE_BOX_HEIGHT = 48;
 
-    ShadowBoxStandIn card;
+    ShadowBox card;
     SimpleText label;
     BasicBorderRectangle value_box;
     TouchArea touch_area;
@@ -80,6 +80,7 @@ struct ComboBox {
     void close_popup();
 
     // Bindings and handlers.
+    LogicalLength card_width() const { return width.get(); }
     SharedString current_value() const;
     void touch_area_pointer_event(const PointerEvent& event);
     ModelRc<SharedString> popup_model() const;

@@ -3,19 +3,17 @@
 #include "core/components/component_init.h"
 #include "core/items/layout_cells_of_items.h"
 #include "core/text/translations.h"
-#include "demo/natural_size.h"
 #include "demo/translation_domain.h"
 
 namespace korva {
 
 template <typename Flow>
 void CopiesPage<Flow>::setup(const VRc<ItemTreeVTable, CopiesPage>& self) {
-    frame.init(map_part(self, &CopiesPage::frame), 0, 1, Flow::TITLE);
+    frame.init(map_part(self, &CopiesPage::frame), Flow::TITLE);
     copies.init(map_part(self, &CopiesPage::copies), COPIES, 8);
     button.init(map_part(self, &CopiesPage::button), BUTTON, 13);
 
     const ComponentInit<CopiesPage> install(self_weak, *this);
-    install.template bind<&CopiesPage::page_size>(frame.size);
     install.template bind<&CopiesPage::solve_content>(content_cache);
     install.template bind<&CopiesPage::inner_width>(copies.width);
     install.template bind<&CopiesPage::inner_width>(button.width);
@@ -27,13 +25,8 @@ void CopiesPage<Flow>::setup(const VRc<ItemTreeVTable, CopiesPage>& self) {
 }
 
 template <typename Flow>
-LogicalSize CopiesPage<Flow>::page_size() const {
-    return hosting_item_size(parent);
-}
-
-template <typename Flow>
 LogicalLength CopiesPage<Flow>::inner_width() const {
-    return LogicalLength(frame.size.get().width - 2 * MARGIN);
+    return LogicalLength(frame.width.get().get() - 2 * MARGIN);
 }
 
 template <typename Flow>
@@ -42,7 +35,8 @@ SharedVector<float> CopiesPage<Flow>::solve_content() const {
     cells.add(copies.layout_info(Orientation::Vertical) + fixed_size_constraint(SpinBox::HEIGHT));
     cells.add(button.layout_info(Orientation::Vertical) +
               fixed_size_constraint(PushButton::HEIGHT));
-    return cells.solve(frame.content_size().height, 0, CONTENT_PADDING, BoxAlignment::SpaceBetween);
+    return cells.solve(frame.content_geometry().size.height, 0, CONTENT_PADDING,
+                       BoxAlignment::SpaceBetween);
 }
 
 template <typename Flow>

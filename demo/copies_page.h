@@ -19,9 +19,11 @@
 #include "core/geometry/lengths.h"
 #include "core/item_tree/item_tree_component.h"
 #include "core/layout/box_layout_cells.h"
+#include "core/layout/layout_info.h"
+#include "core/layout/orientation.h"
 #include "core/properties/property.h"
 #include "demo/document_flow.h"
-#include "demo/page_frame_stand_in.h"
+#include "demo/page_frame.h"
 #include "demo/push_button.h"
 #include "demo/shared_globals.h"
 #include "demo/spin_box.h"
@@ -43,50 +45,43 @@ struct CopiesPage {
     ItemWeak parent;
     std::optional<SharedGlobalsRc> globals;
 
-    PageFrameStandIn frame;
+    PageFrame frame;
     SpinBox copies;
     PushButton button;
 
     Property<SharedVector<float>> content_cache;
 
-    static constexpr ItemTreeNode item_tree[] = {
-        ItemTreeNode::item_node(3, 1, 0, 0),    // 0 page root
-        ItemTreeNode::item_node(0, 4, 0, 1),    // 1 touch area
-        ItemTreeNode::item_node(2, 4, 0, 2),    // 2 header
-        ItemTreeNode::item_node(2, 6, 0, 3),    // 3 content area
-        ItemTreeNode::item_node(0, 6, 2, 4),    // 4 title
-        ItemTreeNode::item_node(0, 6, 2, 5),    // 5 separator
-        ItemTreeNode::item_node(3, 8, 3, 6),    // 6 copies card
-        ItemTreeNode::item_node(4, 13, 3, 7),   // 7 button area
-        ItemTreeNode::item_node(0, 11, 6, 8),   // 8 card shadow
-        ItemTreeNode::item_node(0, 11, 6, 9),   // 9 card face
-        ItemTreeNode::item_node(2, 11, 6, 10),  // 10 text column
-        ItemTreeNode::item_node(0, 13, 10, 11), // 11 label
-        ItemTreeNode::item_node(0, 13, 10, 12), // 12 value
-        ItemTreeNode::item_node(0, 17, 7, 13),  // 13 button background
-        ItemTreeNode::item_node(0, 17, 7, 14),  // 14 button caption
-        ItemTreeNode::dynamic_node(0, 7),       // 15 button icon
-        ItemTreeNode::item_node(0, 17, 7, 15),  // 16 button touch area
-    };
+    static constexpr auto item_tree = PageFrame::page_item_tree(
+        2, std::array{
+               ItemTreeNode::item_node(3, 8, PageFrame::CONTENT, 6),  // 6 copies card
+               ItemTreeNode::item_node(4, 13, PageFrame::CONTENT, 7), // 7 button area
+               ItemTreeNode::item_node(0, 11, 6, 8),                  // 8 card shadow
+               ItemTreeNode::item_node(0, 11, 6, 9),                  // 9 card face
+               ItemTreeNode::item_node(2, 11, 6, 10),                 // 10 text column
+               ItemTreeNode::item_node(0, 13, 10, 11),                // 11 label
+               ItemTreeNode::item_node(0, 13, 10, 12),                // 12 value
+               ItemTreeNode::item_node(0, 17, 7, 13),                 // 13 button background
+               ItemTreeNode::item_node(0, 17, 7, 14),                 // 14 button caption
+               ItemTreeNode::dynamic_node(0, 7),                      // 15 button icon
+               ItemTreeNode::item_node(0, 17, 7, 15),                 // 16 button touch area
+           });
     static constexpr auto item_array() {
         return std::array{
-            KORVA_ITEM(CopiesPage, frame.root),         KORVA_ITEM(CopiesPage, frame.touch_area),
-            KORVA_ITEM(CopiesPage, frame.header),       KORVA_ITEM(CopiesPage, frame.content),
-            KORVA_ITEM(CopiesPage, frame.title),        KORVA_ITEM(CopiesPage, frame.separator),
-            KORVA_ITEM(CopiesPage, copies.card.root),   KORVA_ITEM(CopiesPage, button.root),
-            KORVA_ITEM(CopiesPage, copies.card.shadow), KORVA_ITEM(CopiesPage, copies.card.face),
-            KORVA_ITEM(CopiesPage, copies.column),      KORVA_ITEM(CopiesPage, copies.label),
-            KORVA_ITEM(CopiesPage, copies.value_text),  KORVA_ITEM(CopiesPage, button.background),
-            KORVA_ITEM(CopiesPage, button.caption),     KORVA_ITEM(CopiesPage, button.touch_area),
+            KORVA_PAGE_FRAME_ITEMS(CopiesPage, frame), KORVA_ITEM(CopiesPage, copies.card.root),
+            KORVA_ITEM(CopiesPage, button.root),       KORVA_ITEM(CopiesPage, copies.card.shadow),
+            KORVA_ITEM(CopiesPage, copies.card.face),  KORVA_ITEM(CopiesPage, copies.column),
+            KORVA_ITEM(CopiesPage, copies.label),      KORVA_ITEM(CopiesPage, copies.value_text),
+            KORVA_ITEM(CopiesPage, button.background), KORVA_ITEM(CopiesPage, button.caption),
+            KORVA_ITEM(CopiesPage, button.touch_area),
         };
     }
     auto dynamic_nodes() { return std::tie(button.icon_instance); }
 
     void setup(const VRc<ItemTreeVTable, CopiesPage>& self);
     LogicalRect item_geometry(std::uint32_t node) const;
+    LayoutInfo layout_info(Orientation orientation) const { return frame.layout_info(orientation); }
 
     // Bindings and handlers.
-    LogicalSize page_size() const;
     LogicalLength inner_width() const;
     SharedVector<float> solve_content() const;
     void continue_clicked();

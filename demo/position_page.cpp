@@ -11,11 +11,10 @@ namespace korva {
 
 template <typename Flow>
 void PositionPage<Flow>::setup(const VRc<ItemTreeVTable, PositionPage>& self) {
-    frame.init(map_part(self, &PositionPage::frame), 0, 1, POSITION_PAGE_TITLE);
+    frame.init(map_part(self, &PositionPage::frame), POSITION_PAGE_TITLE);
     button.init(map_part(self, &PositionPage::button), BUTTON, 14);
 
     const ComponentInit<PositionPage> install(self_weak, *this);
-    install.template bind<&PositionPage::page_size>(frame.size);
     install.template bind<&PositionPage::solve_content>(content_cache);
     install.template bind<&PositionPage::inner_width>(button.width);
     install.template bind<&PositionPage::guide_hidden>(guide_clip.clip);
@@ -39,13 +38,8 @@ void PositionPage<Flow>::init() {
 }
 
 template <typename Flow>
-LogicalSize PositionPage<Flow>::page_size() const {
-    return hosting_item_size(parent);
-}
-
-template <typename Flow>
 LogicalLength PositionPage<Flow>::inner_width() const {
-    return LogicalLength(frame.size.get().width - 2 * MARGIN);
+    return LogicalLength(frame.width.get().get() - 2 * MARGIN);
 }
 
 template <typename Flow>
@@ -60,7 +54,8 @@ SharedVector<float> PositionPage<Flow>::solve_content() const {
               fixed_size_constraint(PICTURE_AREA_HEIGHT));
     cells.add(button.layout_info(Orientation::Vertical) +
               fixed_size_constraint(PushButton::HEIGHT));
-    return cells.solve(frame.content_size().height, 0, CONTENT_PADDING, BoxAlignment::SpaceBetween);
+    return cells.solve(frame.content_geometry().size.height, 0, CONTENT_PADDING,
+                       BoxAlignment::SpaceBetween);
 }
 
 template <typename Flow>

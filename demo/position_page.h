@@ -36,9 +36,11 @@
 #include "core/items/image_item.h"
 #include "core/items/rectangle.h"
 #include "core/layout/box_layout_cells.h"
+#include "core/layout/layout_info.h"
+#include "core/layout/orientation.h"
 #include "core/properties/property.h"
 #include "demo/document_flow.h"
-#include "demo/page_frame_stand_in.h"
+#include "demo/page_frame.h"
 #include "demo/push_button.h"
 #include "demo/shared_globals.h"
 
@@ -71,7 +73,7 @@ struct PositionPage {
     ItemWeak parent;
     std::optional<SharedGlobalsRc> globals;
 
-    PageFrameStandIn frame;
+    PageFrame frame;
     Empty picture_area;
     PushButton button;
     Empty picture_box;
@@ -85,36 +87,34 @@ struct PositionPage {
     DeclaredTimer blink_timer;
     Property<SharedVector<float>> content_cache;
 
-    static constexpr ItemTreeNode item_tree[] = {
-        ItemTreeNode::item_node(3, 1, 0, 0),    // 0 page root
-        ItemTreeNode::item_node(0, 4, 0, 1),    // 1 touch area
-        ItemTreeNode::item_node(2, 4, 0, 2),    // 2 header
-        ItemTreeNode::item_node(2, 6, 0, 3),    // 3 content area
-        ItemTreeNode::item_node(0, 6, 2, 4),    // 4 title
-        ItemTreeNode::item_node(0, 6, 2, 5),    // 5 separator
-        ItemTreeNode::item_node(1, 8, 3, 6),    // 6 picture area
-        ItemTreeNode::item_node(4, 14, 3, 7),   // 7 button area
-        ItemTreeNode::item_node(2, 9, 6, 8),    // 8 picture box
-        ItemTreeNode::item_node(0, 11, 8, 9),   // 9 document
-        ItemTreeNode::item_node(1, 11, 8, 10),  // 10 guide clip
-        ItemTreeNode::item_node(2, 12, 10, 11), // 11 guide container
-        ItemTreeNode::item_node(0, 14, 11, 12), // 12 guide bar, across
-        ItemTreeNode::item_node(0, 14, 11, 13), // 13 guide bar, down
-        ItemTreeNode::item_node(0, 18, 7, 14),  // 14 button background
-        ItemTreeNode::item_node(0, 18, 7, 15),  // 15 button caption
-        ItemTreeNode::dynamic_node(0, 7),       // 16 button icon
-        ItemTreeNode::item_node(0, 18, 7, 16),  // 17 button touch area
-    };
+    static constexpr auto item_tree = PageFrame::page_item_tree(
+        2, std::array{
+               ItemTreeNode::item_node(1, 8, PageFrame::CONTENT, 6),  // 6 picture area
+               ItemTreeNode::item_node(4, 14, PageFrame::CONTENT, 7), // 7 button area
+               ItemTreeNode::item_node(2, 9, 6, 8),                   // 8 picture box
+               ItemTreeNode::item_node(0, 11, 8, 9),                  // 9 document
+               ItemTreeNode::item_node(1, 11, 8, 10),                 // 10 guide clip
+               ItemTreeNode::item_node(2, 12, 10, 11),                // 11 guide container
+               ItemTreeNode::item_node(0, 14, 11, 12),                // 12 guide bar, across
+               ItemTreeNode::item_node(0, 14, 11, 13),                // 13 guide bar, down
+               ItemTreeNode::item_node(0, 18, 7, 14),                 // 14 button background
+               ItemTreeNode::item_node(0, 18, 7, 15),                 // 15 button caption
+               ItemTreeNode::dynamic_node(0, 7),                      // 16 button icon
+               ItemTreeNode::item_node(0, 18, 7, 16),                 // 17 button touch area
+           });
     static constexpr auto item_array() {
         return std::array{
-            KORVA_ITEM(PositionPage, frame.root),        KORVA_ITEM(PositionPage, frame.touch_area),
-            KORVA_ITEM(PositionPage, frame.header),      KORVA_ITEM(PositionPage, frame.content),
-            KORVA_ITEM(PositionPage, frame.title),       KORVA_ITEM(PositionPage, frame.separator),
-            KORVA_ITEM(PositionPage, picture_area),      KORVA_ITEM(PositionPage, button.root),
-            KORVA_ITEM(PositionPage, picture_box),       KORVA_ITEM(PositionPage, document),
-            KORVA_ITEM(PositionPage, guide_clip),        KORVA_ITEM(PositionPage, guide),
-            KORVA_ITEM(PositionPage, guide_horizontal),  KORVA_ITEM(PositionPage, guide_vertical),
-            KORVA_ITEM(PositionPage, button.background), KORVA_ITEM(PositionPage, button.caption),
+            KORVA_PAGE_FRAME_ITEMS(PositionPage, frame),
+            KORVA_ITEM(PositionPage, picture_area),
+            KORVA_ITEM(PositionPage, button.root),
+            KORVA_ITEM(PositionPage, picture_box),
+            KORVA_ITEM(PositionPage, document),
+            KORVA_ITEM(PositionPage, guide_clip),
+            KORVA_ITEM(PositionPage, guide),
+            KORVA_ITEM(PositionPage, guide_horizontal),
+            KORVA_ITEM(PositionPage, guide_vertical),
+            KORVA_ITEM(PositionPage, button.background),
+            KORVA_ITEM(PositionPage, button.caption),
             KORVA_ITEM(PositionPage, button.touch_area),
         };
     }
@@ -125,9 +125,9 @@ struct PositionPage {
     void init();
     void update_timers() { blink_timer.update(); }
     LogicalRect item_geometry(std::uint32_t node) const;
+    LayoutInfo layout_info(Orientation orientation) const { return frame.layout_info(orientation); }
 
     // Bindings and handlers.
-    LogicalSize page_size() const;
     LogicalLength inner_width() const;
     bool guide_hidden() const;
     SharedVector<float> solve_content() const;

@@ -3,7 +3,6 @@
 #include "core/components/component_init.h"
 #include "core/items/layout_cells_of_items.h"
 #include "core/text/translations.h"
-#include "demo/natural_size.h"
 
 #include <string_view>
 
@@ -23,13 +22,12 @@ ModelRc<SharedString> quality_model() {
 } // namespace
 
 void SettingsPage::setup(const VRc<ItemTreeVTable, SettingsPage>& self) {
-    frame.init(map_part(self, &SettingsPage::frame), 0, 1, "Settings");
+    frame.init(map_part(self, &SettingsPage::frame), "Settings");
     quality.init(map_part(self, &SettingsPage::quality), *globals, QUALITY, 11);
     turbo.init(map_part(self, &SettingsPage::turbo), TURBO, 18);
     eco.init(map_part(self, &SettingsPage::eco), ECO, 26);
 
     const ComponentInit<SettingsPage> install(self_weak, *this);
-    install.bind<&SettingsPage::page_size>(frame.size);
     install.bind<&SettingsPage::list_width>(list_view.content_width);
     install.bind<&SettingsPage::list_height>(list_view.content_height);
     install.bind<&SettingsPage::solve_list>(list_cache);
@@ -45,12 +43,8 @@ void SettingsPage::setup(const VRc<ItemTreeVTable, SettingsPage>& self) {
                           turbo.label.text, eco.label.text);
 }
 
-LogicalSize SettingsPage::page_size() const {
-    return hosting_item_size(parent);
-}
-
 LogicalLength SettingsPage::list_width() const {
-    return LogicalLength(0.9f * frame.size.get().width);
+    return LogicalLength(0.9f * frame.width.get().get());
 }
 
 LogicalLength SettingsPage::card_width() const {
@@ -78,7 +72,7 @@ SharedVector<float> SettingsPage::solve_list() const {
 LogicalRect SettingsPage::item_geometry(std::uint32_t node) const {
     switch (node) {
     case FLICKABLE:
-        return LogicalRect::from_size(frame.content_size());
+        return LogicalRect::from_size(frame.content_geometry().size);
     case LIST:
         return {{list_view.content_x.get().get(), list_view.content_y.get().get()},
                 {list_view.content_width.get().get(), list_view.content_height.get().get()}};

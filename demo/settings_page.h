@@ -25,10 +25,12 @@
 #include "core/items/empty.h"
 #include "core/items/flickable.h"
 #include "core/layout/box_layout_cells.h"
+#include "core/layout/layout_info.h"
+#include "core/layout/orientation.h"
 #include "core/models/model_rc.h"
 #include "core/properties/property.h"
 #include "demo/combo_box.h"
-#include "demo/page_frame_stand_in.h"
+#include "demo/page_frame.h"
 #include "demo/shared_globals.h"
 #include "demo/switch.h"
 #include "demo/translation_domain.h"
@@ -49,7 +51,7 @@ struct SettingsPage {
     ItemWeak parent;
     std::optional<SharedGlobalsRc> globals;
 
-    PageFrameStandIn frame;
+    PageFrame frame;
     Flickable list_view;
     Empty list;
     ComboBox quality;
@@ -58,50 +60,40 @@ struct SettingsPage {
 
     Property<SharedVector<float>> list_cache;
 
-    static constexpr ItemTreeNode item_tree[] = {
-        ItemTreeNode::item_node(3, 1, 0, 0),    // 0 page root
-        ItemTreeNode::item_node(0, 4, 0, 1),    // 1 touch area
-        ItemTreeNode::item_node(2, 4, 0, 2),    // 2 header
-        ItemTreeNode::item_node(1, 6, 0, 3),    // 3 content area
-        ItemTreeNode::item_node(0, 6, 2, 4),    // 4 title
-        ItemTreeNode::item_node(0, 6, 2, 5),    // 5 separator
-        ItemTreeNode::item_node(1, 7, 3, 6),    // 6 flickable
-        ItemTreeNode::item_node(3, 8, 6, 7),    // 7 list
-        ItemTreeNode::item_node(5, 11, 7, 8),   // 8 quality card
-        ItemTreeNode::item_node(4, 18, 7, 9),   // 9 turbo card
-        ItemTreeNode::item_node(4, 26, 7, 10),  // 10 eco card
-        ItemTreeNode::item_node(0, 16, 8, 11),  // 11 quality shadow
-        ItemTreeNode::item_node(0, 16, 8, 12),  // 12 quality face
-        ItemTreeNode::item_node(0, 16, 8, 13),  // 13 quality label
-        ItemTreeNode::item_node(2, 16, 8, 14),  // 14 value box
-        ItemTreeNode::item_node(0, 16, 8, 15),  // 15 quality touch area
-        ItemTreeNode::item_node(0, 18, 14, 16), // 16 value text
-        ItemTreeNode::item_node(0, 18, 14, 17), // 17 arrow
-        ItemTreeNode::item_node(0, 22, 9, 18),  // 18 turbo shadow
-        ItemTreeNode::item_node(0, 22, 9, 19),  // 19 turbo face
-        ItemTreeNode::item_node(0, 22, 9, 20),  // 20 turbo label
-        ItemTreeNode::item_node(2, 22, 9, 21),  // 21 turbo switch frame
-        ItemTreeNode::item_node(1, 24, 21, 22), // 22 turbo clip
-        ItemTreeNode::item_node(0, 24, 21, 23), // 23 turbo touch area
-        ItemTreeNode::item_node(1, 25, 22, 24), // 24 turbo face image
-        ItemTreeNode::item_node(0, 26, 24, 25), // 25 turbo check image
-        ItemTreeNode::item_node(0, 30, 10, 26), // 26 eco shadow
-        ItemTreeNode::item_node(0, 30, 10, 27), // 27 eco face
-        ItemTreeNode::item_node(0, 30, 10, 28), // 28 eco label
-        ItemTreeNode::item_node(2, 30, 10, 29), // 29 eco switch frame
-        ItemTreeNode::item_node(1, 32, 29, 30), // 30 eco clip
-        ItemTreeNode::item_node(0, 32, 29, 31), // 31 eco touch area
-        ItemTreeNode::item_node(1, 33, 30, 32), // 32 eco face image
-        ItemTreeNode::item_node(0, 34, 32, 33), // 33 eco check image
-    };
+    static constexpr auto item_tree = PageFrame::page_item_tree(
+        1, std::array{
+               ItemTreeNode::item_node(1, 7, PageFrame::CONTENT, 6), // 6 flickable
+               ItemTreeNode::item_node(3, 8, 6, 7),                  // 7 list
+               ItemTreeNode::item_node(5, 11, 7, 8),                 // 8 quality card
+               ItemTreeNode::item_node(4, 18, 7, 9),                 // 9 turbo card
+               ItemTreeNode::item_node(4, 26, 7, 10),                // 10 eco card
+               ItemTreeNode::item_node(0, 16, 8, 11),                // 11 quality shadow
+               ItemTreeNode::item_node(0, 16, 8, 12),                // 12 quality face
+               ItemTreeNode::item_node(0, 16, 8, 13),                // 13 quality label
+               ItemTreeNode::item_node(2, 16, 8, 14),                // 14 value box
+               ItemTreeNode::item_node(0, 16, 8, 15),                // 15 quality touch area
+               ItemTreeNode::item_node(0, 18, 14, 16),               // 16 value text
+               ItemTreeNode::item_node(0, 18, 14, 17),               // 17 arrow
+               ItemTreeNode::item_node(0, 22, 9, 18),                // 18 turbo shadow
+               ItemTreeNode::item_node(0, 22, 9, 19),                // 19 turbo face
+               ItemTreeNode::item_node(0, 22, 9, 20),                // 20 turbo label
+               ItemTreeNode::item_node(2, 22, 9, 21),                // 21 turbo switch frame
+               ItemTreeNode::item_node(1, 24, 21, 22),               // 22 turbo clip
+               ItemTreeNode::item_node(0, 24, 21, 23),               // 23 turbo touch area
+               ItemTreeNode::item_node(1, 25, 22, 24),               // 24 turbo face image
+               ItemTreeNode::item_node(0, 26, 24, 25),               // 25 turbo check image
+               ItemTreeNode::item_node(0, 30, 10, 26),               // 26 eco shadow
+               ItemTreeNode::item_node(0, 30, 10, 27),               // 27 eco face
+               ItemTreeNode::item_node(0, 30, 10, 28),               // 28 eco label
+               ItemTreeNode::item_node(2, 30, 10, 29),               // 29 eco switch frame
+               ItemTreeNode::item_node(1, 32, 29, 30),               // 30 eco clip
+               ItemTreeNode::item_node(0, 32, 29, 31),               // 31 eco touch area
+               ItemTreeNode::item_node(1, 33, 30, 32),               // 32 eco face image
+               ItemTreeNode::item_node(0, 34, 32, 33),               // 33 eco check image
+           });
     static constexpr auto item_array() {
         return std::array{
-            KORVA_ITEM(SettingsPage, frame.root),
-            KORVA_ITEM(SettingsPage, frame.touch_area),
-            KORVA_ITEM(SettingsPage, frame.header),
-            KORVA_ITEM(SettingsPage, frame.content),
-            KORVA_ITEM(SettingsPage, frame.title),
-            KORVA_ITEM(SettingsPage, frame.separator),
+            KORVA_PAGE_FRAME_ITEMS(SettingsPage, frame),
             KORVA_ITEM(SettingsPage, list_view),
             KORVA_ITEM(SettingsPage, list),
             KORVA_ITEM(SettingsPage, quality.card.root),
@@ -135,9 +127,9 @@ struct SettingsPage {
 
     void setup(const VRc<ItemTreeVTable, SettingsPage>& self);
     LogicalRect item_geometry(std::uint32_t node) const;
+    LayoutInfo layout_info(Orientation orientation) const { return frame.layout_info(orientation); }
 
     // Bindings.
-    LogicalSize page_size() const;
     LogicalLength list_width() const;
     LogicalLength card_width() const;
     LogicalLength list_height() const;

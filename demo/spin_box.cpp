@@ -14,6 +14,8 @@ void SpinBox::init(const VRcMapped<ItemTreeVTable, SpinBox>& self_rc, std::uint3
     link.init(self_rc, tree_index, tree_index_of_first_child);
     card.init(map_part(self_rc, &SpinBox::card), tree_index, tree_index_of_first_child);
     const ComponentInit<SpinBox> install(link.component_weak(), *this);
+    install.bind<&SpinBox::card_width>(card.width);
+    install.set(card.height, LogicalLength(HEIGHT));
     install.bind<&SpinBox::value_string>(value_text.text);
     install.bind<&SpinBox::solve_column>(column_cache);
     install.set(label.color, Color::from_argb_encoded(0xff45556c));
@@ -22,7 +24,7 @@ void SpinBox::init(const VRcMapped<ItemTreeVTable, SpinBox>& self_rc, std::uint3
     install.set(value_text.color, Color::from_argb_encoded(0xff122f7b));
     install.set(value_text.font_size, LogicalLength(30));
     install.set(value_text.horizontal_alignment, TextHorizontalAlignment::Center);
-    install.mark_constant(label.color, label.font_size, label.horizontal_alignment,
+    install.mark_constant(card.height, label.color, label.font_size, label.horizontal_alignment,
                           value_text.color, value_text.font_size, value_text.horizontal_alignment);
 }
 
@@ -54,7 +56,7 @@ LayoutInfo SpinBox::layout_info(Orientation orientation) const {
 
 std::optional<LogicalRect> SpinBox::item_geometry(std::uint32_t node) const {
     const float w = width.get().get();
-    if (std::optional<LogicalRect> card_part = card.item_geometry(node, {w, HEIGHT})) {
+    if (std::optional<LogicalRect> card_part = card.item_geometry(node)) {
         return card_part;
     }
     if (node == link.node_index(COLUMN)) {

@@ -22,7 +22,7 @@
 #include "core/layout/layout_info.h"
 #include "core/layout/orientation.h"
 #include "core/properties/property.h"
-#include "demo/shadow_box_stand_in.h"
+#include "demo/shadow_box.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,7 +34,7 @@ struct SpinBox {
     static constexpr float HEIGHT = 90;
     static constexpr float SPACING = 4;
 
-    ShadowBoxStandIn card;
+    ShadowBox card;
     Empty column;
     SimpleText label;
     SimpleText value_text;
@@ -54,6 +54,7 @@ struct SpinBox {
     LayoutInfo layout_info(Orientation orientation) const;
 
     // Bindings.
+    LogicalLength card_width() const { return width.get(); }
     SharedString value_string() const;
     SharedVector<float> solve_column() const;
 

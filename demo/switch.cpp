@@ -12,6 +12,8 @@ void Switch::init(const VRcMapped<ItemTreeVTable, Switch>& self_rc, std::uint32_
     link.init(self_rc, tree_index, tree_index_of_first_child);
     card.init(map_part(self_rc, &Switch::card), tree_index, tree_index_of_first_child);
     const ComponentInit<Switch> install(link.component_weak(), *this);
+    install.bind<&Switch::card_width>(card.width);
+    install.set(card.height, LogicalLength(HEIGHT));
     install.bind<&Switch::clip_hides_pictures>(clip.clip);
     install.handle<&Switch::toggle>(touch_area.clicked);
     install.set(label.color, Color::from_argb_encoded(0xff473f74));
@@ -23,9 +25,9 @@ void Switch::init(const VRcMapped<ItemTreeVTable, Switch>& self_rc, std::uint32_
     install.set(touch_area.enabled, true);
     install.set(face.source, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_9));
     install.set(check.source, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_10));
-    install.mark_constant(label.color, label.font_size, frame.border_color, frame.border_radius,
-                          frame.border_width, clip.is_visibility_clip, touch_area.enabled,
-                          face.source, check.source);
+    install.mark_constant(card.height, label.color, label.font_size, frame.border_color,
+                          frame.border_radius, frame.border_width, clip.is_visibility_clip,
+                          touch_area.enabled, face.source, check.source);
 }
 
 bool Switch::clip_hides_pictures() const {
@@ -51,7 +53,7 @@ LogicalRect centred(LogicalSize child, LogicalSize parent) {
 
 std::optional<LogicalRect> Switch::item_geometry(std::uint32_t node) const {
     const float w = width.get().get();
-    if (std::optional<LogicalRect> card_part = card.item_geometry(node, {w, HEIGHT})) {
+    if (std::optional<LogicalRect> card_part = card.item_geometry(node)) {
         return card_part;
     }
     if (node == link.node_index(LABEL)) {

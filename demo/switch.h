@@ -28,7 +28,7 @@
 #include "core/layout/layout_info.h"
 #include "core/layout/orientation.h"
 #include "core/properties/property.h"
-#include "demo/shadow_box_stand_in.h"
+#include "demo/shadow_box.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,7 +50,7 @@ struct Switch {
     static constexpr float MARGIN = 13;
     static constexpr float TOUCH_MARGIN = 12;
 
-    ShadowBoxStandIn card;
+    ShadowBox card;
     SimpleText label;
     BasicBorderRectangle frame;
     Clip clip;
@@ -72,6 +72,7 @@ struct Switch {
     LayoutInfo layout_info(Orientation orientation) const;
 
     // Bindings and handlers.
+    LogicalLength card_width() const { return width.get(); }
     bool clip_hides_pictures() const;
     void toggle();
 };

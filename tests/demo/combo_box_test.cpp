@@ -46,12 +46,17 @@ TEST_F(ComboBoxTest, ShowsTheModelRowAtTheCurrentIndex) {
 TEST_F(ComboBoxTest, ThePartsSitOnTheCard) {
     const float card = combo().width.get().get();
     const auto local = [&](std::uint32_t node) { return combo().link.item_rc(node).geometry(); };
-    using test_support::TEXT_HEIGHT;
-    EXPECT_EQ(local(ComboBox::LABEL), (LogicalRect{{13, 13}, {8.0f * 7, TEXT_HEIGHT}}));
+    const auto text_of = [&](const SimpleText& text, std::uint32_t node) {
+        return test_support::measured_text(text, combo().link.item_rc(node));
+    };
+    const LogicalSize label = text_of(combo().label, ComboBox::LABEL);
+    const LogicalSize value = text_of(combo().value_text, ComboBox::VALUE_TEXT);
+    ASSERT_GT(label.width, 0);
+    ASSERT_GT(value.width, 0);
+    EXPECT_EQ(local(ComboBox::LABEL), (LogicalRect{{13, 13}, label}));
     EXPECT_EQ(local(ComboBox::VALUE_BOX), (LogicalRect{{13, 47}, {card - 26, 48}}));
     EXPECT_EQ(local(ComboBox::TOUCH_AREA), (LogicalRect{{0, 0}, {card, 108}}));
-    EXPECT_EQ(local(ComboBox::VALUE_TEXT),
-              (LogicalRect{{12, (48 - TEXT_HEIGHT) / 2}, {8.0f * 4, TEXT_HEIGHT}}));
+    EXPECT_EQ(local(ComboBox::VALUE_TEXT), (LogicalRect{{12, (48 - value.height) / 2}, value}));
     // Image 5 is 20 x 20.
     EXPECT_EQ(local(ComboBox::ARROW), (LogicalRect{{card - 26 - 20 - 13, 14}, {20, 20}}));
 }
@@ -101,6 +106,10 @@ TEST_F(ComboBoxTest, TheListShowsOneEntryPerRowWithSeparatorsBetween) {
         EXPECT_EQ(shown.root.border_bottom_right_radius.get().get(), rows[row].bottom_radius);
         EXPECT_EQ(ItemRc(entry(row), 0).geometry(),
                   (LogicalRect{{0, 58.0f * static_cast<float>(row)}, {192, 58}}));
+        const ItemRc text(entry(row), 1);
+        const LogicalSize natural = test_support::measured_text(shown.text, text);
+        ASSERT_GT(natural.width, 0);
+        EXPECT_EQ(text.geometry(), (LogicalRect{{12, (58 - natural.height) / 2}, natural}));
         EXPECT_EQ(ItemRc(entry(row), 2).geometry(), (LogicalRect{{160, 19}, {20, 20}}));
     }
     for (std::uint32_t line = 0; line < 2; ++line) {

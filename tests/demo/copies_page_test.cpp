@@ -10,9 +10,6 @@
 namespace korva {
 namespace {
 
-using test_support::TEXT_ADVANCE;
-using test_support::TEXT_HEIGHT;
-
 struct FlowCase {
     SubPage page;
     const char* title;
@@ -63,13 +60,21 @@ TEST_P(CopiesPageTest, TheCardAndTheButtonSpreadOverTheContentArea) {
     // Padding 12 at both ends; the space between them is left over.
     EXPECT_EQ(item(6).geometry(), (LogicalRect{{12, 12}, {INNER, 90}}));
     EXPECT_EQ(item(7).geometry(), (LogicalRect{{12, CONTENT - 12 - 66}, {INNER, 66}}));
-    // The card's text column: a 20-pixel label and a 20-pixel value 4 apart, centred.
-    const float column = TEXT_HEIGHT + 4 + TEXT_HEIGHT;
+    // The card's text column: the label over the value, 4 apart, centred.
+    float label = 0;
+    float value = 0;
+    with_page([&](auto& page) {
+        label = test_support::measured_text(page.copies.label, item(11)).height;
+        value = test_support::measured_text(page.copies.value_text, item(12)).height;
+    });
+    ASSERT_GT(label, 0);
+    ASSERT_GT(value, 0);
+    const float column = label + 4 + value;
     EXPECT_EQ(item(8).geometry(), (LogicalRect{{0, 2}, {INNER, 90}}));
     EXPECT_EQ(item(9).geometry(), (LogicalRect{{0, 0}, {INNER, 90}}));
     EXPECT_EQ(item(10).geometry(), (LogicalRect{{0, (90 - column) / 2}, {INNER, column}}));
-    EXPECT_EQ(item(11).geometry(), (LogicalRect{{0, 0}, {INNER, TEXT_HEIGHT}}));
-    EXPECT_EQ(item(12).geometry(), (LogicalRect{{0, TEXT_HEIGHT + 4}, {INNER, TEXT_HEIGHT}}));
+    EXPECT_EQ(item(11).geometry(), (LogicalRect{{0, 0}, {INNER, label}}));
+    EXPECT_EQ(item(12).geometry(), (LogicalRect{{0, label + 4}, {INNER, value}}));
     // The button: its picture overhangs by 3 on the left and 5 on the right; without an icon
     // the caption takes the whole width.
     EXPECT_EQ(item(13).geometry(), (LogicalRect{{-3, 0}, {INNER + 8, 66}}));

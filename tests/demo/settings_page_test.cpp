@@ -11,8 +11,6 @@
 namespace korva {
 namespace {
 
-using test_support::TEXT_HEIGHT;
-
 class SettingsPageTest : public ::testing::Test, public test_support::PageHostFixture {
 protected:
     SettingsPageTest() { show(Pages::Settings); }
@@ -46,20 +44,24 @@ TEST_F(SettingsPageTest, TheCardsStandInAListOfTheirFixedHeights) {
 
 TEST_F(SettingsPageTest, TheFrameShowsTheTitleOverTheContent) {
     EXPECT_EQ(page().frame.title.text.get(), "Settings");
-    const float title_width = test_support::TEXT_ADVANCE * 8;
-    EXPECT_EQ(item(PageFrameStandIn::TITLE).geometry(),
-              (LogicalRect{{12, (45 - TEXT_HEIGHT) / 2}, {title_width, TEXT_HEIGHT}}));
-    EXPECT_EQ(item(PageFrameStandIn::HEADER).geometry(), (LogicalRect{{0, 0}, {P, 45}}));
-    EXPECT_EQ(item(PageFrameStandIn::CONTENT).geometry(), (LogicalRect{{0, 45}, {P, 272 - 45}}));
-    EXPECT_EQ(item(PageFrameStandIn::SEPARATOR).geometry(), (LogicalRect{{0, 44}, {P, 1}}));
+    const LogicalSize title =
+        test_support::measured_text(page().frame.title, item(PageFrame::TITLE));
+    ASSERT_GT(title.width, 0);
+    EXPECT_EQ(item(PageFrame::TITLE).geometry(),
+              (LogicalRect{{12, (45 - title.height) / 2}, title}));
+    EXPECT_EQ(item(PageFrame::HEADER).geometry(), (LogicalRect{{0, 0}, {P, 45}}));
+    EXPECT_EQ(item(PageFrame::CONTENT).geometry(), (LogicalRect{{0, 45}, {P, 272 - 45}}));
+    EXPECT_EQ(item(PageFrame::SEPARATOR).geometry(), (LogicalRect{{0, 44}, {P, 1}}));
 }
 
 TEST_F(SettingsPageTest, TheSwitchPartsSitOnTheirCard) {
     const Switch& turbo = page().turbo;
     const std::uint32_t first = turbo.link.tree_index_of_first_child();
     const auto local = [&](std::uint32_t node) { return item(first + node - 1).geometry(); };
-    EXPECT_EQ(local(Switch::LABEL),
-              (LogicalRect{{13, (74 - TEXT_HEIGHT) / 2}, {8.0f * 10, TEXT_HEIGHT}}));
+    const LogicalSize label =
+        test_support::measured_text(turbo.label, turbo.link.item_rc(Switch::LABEL));
+    ASSERT_GT(label.width, 0);
+    EXPECT_EQ(local(Switch::LABEL), (LogicalRect{{13, (74 - label.height) / 2}, label}));
     EXPECT_EQ(local(Switch::FRAME), (LogicalRect{{CARD - 48 - 13, 13}, {48, 48}}));
     EXPECT_EQ(local(Switch::CLIP), LogicalRect{});
     EXPECT_EQ(local(Switch::TOUCH_AREA), (LogicalRect{{-12, -12}, {72, 72}}));

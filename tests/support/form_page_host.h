@@ -3,8 +3,8 @@
 // area beside it, where the settings page and the four scan and copy pages are conditional
 // children chosen by the printer state as the main window chooses them. The host is built as
 // the main window is, through new_root_component with the panel's globals, in a test window
-// whose renderer measures every text as 8 pixels a byte, 20 pixels high. Frames are drawn
-// with the scene builder, the open popups over the host.
+// whose renderer measures every text in the panel's embedded fonts, as the board draws them.
+// Frames are drawn with the scene builder, the open popups over the host.
 //
 //     0 WindowItem window               0, 0, 480 x 272
 //       1 Rectangle side_bar            0, 0, 48 x 272
@@ -36,7 +36,7 @@
 #include "demo/position_page.h"
 #include "demo/settings_page.h"
 #include "demo/shared_globals.h"
-#include "renderers/software/fonts/bitmap_fonts.h"
+#include "support/page_host.h"
 #include "support/scene_frame.h"
 #include "support/test_platform.h"
 #include "support/test_window_adapter.h"
@@ -50,12 +50,11 @@
 
 namespace korva::test_support {
 
-inline constexpr float TEXT_ADVANCE = 8;
-inline constexpr float TEXT_HEIGHT = 20;
-
-inline LogicalSize measure_text(RenderTextRef text, std::optional<LogicalLength>, TextWrap) {
-    const auto bytes = static_cast<float>(text.vtable()->text(text).as_str().size());
-    return {TEXT_ADVANCE * bytes, TEXT_HEIGHT};
+// The size of a text item on one line in the embedded fonts: where the pages place it.
+template <typename Text>
+LogicalSize measured_text(const Text& text, const ItemRc& text_rc) {
+    return testing::measure_in_embedded_fonts(RenderTextRef::of(text), text_rc, std::nullopt,
+                                              TextWrap::NoWrap);
 }
 
 struct PageHost {
@@ -232,17 +231,11 @@ public:
     // The host's window comes from the test platform, with the text measure. The panel's fonts
     // are registered for drawing, once for the program (the registry never forgets a font).
     static PageHostRc make_host() {
-        static const bool fonts_registered = [] {
-            for (const BitmapFont* font : EMBEDDED_FONTS) {
-                register_bitmap_font(*font);
-            }
-            return true;
-        }();
-        static_cast<void>(fonts_registered);
+        testing::register_embedded_fonts_once();
         installed_test_platform()->create_window_adapter = [] {
             Rc<WindowAdapter> adapter = testing::make_test_window_adapter();
             testing::TestRenderer& renderer = testing::test_renderer(adapter);
-            renderer.measure = &measure_text;
+            renderer.measure_item = &testing::measure_in_embedded_fonts;
             // Keeps no journal of freed components, whose growth would count as the pages'.
             renderer.journal = nullptr;
             return WindowAdapterResult(std::move(adapter));
