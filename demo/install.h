@@ -3,20 +3,13 @@
 // callbacks, and the one-second timer of the print simulation.
 #pragma once
 
-#include "core/properties/callback.h"
-#include "demo/printer_queue.h"
-#include "demo/printer_state.h"
+#include "core/graphics/color.h"
+#include "demo/ink_level.h"
+#include "demo/main_window.h"
 
 #include <array>
 
 namespace korva {
-
-// What installation works on: the globals and the quit callback of one main window.
-struct PrinterGlobals {
-    PrinterQueue& queue;
-    PrinterState& state;
-    Callback<>& quit;
-};
 
 // The ink levels installation sets: cyan, magenta, yellow and black.
 inline constexpr std::array<InkLevel, 4> INSTALLED_INK_LEVELS{{
@@ -26,6 +19,6 @@ inline constexpr std::array<InkLevel, 4> INSTALLED_INK_LEVELS{{
     {Color::from_rgb_u8(0, 0, 0), 0.8f},
 }};
 
-void install(const PrinterGlobals& globals);
+void install(const MainWindow& main_window);
 
 } // namespace korva
