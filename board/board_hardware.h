@@ -8,6 +8,8 @@
 #pragma once
 
 #include "core/base/result.h"
+#include "renderers/software/physical_region.h"
+#include "renderers/software/rgb565_pixel.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,12 +60,12 @@ public:
     virtual void bring_up() = 0;
 
     // Display controller.
-    virtual std::span<std::uint16_t> frame_buffer(FrameBuffer which) = 0;
+    virtual std::span<Rgb565Pixel> frame_buffer(FrameBuffer which) = 0;
     // True while a buffer change requested by show_at_vertical_blanking has not happened yet;
     // until then the previously shown buffer may still be scanned out.
     virtual bool reload_pending() = 0;
     // Makes the display controller show these pixels from the next vertical blanking on.
-    virtual void show_at_vertical_blanking(std::span<const std::uint16_t> frame) = 0;
+    virtual void show_at_vertical_blanking(std::span<const Rgb565Pixel> frame) = 0;
 
     // Touch controller: the number of touch points, and the first of them.
     virtual Result<std::uint8_t, BusError> detect_touch() = 0;
@@ -79,6 +81,11 @@ public:
 
     // Writes one text record to the debug channel.
     virtual void write_debug_record(std::string_view record) = 0;
+
+    // The event loop finished a pass; `drawn` is the region of the frame it rendered in this
+    // pass, if it rendered one. The discovery board has nothing to do here; the simulator
+    // moves its clock on, plays its script and counts frames.
+    virtual void pass_finished(const PhysicalRegion* drawn) { (void)drawn; }
 
 protected:
     BoardHardware() = default;

@@ -19,6 +19,14 @@ void ScriptRecorder::record_pass(uint64_t now_ms, TouchSample finger) {
     last_ = finger;
 }
 
+void ScriptRecorder::record_screenshot(uint64_t now_ms, std::string_view file) {
+    if (!started_) {
+        started_ = true;
+        last_change_ms_ = now_ms;
+    }
+    add(now_ms, {.kind = ScriptCommand::Kind::Screenshot, .text = std::pmr::string(file)});
+}
+
 void ScriptRecorder::add(uint64_t now_ms, ScriptCommand command) {
     if (now_ms > last_change_ms_) {
         script_.push_back({.kind = ScriptCommand::Kind::Wait, .ms = now_ms - last_change_ms_});

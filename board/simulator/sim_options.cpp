@@ -84,10 +84,10 @@ Result<SimOptions, std::string> parse_sim_options(std::span<const std::string_vi
             if (!file || file->empty()) {
                 return missing("a file name");
             }
-            std::string& target = flag == "--script"       ? options.script
-                                  : flag == "--stats-json" ? options.stats_json
-                                                           : options.record;
-            target = std::string(*file);
+            std::string_view* target = flag == "--script"       ? &options.script
+                                       : flag == "--stats-json" ? &options.stats_json
+                                                                : &options.record;
+            *target = *file;
         } else if (flag == "--stats") {
             options.stats = true;
         } else if (flag == "--show-dirty") {

@@ -21,11 +21,12 @@ struct SimOptions {
     Mode mode = Mode::Auto;
     uint32_t zoom = 2;
     uint32_t pass_ms = 10;
-    std::string script;             // touch script to play (headless)
+    // File names point into the command line, which outlives the run.
+    std::string_view script;        // touch script to play (headless)
     std::optional<uint64_t> run_ms; // stop after this much virtual time
     bool stats = false;             // print the figures at the end
-    std::string stats_json;         // write the figures as one JSON object
-    std::string record;             // write the session as a touch script
+    std::string_view stats_json;    // write the figures as one JSON object
+    std::string_view record;        // write the session as a touch script
     bool show_dirty = false;        // outline each frame's redrawn region in the window
     bool help = false;
 };

@@ -83,7 +83,7 @@ bool parse_arguments(std::string_view arguments, ScriptCommand& command) {
         return arguments.empty();
     case ScriptCommand::Kind::Screenshot:
     case ScriptCommand::Kind::ExpectLog:
-        command.text = std::string(arguments);
+        command.text = std::pmr::string(arguments);
         return !arguments.empty();
     }
     return false;
@@ -181,10 +181,10 @@ std::string format_touch_script(const TouchScript& script) {
             text += "tap " + point();
             break;
         case ScriptCommand::Kind::Screenshot:
-            text += "screenshot " + command.text;
+            text.append("screenshot ").append(command.text);
             break;
         case ScriptCommand::Kind::ExpectLog:
-            text += "expect-log " + command.text;
+            text.append("expect-log ").append(command.text);
             break;
         }
         text += '\n';

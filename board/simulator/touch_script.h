@@ -12,6 +12,7 @@
 #include "core/base/result.h"
 
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,8 @@ struct ScriptCommand {
     uint32_t line = 0; // 1-based line of the script, for messages
     int32_t x = 0;     // press, move, tap
     int32_t y = 0;
-    uint64_t ms = 0;  // wait
-    std::string text; // screenshot file, expected log text
+    uint64_t ms = 0;       // wait
+    std::pmr::string text; // screenshot file, expected log text
 
     bool operator==(const ScriptCommand&) const = default;
 };
@@ -38,7 +39,8 @@ struct ScriptError {
     bool operator==(const ScriptError&) const = default;
 };
 
-using TouchScript = std::vector<ScriptCommand>;
+// In the simulator's host memory (host_memory.h), so that a script outlives the board's start-up.
+using TouchScript = std::pmr::vector<ScriptCommand>;
 
 // Reads a whole script. Besides the syntax it checks that the finger's story makes sense: a
 // `move` or `release` needs the finger down, a `press` or `tap` needs it up.

@@ -18,7 +18,7 @@ std::uint32_t bus_address(const void* pointer) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-bool inside_external_ram(std::span<const std::uint16_t> block, std::uintptr_t window) {
+bool inside_external_ram(std::span<const Rgb565Pixel> block, std::uintptr_t window) {
     const auto start = reinterpret_cast<std::uintptr_t>(block.data());
     return start >= window && start + block.size_bytes() <= window + HYPERRAM_BYTES;
 }
@@ -68,7 +68,7 @@ void DiscoveryBoard::bring_up() {
     touch_.emplace(*touch_bus_, FT5336_ADDRESS);
 }
 
-std::span<std::uint16_t> DiscoveryBoard::frame_buffer(FrameBuffer which) {
+std::span<Rgb565Pixel> DiscoveryBoard::frame_buffer(FrameBuffer which) {
     switch (which) {
     case FrameBuffer::First:
         return memory_.fb1;
@@ -82,7 +82,7 @@ bool DiscoveryBoard::reload_pending() {
     return stm32h735g_dk::reload_pending(mmio_);
 }
 
-void DiscoveryBoard::show_at_vertical_blanking(std::span<const std::uint16_t> frame) {
+void DiscoveryBoard::show_at_vertical_blanking(std::span<const Rgb565Pixel> frame) {
     stm32h735g_dk::show_at_vertical_blanking(mmio_, bus_address(frame.data()));
 }
 

@@ -20,8 +20,8 @@ namespace korva::stm32h735g_dk {
 // Where the board's fixed memory blocks are. The firmware takes them from its linker script.
 struct BoardMemory {
     std::span<std::byte> heap;
-    std::span<std::uint16_t> fb1;
-    std::span<std::uint16_t> fb2;
+    std::span<Rgb565Pixel> fb1;
+    std::span<Rgb565Pixel> fb2;
     // Where the asset image goes in external RAM; the image is this long and starts at offset 0
     // of the flash.
     std::span<std::uint8_t> assets;
@@ -37,9 +37,9 @@ public:
     std::span<std::byte> heap_block() override { return memory_.heap; }
     void bring_up() override;
 
-    std::span<std::uint16_t> frame_buffer(FrameBuffer which) override;
+    std::span<Rgb565Pixel> frame_buffer(FrameBuffer which) override;
     bool reload_pending() override;
-    void show_at_vertical_blanking(std::span<const std::uint16_t> frame) override;
+    void show_at_vertical_blanking(std::span<const Rgb565Pixel> frame) override;
 
     Result<std::uint8_t, BusError> detect_touch() override;
     Result<TouchPoint, BusError> get_touch() override;

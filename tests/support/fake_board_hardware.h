@@ -19,11 +19,11 @@ public:
     std::span<std::byte> heap_block() override { return heap; }
     void bring_up() override { ++bring_ups; }
 
-    std::span<std::uint16_t> frame_buffer(FrameBuffer which) override {
+    std::span<Rgb565Pixel> frame_buffer(FrameBuffer which) override {
         return which == FrameBuffer::First ? std::span(fb1) : std::span(fb2);
     }
     bool reload_pending() override { return pending_reloads > 0 && pending_reloads--; }
-    void show_at_vertical_blanking(std::span<const std::uint16_t> frame) override {
+    void show_at_vertical_blanking(std::span<const Rgb565Pixel> frame) override {
         shown.push_back(frame.data());
     }
 
@@ -35,11 +35,11 @@ public:
     void write_debug_record(std::string_view record) override { records.emplace_back(record); }
 
     std::vector<std::byte> heap = std::vector<std::byte>(64 * 1024);
-    std::vector<std::uint16_t> fb1 = std::vector<std::uint16_t>(FRAME_BUFFER_PIXELS);
-    std::vector<std::uint16_t> fb2 = std::vector<std::uint16_t>(FRAME_BUFFER_PIXELS);
+    std::vector<Rgb565Pixel> fb1 = std::vector<Rgb565Pixel>(FRAME_BUFFER_PIXELS);
+    std::vector<Rgb565Pixel> fb2 = std::vector<Rgb565Pixel>(FRAME_BUFFER_PIXELS);
     int bring_ups = 0;
     int pending_reloads = 0; // reload_pending answers true this many times
-    std::vector<const std::uint16_t*> shown;
+    std::vector<const Rgb565Pixel*> shown;
     std::uint8_t touch_points = 0;
     TouchPoint touch;
     std::uint32_t counter = 0;

@@ -7,6 +7,10 @@
 namespace korva::test_support {
 namespace {
 
+using sim::read_png_rgb565;
+using sim::Rgb565Image;
+using sim::write_png_rgb565;
+
 bool update_requested() {
     const char* value = std::getenv("KORVA_UPDATE_GOLDEN");
     return value != nullptr && std::string_view(value) == "1";

@@ -4,8 +4,8 @@
 // pixels dimmed, different ones red) are written under the build folder's golden-failures/.
 #pragma once
 
+#include "board/simulator/png_rgb565.h"
 #include "renderers/software/target_pixel_slice.h"
-#include "support/png_rgb565.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

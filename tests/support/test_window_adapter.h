@@ -1,11 +1,11 @@
 // A window adapter for host tests: it records the redraw requests, sizes, positions,
 // visibility and window properties the window hands it, and owns a TestRenderer that records
-// what the window and the item tree ask of the renderer. The renderer can measure texts with a
-// function the test sets, and keeps an item cache of its own (cache_item), which it forgets for
-// a component when the item tree frees the component's graphics resources, as a partial
-// renderer does. When asked to, the adapter also offers an internal interface, which writes the
-// components coming and going and the focus moving into the adapter's journal, where the
-// renderer writes the components it frees.
+// what the window and the item tree ask of the renderer. The renderer can measure texts with
+// functions the test sets (or a real renderer's text operations), and keeps an item cache of its
+// own (cache_item), which it forgets for a component when the item tree frees the component's
+// graphics resources, as a partial renderer does. When asked to, the adapter also offers an
+// internal interface, which writes the components coming and going and the focus moving into the
+// adapter's journal, where the renderer writes the components it frees.
 //
 // Windows need the runtime context, so making the adapter installs the test platform unless a
 // platform is installed already.
@@ -56,6 +56,12 @@ struct TestRenderer {
                            TextWrap wrap) = nullptr;
     std::optional<TextContentWidths> (*content_widths)(RenderTextRef text) = nullptr;
     LogicalSize (*measure_char)(RenderTextRef text, char32_t character) = nullptr;
+    // Or a renderer's own text operations, with their slots' signatures; they win when set.
+    decltype(RendererVTable::text_size) text_size_operation = nullptr;
+    decltype(RendererVTable::text_content_widths) text_content_widths_operation = nullptr;
+    decltype(RendererVTable::char_size) char_size_operation = nullptr;
+    // What the scale_factor slot answers.
+    std::optional<ScaleFactor> scale;
 
     // Gives the item an entry, as drawing it would.
     void cache_item(const ItemRc& item) {
@@ -68,16 +74,27 @@ struct TestRenderer {
         cached_items.insert(self.as_ptr());
     }
 
-    LogicalSize text_size(RenderTextRef text, const ItemRc&, std::optional<LogicalLength> max_width,
-                          TextWrap wrap) {
+    LogicalSize text_size(RenderTextRef text, const ItemRc& text_rc,
+                          std::optional<LogicalLength> max_width, TextWrap wrap) {
+        if (text_size_operation != nullptr) {
+            return text_size_operation(RendererRef::of(*this), text, text_rc, max_width, wrap);
+        }
         return measure != nullptr ? measure(text, max_width, wrap) : LogicalSize{};
     }
-    std::optional<TextContentWidths> text_content_widths(RenderTextRef text, const ItemRc&) {
+    std::optional<TextContentWidths> text_content_widths(RenderTextRef text,
+                                                         const ItemRc& text_rc) {
+        if (text_content_widths_operation != nullptr) {
+            return text_content_widths_operation(RendererRef::of(*this), text, text_rc);
+        }
         return content_widths != nullptr ? content_widths(text) : std::nullopt;
     }
-    LogicalSize char_size(RenderTextRef text, const ItemRc&, char32_t character) {
+    LogicalSize char_size(RenderTextRef text, const ItemRc& text_rc, char32_t character) {
+        if (char_size_operation != nullptr) {
+            return char_size_operation(RendererRef::of(*this), text, text_rc, character);
+        }
         return measure_char != nullptr ? measure_char(text, character) : LogicalSize{};
     }
+    std::optional<ScaleFactor> scale_factor() const { return scale; }
     Result<Ok, PlatformError> free_graphics_resources(VRef<ItemTreeVTable>, const void* base,
                                                       std::span<const VOffset<ItemVTable>> items) {
         ++freed_components;

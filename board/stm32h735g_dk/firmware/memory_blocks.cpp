@@ -3,8 +3,8 @@
 // Placed by the linker script: the frame buffers at the start of external RAM, the asset
 // section right after them (its image sits at offset 0 of the external flash).
 extern "C" {
-extern std::uint16_t FB1[];
-extern std::uint16_t FB2[];
+extern korva::Rgb565Pixel FB1[];
+extern korva::Rgb565Pixel FB2[];
 extern std::uint8_t __assets_start[];
 extern std::uint8_t __assets_end[];
 }

@@ -47,6 +47,13 @@ public:
         return value;
     }
 
+    // Every value goes and every key is free again; the storage is kept for the next values.
+    void clear() {
+        slots_.clear();
+        free_head_ = no_key;
+        occupied_ = 0;
+    }
+
     T& operator[](Key key) { return *occupied_slot(key).value; }
     const T& operator[](Key key) const {
         return *const_cast<SlotStore*>(this)->occupied_slot(key).value;

@@ -11,14 +11,17 @@ namespace detail {
 
 void* take_dependency_cell_from_new_block() {
     DependencyCellPool& pool = DEPENDENCY_CELL_POOL;
-    auto* block = static_cast<std::byte*>(
-        heap_allocate(DEPENDENCY_CELL_SIZE * DEPENDENCY_CELLS_PER_BLOCK, alignof(void*)));
+    void* block = heap_allocate(sizeof(void*) + DEPENDENCY_CELL_SIZE * DEPENDENCY_CELLS_PER_BLOCK,
+                                alignof(void*));
+    *static_cast<void**>(block) = pool.last_block;
+    pool.last_block = block;
     ++pool.blocks;
+    std::byte* cells = static_cast<std::byte*>(block) + sizeof(void*);
     // The first cell is taken; the others go onto the list in address order.
     for (std::size_t i = DEPENDENCY_CELLS_PER_BLOCK - 1; i > 0; --i) {
-        give_back_dependency_cell(block + i * DEPENDENCY_CELL_SIZE);
+        give_back_dependency_cell(cells + i * DEPENDENCY_CELL_SIZE);
     }
-    return block;
+    return cells;
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -6,7 +6,9 @@
 // Cells are carved from heap blocks of DEPENDENCY_CELLS_PER_BLOCK cells, so a cell carries no
 // allocator header of its own; blocks never go back to the heap, so the pool holds as many cells
 // as were ever recorded at once. The blocks are allocated through the heap seam and count in
-// its figures; the pool reports how many of their cells are free.
+// its figures; the pool reports how many of their cells are free. Each block begins with a link
+// to the block carved before it, which keeps every block reachable from the pool: a leak checker
+// does not follow the links of the free list, because free cells are poisoned.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +37,8 @@ struct DependencyCellPool {
     FreeDependencyCell* free = nullptr;
     std::size_t blocks = 0;
     std::size_t free_cells = 0;
+    // The newest block; each block's first word points at the one carved before.
+    void* last_block = nullptr;
 };
 
 inline constinit DependencyCellPool DEPENDENCY_CELL_POOL;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/text/glyph.h"
-#include "core/text/index_range.h"
+#include "core/text/text_range.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +15,8 @@
 namespace korva {
 
 struct GlyphCluster {
-    IndexRange byte_range;
-    IndexRange glyph_range;
+    TextRange byte_range;
+    TextRange glyph_range;
     // The sum of the glyphs' advances, saturated at the i16 range.
     std::int16_t width = 0;
     bool is_whitespace = false;

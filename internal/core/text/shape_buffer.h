@@ -7,8 +7,8 @@
 #pragma once
 
 #include "core/text/glyph.h"
-#include "core/text/index_range.h"
 #include "core/text/text_layout.h"
+#include "core/text/text_range.h"
 
 #include <span>
 #include <string_view>
@@ -18,8 +18,8 @@ namespace korva {
 
 // A piece of the text shaped in one go: its bytes and the glyphs they gave.
 struct TextRun {
-    IndexRange byte_range;
-    IndexRange glyph_range;
+    TextRange byte_range;
+    TextRange glyph_range;
 
     friend constexpr bool operator==(TextRun, TextRun) = default;
 };

@@ -5,8 +5,8 @@
 
 #include "core/text/glyph.h"
 #include "core/text/glyph_cluster.h"
-#include "core/text/index_range.h"
 #include "core/text/line_break_iterator.h"
+#include "core/text/text_range.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +17,8 @@
 namespace korva {
 
 struct TextFragment {
-    IndexRange byte_range;
-    IndexRange glyph_range;
+    TextRange byte_range;
+    TextRange glyph_range;
     // Up to the end of the last non-whitespace cluster.
     std::int16_t width = 0;
     // The whitespace after that, line separators included.

@@ -18,10 +18,11 @@ CursorBand TextLayout::cursor_band() const {
 }
 
 PhysicalSizeI16 TextLayout::text_size(std::string_view text, std::optional<std::int16_t> max_width,
-                                      TextWrap wrap) const {
+                                      TextWrap wrap, std::optional<std::size_t> max_lines) const {
     const ShapeBuffer shaped(*this, text);
-    TextLineBreaker breaker(text, shaped.glyphs(),
-                            LineBreakOptions{.available_width = max_width, .wrap = wrap});
+    TextLineBreaker breaker(
+        text, shaped.glyphs(),
+        LineBreakOptions{.available_width = max_width, .wrap = wrap, .max_lines = max_lines});
     std::int16_t width = 0;
     std::int16_t line_count = 0;
     while (const std::optional<TextLine> line = breaker.next()) {

@@ -6,6 +6,7 @@
 #include "core/rendering/item_enums.h"
 #include "core/text/text_font.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -47,10 +48,11 @@ public:
     std::int16_t half_leading() const;
     CursorBand cursor_band() const;
 
-    // The widest line and the height of all lines. Without a maximum width, or with wrapping
-    // off, lines end only at line breaks.
+    // The widest line and the height of all lines, or of the first max_lines of them. Without a
+    // maximum width, or with wrapping off, lines end only at line breaks.
     PhysicalSizeI16 text_size(std::string_view text, std::optional<std::int16_t> max_width,
-                              TextWrap wrap) const;
+                              TextWrap wrap,
+                              std::optional<std::size_t> max_lines = std::nullopt) const;
     ContentWidths content_widths(std::string_view text) const;
 
 private:

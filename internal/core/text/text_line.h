@@ -3,8 +3,8 @@
 // the line is aligned.
 #pragma once
 
-#include "core/text/index_range.h"
 #include "core/text/text_fragment_iterator.h"
+#include "core/text/text_range.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +12,8 @@
 namespace korva {
 
 struct TextLine {
-    IndexRange byte_range;
-    IndexRange glyph_range;
+    TextRange byte_range;
+    TextRange glyph_range;
     std::int16_t text_width = 0;
     std::int16_t trailing_whitespace_width = 0;
     std::size_t trailing_whitespace_bytes = 0;

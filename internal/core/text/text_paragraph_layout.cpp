@@ -96,7 +96,7 @@ std::int16_t elide(LaidOutLine& laid_out, Glyph ellipsis, std::int16_t max_width
 }
 
 std::optional<SelectionExtent> selection_extent(std::span<const Glyph> glyphs,
-                                                IndexRange selection) {
+                                                TextRange selection) {
     std::optional<SelectionExtent> extent;
     std::int16_t x = 0;
     for (const Glyph& glyph : glyphs) {
@@ -149,7 +149,7 @@ std::size_t TextParagraphLayout::max_lines_that_fit(std::int16_t line_height) co
 }
 
 std::int16_t TextParagraphLayout::layout_lines_with(LineVisitor on_line,
-                                                    std::optional<IndexRange> selection) const {
+                                                    std::optional<TextRange> selection) const {
     const std::optional<Glyph> ellipsis = ellipsis_glyph(*this);
     const ShapeBuffer shaped(layout, text);
     const std::span<const Glyph> glyphs = shaped.glyphs();

@@ -7,9 +7,9 @@
 #include "core/geometry/lengths.h"
 #include "core/rendering/item_enums.h"
 #include "core/text/glyph.h"
-#include "core/text/index_range.h"
 #include "core/text/text_layout.h"
 #include "core/text/text_line.h"
+#include "core/text/text_range.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -76,10 +76,10 @@ struct TextParagraphLayout {
     // line that holds selected glyphs says where they are.
     template <typename OnLine>
     std::int16_t layout_lines(OnLine&& on_line,
-                              std::optional<IndexRange> selection = std::nullopt) const {
+                              std::optional<TextRange> selection = std::nullopt) const {
         return layout_lines_with(LineVisitor(on_line), selection);
     }
-    std::int16_t layout_lines_with(LineVisitor on_line, std::optional<IndexRange> selection) const;
+    std::int16_t layout_lines_with(LineVisitor on_line, std::optional<TextRange> selection) const;
 
     // How many lines of the given height the box holds; all of them if the height is not
     // positive.

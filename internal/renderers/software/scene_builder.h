@@ -4,8 +4,8 @@
 // the frame's region. Nothing is retained between commands.
 //
 // It needs no window: render_component_to_buffer draws a component's item tree into any
-// buffer. Text is not drawn yet: draw_text and draw_string are the place where the bitmap
-// fonts' glyph commands go, and draw nothing until then.
+// buffer. Texts are drawn glyph by glyph from the registered bitmap fonts, one alpha-map
+// texture command per glyph.
 #pragma once
 
 #include "core/geometry/lengths.h"
@@ -15,6 +15,8 @@
 #include "core/item_tree/item_rc.h"
 #include "core/item_tree/item_tree_vtable.h"
 #include "core/rendering/item_renderer.h"
+#include "core/text/text_paragraph_layout.h"
+#include "renderers/software/fonts/pixel_font.h"
 #include "renderers/software/frame_geometry.h"
 #include "renderers/software/physical_region.h"
 #include "renderers/software/render_state.h"
@@ -62,8 +64,9 @@ public:
     // The window's background is filled when the frame starts.
     void draw_window_background(RenderRectangleRef, const ItemRc&, LogicalSize) {}
     void draw_image(RenderImageRef item, const ItemRc& self_rc, LogicalSize size);
-    // Glyphs come with the bitmap fonts; until then a text draws nothing.
-    void draw_text(RenderTextRef, const ItemRc&, LogicalSize) {}
+    // Laid out in the item's box with its alignment, wrapping, eliding and line limit, and
+    // clipped to the item.
+    void draw_text(RenderTextRef item, const ItemRc& self_rc, LogicalSize size);
     void draw_text_input(const TextInput&, const ItemRc&, LogicalSize) {}
     void draw_box_shadow(const BoxShadow&, const ItemRc&, LogicalSize) {}
     RenderingResult visit_opacity(const Opacity& item, const ItemRc& self_rc, LogicalSize size);
@@ -87,8 +90,8 @@ public:
     float scale_factor() { return frame_.scale_factor.get(); }
     // Premultiplied pixels from the source, one per physical pixel, at the current origin.
     void draw_cached_pixmap(const ItemRc& item, CachedPixmapSource source);
-    // Glyphs come with the bitmap fonts; until then a string draws nothing.
-    void draw_string(std::string_view, const FontRequest&, Color) {}
+    // On lines from the current origin, unwrapped, within the current clip.
+    void draw_string(std::string_view text, const FontRequest& font, Color color);
     // At one image pixel per physical pixel, at the current origin.
     void draw_image_direct(const Image& image);
     // Drawn when the bounding rectangle overlaps the clip; computing it records no dependency.
@@ -100,14 +103,21 @@ public:
     void draw_image_impl(const ImageInner& image, const FitResult& fit, Color colorize);
 
 private:
-    // A rectangle of the current item, in buffer pixels.
+    // A rectangle of the current item, in the window's physical pixels and in buffer pixels.
+    PhysicalRect physical_window_rect(const LogicalRect& rect) const;
     PhysicalRect physical_geometry(const LogicalRect& rect) const;
     // The clip in whole buffer pixels; beyond 16 bits is fatal.
     PhysicalRectI16 physical_clip() const;
     // The state's opacity as 0 to 255.
     std::uint8_t alpha_byte() const;
+    // A text's colour with the state's opacity.
+    Color text_color(Color color) const;
     // Draws args at geometry (buffer pixels) with the state's clip and opacity.
     void process_rectangle(const PhysicalRect& geometry, DrawRectangleArgs args);
+    // Draws the glyphs of a paragraph laid out with origin (buffer pixels before the rotation)
+    // as its box's corner, within clip (buffer pixels).
+    void draw_paragraph(const TextParagraphLayout& paragraph, const PixelFont& font,
+                        PhysicalPointI16 origin, const PhysicalRectI16& clip, Color color);
     // Pixels of an image lying at a rectangle of its source grid.
     struct ImageTexture;
     // Draws the part of texture inside requested (the fitted part of the source grid), each

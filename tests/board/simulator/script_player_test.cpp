@@ -12,10 +12,10 @@ struct RecordedActions final : ScriptActions {
     std::vector<std::string> done;
     uint64_t now = 0;
     void screenshot(const ScriptCommand& command) override {
-        done.push_back(std::to_string(now) + " screenshot " + command.text);
+        done.push_back(std::to_string(now) + " screenshot " + std::string(command.text));
     }
     void expect_log(const ScriptCommand& command) override {
-        done.push_back(std::to_string(now) + " expect-log " + command.text);
+        done.push_back(std::to_string(now) + " expect-log " + std::string(command.text));
     }
 };
 

@@ -19,8 +19,8 @@ using test_support::FakeTouchBus;
 
 // The frame buffers are only ever passed to the display controller by address during
 // bring-up, so their spans can name the board's addresses on the host too.
-std::span<std::uint16_t> at_board_address(std::uint32_t address) {
-    return {reinterpret_cast<std::uint16_t*>(std::uintptr_t{address}), FRAME_BUFFER_PIXELS};
+std::span<Rgb565Pixel> at_board_address(std::uint32_t address) {
+    return {reinterpret_cast<Rgb565Pixel*>(std::uintptr_t{address}), FRAME_BUFFER_PIXELS};
 }
 
 std::vector<std::uint8_t> asset_image() {
@@ -152,7 +152,7 @@ TEST_F(DiscoveryBoardDeathTest, TouchBeforeBringUpIsFatal) {
 }
 
 TEST_F(DiscoveryBoardDeathTest, AFrameBufferOutsideTheExternalRamIsFatal) {
-    std::vector<std::uint16_t> host_buffer(FRAME_BUFFER_PIXELS);
+    std::vector<Rgb565Pixel> host_buffer(FRAME_BUFFER_PIXELS);
     memory.fb2 = host_buffer;
     DiscoveryBoard misplaced(regs, debug, memory);
     EXPECT_DEATH(misplaced.bring_up(),

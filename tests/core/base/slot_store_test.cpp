@@ -69,6 +69,22 @@ TEST(SlotStoreTest, RemovingMovesTheValueOutAndTheStoreDestroysTheRest) {
     EXPECT_EQ(live, 0);
 }
 
+TEST(SlotStoreTest, ClearingDestroysEveryValueAndStartsTheKeysAgain) {
+    int live = 0;
+    SlotStore<Tracked> store;
+    store.insert(Tracked(1, live));
+    const auto freed = store.insert(Tracked(2, live));
+    store.insert(Tracked(3, live));
+    store.remove(freed);
+    store.clear();
+    EXPECT_EQ(live, 0);
+    EXPECT_TRUE(store.empty());
+    EXPECT_FALSE(store.contains(0));
+    // The freed key was forgotten with the rest.
+    EXPECT_EQ(store.insert(Tracked(4, live)), 0u);
+    EXPECT_EQ(store.key_count(), 1u);
+}
+
 TEST(SlotStoreTest, GrowingKeepsTheValues) {
     SlotStore<int> store;
     for (int i = 0; i < 100; ++i) {

@@ -42,7 +42,7 @@ TEST(GlyphClusterTest, StartsAtTheGivenGlyph) {
     GlyphClusterIterator iterator("ab", glyphs, 1);
     const std::optional<GlyphCluster> cluster = iterator.next();
     ASSERT_TRUE(cluster);
-    EXPECT_EQ(cluster->byte_range, (IndexRange{1, 2}));
+    EXPECT_EQ(cluster->byte_range, (TextRange{1, 2}));
     EXPECT_FALSE(iterator.next());
 }
 

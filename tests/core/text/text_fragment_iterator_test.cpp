@@ -104,8 +104,8 @@ TEST(TextFragmentIteratorTest, StartsAtTheGivenGlyph) {
     TextFragmentIterator fragments(text, shaped.glyphs(), FragmentMode::Words, 1);
     const std::optional<TextFragment> fragment = fragments.next();
     ASSERT_TRUE(fragment);
-    EXPECT_EQ(fragment->byte_range, (IndexRange{1, 4}));
-    EXPECT_EQ(fragment->glyph_range, (IndexRange{1, 4}));
+    EXPECT_EQ(fragment->byte_range, (TextRange{1, 4}));
+    EXPECT_EQ(fragment->glyph_range, (TextRange{1, 4}));
     EXPECT_EQ(fragment->width, 2 * W);
 }
 

@@ -53,6 +53,7 @@ struct SizeCase {
     std::optional<std::int16_t> max_width;
     TextWrap wrap;
     PhysicalSizeI16 size;
+    std::optional<std::size_t> max_lines = std::nullopt;
 };
 
 class TextSizeTest : public ::testing::TestWithParam<SizeCase> {};
@@ -60,8 +61,8 @@ class TextSizeTest : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(TextSizeTest, TheWidestLineAndAllLinesHigh) {
     const MonospaceFont font;
     const TextLayout layout(TextFont::of(font));
-    EXPECT_EQ(layout.text_size(GetParam().text, GetParam().max_width, GetParam().wrap),
-              GetParam().size);
+    const SizeCase& c = GetParam();
+    EXPECT_EQ(layout.text_size(c.text, c.max_width, c.wrap, c.max_lines), c.size);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"TrailingSpacesDoNotCount", "ab   ", std::nullopt, TextWrap::NoWrap, {2 * W, H}},
         SizeCase{"Wrapped", "aa bb cc", 5 * W, TextWrap::WordWrap, {5 * W, 2 * H}},
         SizeCase{"NotWrappedDespiteAWidth", "aa bb cc", 5 * W, TextWrap::NoWrap, {8 * W, H}},
-        SizeCase{"CharWrapped", "abcde", 2 * W, TextWrap::CharWrap, {2 * W, 3 * H}}),
+        SizeCase{"CharWrapped", "abcde", 2 * W, TextWrap::CharWrap, {2 * W, 3 * H}},
+        SizeCase{
+            "OnlyTheLinesAllowed", "a\nbbb\ncc", std::nullopt, TextWrap::NoWrap, {3 * W, 2 * H}, 2},
+        SizeCase{"WrappedUpToTheLimit", "aa bb cc", 2 * W, TextWrap::WordWrap, {2 * W, H}, 1}),
     [](const auto& test) { return test.param.name; });
 
 TEST(TextLayoutTest, ContentWidthsAreTheWidestWordAndTheWidestLine) {

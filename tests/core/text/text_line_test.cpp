@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::int16_t MAX = std::numeric_limits<std::int16_t>::max();
 
-TextFragment fragment(IndexRange bytes, std::int16_t width, std::int16_t trailing_width,
+TextFragment fragment(TextRange bytes, std::int16_t width, std::int16_t trailing_width,
                       std::size_t trailing_bytes) {
     return TextFragment{bytes, bytes, width, trailing_width, trailing_bytes, false};
 }

@@ -309,7 +309,7 @@ TEST(TextParagraphLayoutTest, SelectionReportsTheSelectedGlyphsPerLine) {
                                         .wrap = TextWrap::WordWrap};
     std::vector<std::optional<SelectionExtent>> selections;
     paragraph.layout_lines([&](const LaidOutLine& line) { selections.push_back(line.selection); },
-                           IndexRange{2, 5});
+                           TextRange{2, 5});
     // "c " on the first line, "d" on the second.
     const std::vector<std::optional<SelectionExtent>> expected = {SelectionExtent{2 * W, 2 * W},
                                                                   SelectionExtent{0, W}};

@@ -7,13 +7,16 @@
 #include "core/items/rectangle.h"
 #include "renderers/software/scene_builder.h"
 #include "support/gallery_scene.h"
+#include "support/hand_made_bitmap_font.h"
 #include "support/scene_frame.h"
+#include "support/text_scene.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <string_view>
 #include <vector>
 
 namespace korva {
@@ -446,6 +449,165 @@ TEST(SceneBuilderTest, AFrameAllocatesOnlyItsStateStack) {
     const AllocationCounter counter;
     render_frame(scene, frame);
     EXPECT_EQ(counter.allocations(), 1u);
+    EXPECT_GT(painted_area(frame, page).count, 0u);
+}
+
+// Texts in the hand-made font, which has "A" (a 3 x 5 bitmap from 1 pixel right of the pen,
+// its bottom 2 pixels below the baseline, 7 pixels advance), the space (4 pixels, no bitmap)
+// and "…" (10 pixels advance; a 2 x 1 bitmap of which only the right pixel is inked). At 12
+// pixels the ascent is 11 and the line 14 high.
+using TextScene = test_support::TextScene<1>;
+using TextSceneRc = VRc<ItemTreeVTable, TextScene>;
+
+const Color ink = Color::from_rgb_u8(0x10, 0x20, 0x30);
+const Rgb565Pixel ink_pixel = Rgb565Pixel::from_rgb(0x10, 0x20, 0x30);
+
+void register_hand_made_font() {
+    static const testing::HandMadeBitmapFont* hand_made = [] {
+        auto* font = new testing::HandMadeBitmapFont({.sizes = {12, 24}});
+        register_bitmap_font(font->font());
+        return font;
+    }();
+    (void)hand_made;
+}
+
+const test_support::TextStyle hand_style{.family = "Hand", .color = ink};
+
+// A text in a box at (10, 20), 40 high: its first "A" covers columns 11 to 13 and rows 28 to 32.
+TextSceneRc hand_text(std::string_view text, float width = 60,
+                      const test_support::TextStyle& style = hand_style) {
+    register_hand_made_font();
+    TextSceneRc scene = make_root_component<TextScene>();
+    scene->place(0, 0, 0, 100, 60);
+    scene->place(TextScene::text_index(0), 10, 20, width, 40);
+    test_support::style_text(scene->texts[0], text, style);
+    return scene;
+}
+
+PaintedArea painted(const TextSceneRc& scene, ScaleFactor scale = ScaleFactor(1)) {
+    Frame frame(100, 80, page);
+    render_frame(scene, frame, scale);
+    return painted_area(frame, page);
+}
+
+TEST(SceneBuilderTextTest, GlyphsFollowThePenAlongTheBaseline) {
+    const struct {
+        std::string_view text;
+        PaintedArea painted;
+    } cases[] = {
+        {"A", {10, box(11, 28, 14, 33)}},
+        {"A A", {20, box(11, 28, 25, 33)}},      // the space advances 4 and draws nothing
+        {"A\u00E9A", {20, box(11, 28, 33, 33)}}, // "é" is not in the font: 12 pixels
+        {" A", {10, box(15, 28, 18, 33)}},
+        {"A\nA", {20, box(11, 28, 14, 47)}}, // the next line 14 lower
+        {" ", {}},
+        {" \n\t", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(painted(hand_text(c.text)), c.painted);
+    }
+}
+
+TEST(SceneBuilderTextTest, AnInkedGlyphPixelHasTheTextColour) {
+    Frame frame(100, 80, page);
+    render_frame(hand_text("A"), frame);
+    // The bitmap's top row is 0, 255, 0 and its second 255, 0, 255.
+    EXPECT_EQ(frame.at(12, 28), ink_pixel);
+    EXPECT_EQ(frame.at(11, 28), page);
+    EXPECT_EQ(frame.at(11, 29), ink_pixel);
+    EXPECT_EQ(frame.at(12, 29), page);
+}
+
+TEST(SceneBuilderTextTest, AnElidedLineEndsInTheEllipsisAndAClippedOneAtTheBox) {
+    test_support::TextStyle elided = hand_style;
+    elided.overflow = TextOverflow::Elide;
+    // In 20 pixels, one "A" leaves room for the 10 of "…", whose inked pixel is at column 18
+    // of the row above the baseline.
+    EXPECT_EQ(painted(hand_text("AAAAA", 20, elided)), (PaintedArea{11, box(11, 28, 19, 33)}));
+    // Clipped to the box at column 30: the "A"s at 11, 18 and 25 are whole, the next is gone.
+    EXPECT_EQ(painted(hand_text("AAAAA", 20)), (PaintedArea{30, box(11, 28, 28, 33)}));
+    // Two pixels wide: the first column of the first "A" is all that shows.
+    EXPECT_EQ(painted(hand_text("A", 2)), (PaintedArea{4, box(11, 29, 12, 33)}));
+}
+
+TEST(SceneBuilderTextTest, AlignmentMovesTheLinesInTheBox) {
+    test_support::TextStyle style = hand_style;
+    style.horizontal = TextHorizontalAlignment::Right;
+    style.vertical = TextVerticalAlignment::Bottom;
+    // The line of 7 ends at 10 + 60; the box's 40 rows hold the 14 of the line 26 rows down.
+    EXPECT_EQ(painted(hand_text("A", 60, style)), (PaintedArea{10, box(64, 54, 67, 59)}));
+    style.horizontal = TextHorizontalAlignment::Center;
+    style.vertical = TextVerticalAlignment::Center;
+    // 60 / 2 - 7 / 2 = 27; 40 / 2 - 14 / 2 = 13.
+    EXPECT_EQ(painted(hand_text("A", 60, style)), (PaintedArea{10, box(38, 41, 41, 46)}));
+}
+
+TEST(SceneBuilderTextTest, TheClipAndTheOpacityApply) {
+    register_hand_made_font();
+    TextSceneRc scene = make_root_component<TextScene>();
+    scene->place(0, 0, 0, 100, 60);
+    // Clipped to the first two columns of the glyph.
+    scene->place(TextScene::clip_index(), 11, 0, 2, 60);
+    scene->place(TextScene::clipped_index(), -1, 20, 60, 20);
+    test_support::style_text(scene->clipped, "A", hand_style);
+    // At half opacity, 40 pixels further right.
+    scene->place(TextScene::opacity_index(), 50, 0, 50, 60);
+    scene->opacity.opacity.set(0.5f);
+    scene->place(TextScene::faded_index(), 0, 20, 40, 20);
+    test_support::style_text(scene->faded, "A", hand_style);
+    Frame frame(100, 80, page);
+    render_frame(scene, frame);
+    Frame clipped_only = frame;
+    for (std::uint32_t y = 0; y < 80; ++y) {
+        for (std::uint32_t x = 50; x < 100; ++x) {
+            clipped_only.pixels[y * 100 + x] = page;
+        }
+    }
+    EXPECT_EQ(painted_area(clipped_only, page), (PaintedArea{6, box(11, 28, 13, 33)}));
+    EXPECT_EQ(frame.at(52, 28), blended(page, PremultipliedRgbaColor::premultiply(
+                                                  ink.red, ink.green, ink.blue, 127)));
+}
+
+TEST(SceneBuilderTextTest, TransparentAndInvisibleTextsDrawNothing) {
+    test_support::TextStyle clear = hand_style;
+    clear.color = Color::from_argb_u8(0, 0x10, 0x20, 0x30);
+    EXPECT_EQ(painted(hand_text("A", 60, clear)), PaintedArea{});
+    EXPECT_EQ(painted(hand_text("A", 0)), PaintedArea{});
+}
+
+// At twice the scale the 12 pixels asked for are 24 and the item lies at (20, 40): the 24-pixel
+// set has the same bitmap, 23 of ascent.
+TEST(SceneBuilderTextTest, TheScaleFactorChoosesTheSizeAndPlacesTheText) {
+    EXPECT_EQ(painted(hand_text("A"), ScaleFactor(2)), (PaintedArea{10, box(21, 60, 24, 65)}));
+}
+
+TEST(SceneBuilderTextTest, DrawStringStartsAtTheCurrentOrigin) {
+    register_hand_made_font();
+    Frame frame(100, 80, page);
+    SceneBuilder builder({{100, 80}, ScaleFactor(1)}, frame.target(),
+                         test_support::whole_frame(frame));
+    builder.translate({10, 20});
+    FontRequest request;
+    request.family = SharedString("Hand");
+    builder.draw_string("A A", request, ink);
+    builder.draw_string("  ", request, ink);
+    EXPECT_EQ(painted_area(frame, page), (PaintedArea{20, box(11, 28, 25, 33)}));
+}
+
+// A line of the print queue's length: the frame allocates its state stack, the text its glyphs.
+TEST(SceneBuilderTextTest, DrawingAPanelLineAllocatesOnlyTheGlyphs) {
+    test_support::TextStyle elided = hand_style;
+    elided.overflow = TextOverflow::Elide;
+    elided.wrap = TextWrap::WordWrap;
+    const TextSceneRc scene =
+        hand_text("AAA AAAAAAAA AAAA AAAAA AAA AAAAAAAAAAAAAA AAAAA AAAA AAAAAAAA", 90, elided);
+    Frame frame(100, 80, page);
+    render_frame(scene, frame);
+    const AllocationCounter counter;
+    render_frame(scene, frame);
+    EXPECT_EQ(counter.allocations(), 2u);
     EXPECT_GT(painted_area(frame, page).count, 0u);
 }
 

@@ -1,4 +1,4 @@
-// IndexRange: a half-open range [start, end) of byte offsets into a text or of indices into a
+// TextRange: a half-open range [start, end) of byte offsets into a text or of indices into a
 // glyph vector.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 namespace korva {
 
-struct IndexRange {
+struct TextRange {
     std::size_t start = 0;
     std::size_t end = 0;
 
@@ -14,7 +14,7 @@ struct IndexRange {
     constexpr bool is_empty() const { return start == end; }
     constexpr bool contains(std::size_t index) const { return index >= start && index < end; }
 
-    friend constexpr bool operator==(IndexRange, IndexRange) = default;
+    friend constexpr bool operator==(TextRange, TextRange) = default;
 };
 
 } // namespace korva

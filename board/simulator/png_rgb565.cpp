@@ -1,16 +1,19 @@
-#include "support/png_rgb565.h"
+#include "board/simulator/png_rgb565.h"
 
 #include <cstring>
+#include <memory_resource>
 #include <png.h>
 
-namespace korva::test_support {
+namespace korva::sim {
 
 bool write_png_rgb565(const std::string& path, std::span<const Rgb565Pixel> pixels,
                       std::uint32_t width, std::uint32_t height, std::size_t pixel_stride) {
     if (width == 0 || height == 0 || pixels.size() < (height - 1) * pixel_stride + width) {
         return false;
     }
-    std::vector<std::uint8_t> rgb(std::size_t{width} * height * 3);
+    // The default memory resource: the simulator makes it the host's heap, so that a screenshot
+    // (larger than the whole device heap) never lands in the simulated one.
+    std::pmr::vector<std::uint8_t> rgb(std::size_t{width} * height * 3);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
             const Rgb565Pixel pixel = pixels[y * pixel_stride + x];
@@ -52,4 +55,4 @@ std::optional<Rgb565Image> read_png_rgb565(const std::string& path) {
     return result;
 }
 
-} // namespace korva::test_support
+} // namespace korva::sim

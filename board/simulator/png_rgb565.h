@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace korva::test_support {
+namespace korva::sim {
 
 struct Rgb565Image {
     std::uint32_t width = 0;
@@ -29,4 +29,4 @@ bool write_png_rgb565(const std::string& path, std::span<const Rgb565Pixel> pixe
 // Any PNG, converted to RGB565 by truncation; none if it cannot be read.
 std::optional<Rgb565Image> read_png_rgb565(const std::string& path);
 
-} // namespace korva::test_support
+} // namespace korva::sim

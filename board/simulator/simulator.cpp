@@ -1,0 +1,214 @@
+#include "board/simulator/simulator.h"
+
+#include "board/board_heap.h"
+#include "board/simulator/png_rgb565.h"
+#include "renderers/software/line_ranges.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <memory_resource>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace korva::sim {
+namespace {
+
+// Without a script or a time limit a headless run stops after this much virtual time.
+constexpr std::uint64_t default_headless_run_ms = 10'000;
+// The display's refresh period in a window: the vertical blanking comes this often.
+constexpr auto frame_period = std::chrono::microseconds(16'667);
+
+// Messages are built in host memory: the simulator's own strings stay out of the device heap.
+std::pmr::string text(std::initializer_list<std::string_view> pieces) {
+    std::pmr::string joined;
+    for (std::string_view piece : pieces) {
+        joined.append(piece);
+    }
+    return joined;
+}
+
+std::pmr::string number(std::uint64_t value) {
+    return std::pmr::string(std::to_string(value)); // short: no allocation of its own
+}
+
+void say(std::FILE* stream, std::string_view message) {
+    std::fputs(text({"korva-printer-sim: ", message, "\n"}).c_str(), stream);
+}
+
+bool write_file(std::string_view path, const std::string& contents) {
+    std::FILE* file = std::fopen(std::pmr::string(path).c_str(), "w");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fputs(contents.c_str(), file) >= 0;
+    return std::fclose(file) == 0 && written;
+}
+
+// Pixels inside the region, each counted once even where its boxes overlap.
+std::uint64_t pixels_in(const PhysicalRegion& region) {
+    std::uint64_t pixels = 0;
+    foreach_ranges(
+        region, region.bounding_rect(),
+        [&](std::int16_t, std::int16_t begin, std::int16_t end) { pixels += end - begin; });
+    return pixels;
+}
+
+} // namespace
+
+Simulator::Simulator(SimulatedBoard& board, const SimOptions& options, TouchScript script,
+                     SdlDisplay* display)
+    : board_(board)
+    , options_(options)
+    , player_(std::move(script))
+    , has_script_(!options.script.empty())
+    , display_(display)
+    , start_ticks_(board.ticks())
+    , start_time_(std::chrono::steady_clock::now())
+    , last_blanking_(start_time_) {
+    if (!options.record.empty()) {
+        recorder_.emplace();
+    }
+}
+
+std::uint64_t Simulator::now_ms() const {
+    return (board_.ticks() - start_ticks_) / (COUNTER_TICKS_PER_SECOND / 1000);
+}
+
+void Simulator::on_pass(const PhysicalRegion* drawn) {
+    count(drawn);
+    if (display_ != nullptr) {
+        interactive_pass(drawn);
+    } else {
+        headless_pass();
+    }
+    if (recorder_) {
+        recorder_->record_pass(now_ms(), finger_);
+    }
+    if (out_of_time() || (has_script_ && player_.finished() && !options_.run_ms)) {
+        finish(0);
+    }
+}
+
+void Simulator::count(const PhysicalRegion* drawn) {
+    ++stats_.passes;
+    if (drawn != nullptr) {
+        ++stats_.frames_drawn;
+        stats_.pixels_redrawn += pixels_in(*drawn);
+    }
+}
+
+void Simulator::headless_pass() {
+    board_.advance_ms(options_.pass_ms);
+    board_.vertical_blanking();
+    apply(player_.next_pass(now_ms(), *this));
+}
+
+void Simulator::interactive_pass(const PhysicalRegion* drawn) {
+    const auto now = std::chrono::steady_clock::now();
+    const auto elapsed_ticks = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(now - start_time_).count() / 100);
+    board_.advance_ticks(start_ticks_ + elapsed_ticks - board_.ticks());
+
+    std::optional<TouchPoint> mouse;
+    if (finger_.touched) {
+        mouse = TouchPoint{static_cast<std::uint16_t>(finger_.x),
+                           static_cast<std::uint16_t>(finger_.y)};
+    }
+    if (!display_->poll(mouse)) {
+        finish(0);
+    }
+    if (has_script_) {
+        apply(player_.next_pass(now_ms(), *this));
+    } else {
+        apply(mouse ? TouchSample{true, mouse->x, mouse->y}
+                    : TouchSample{false, finger_.x, finger_.y});
+    }
+
+    std::pmr::vector<ScreenRect> redrawn;
+    if (drawn != nullptr) {
+        for (const PhysicalBoxI16& box : drawn->iter_box()) {
+            redrawn.push_back({box.min.x, box.min.y, box.max.x - box.min.x, box.max.y - box.min.y});
+        }
+    }
+    if (drawn != nullptr || now - last_blanking_ >= frame_period) {
+        board_.vertical_blanking();
+        last_blanking_ = now;
+        display_->present(board_.newest_frame(), redrawn);
+    }
+    if (drawn == nullptr) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1)); // a window need not spin
+    }
+}
+
+void Simulator::apply(TouchSample finger) {
+    finger_ = finger;
+    if (finger.touched) {
+        board_.touch(finger.x, finger.y);
+    } else {
+        board_.lift();
+    }
+}
+
+bool Simulator::out_of_time() const {
+    std::optional<std::uint64_t> limit = options_.run_ms;
+    if (!limit && !has_script_ && display_ == nullptr) {
+        limit = default_headless_run_ms;
+    }
+    return limit && now_ms() >= *limit;
+}
+
+void Simulator::screenshot(const ScriptCommand& command) {
+    const std::pmr::string& path = command.text;
+    const std::pmr::string line = number(command.line);
+    if (!board_.has_frame()) {
+        say(stderr,
+            text({"line ", line, ": no frame has been drawn yet for `screenshot ", path, "`"}));
+        finish(1);
+    }
+    if (!write_png_rgb565(std::string(path), board_.newest_frame(), DISPLAY_WIDTH, DISPLAY_HEIGHT,
+                          DISPLAY_WIDTH)) {
+        say(stderr, text({"line ", line, ": cannot write ", path}));
+        finish(1);
+    }
+    say(stdout, text({"wrote ", path, " at ", number(now_ms()), " ms"}));
+    if (recorder_) {
+        recorder_->record_screenshot(now_ms(), path);
+    }
+}
+
+void Simulator::expect_log(const ScriptCommand& command) {
+    if (!board_.log_contains(command.text)) {
+        say(stderr, text({"line ", number(command.line), ": expect-log: no log record contains \"",
+                          command.text, "\""}));
+        finish(1);
+    }
+}
+
+void Simulator::finish(int status) {
+    const FirstFitHeapStats heap = ALLOCATOR.stats();
+    stats_.heap_current = heap.used_bytes;
+    stats_.heap_peak = heap.peak_used_bytes;
+    stats_.heap_limit = heap.capacity_bytes;
+    stats_.largest_free = heap.largest_free_block;
+    if (options_.stats) {
+        std::fputs(format_stats_text(stats_).c_str(), stdout);
+    }
+    if (!options_.stats_json.empty() &&
+        !write_file(options_.stats_json, format_stats_json(stats_))) {
+        say(stderr, text({"cannot write ", options_.stats_json}));
+        status = 1;
+    }
+    if (recorder_ &&
+        !write_file(options_.record, format_touch_script(recorder_->finish(now_ms())))) {
+        say(stderr, text({"cannot write ", options_.record}));
+        status = 1;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    // Straight out, like the firmware's loop that never returns: nothing of the panel is torn
+    // down into a heap that is about to vanish.
+    ::_exit(status);
+}
+
+} // namespace korva::sim

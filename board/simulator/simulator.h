@@ -1,0 +1,59 @@
+// Simulator: what korva-printer-sim does around the board's own event loop. The board calls
+// on_pass at the end of every loop pass; the simulator then moves the clock on (a fixed step of
+// virtual time headless, real time in a window), signals the vertical blanking, plays the touch
+// script or reads the mouse, takes screenshots, checks log expectations, records the session
+// and counts the figures, and ends the run when the script, the time limit or the window says
+// so. The run ends by leaving the process, as the firmware never returns from its loop either.
+#pragma once
+
+#include "board/simulator/script_player.h"
+#include "board/simulator/script_recorder.h"
+#include "board/simulator/sdl_display.h"
+#include "board/simulator/sim_options.h"
+#include "board/simulator/sim_stats.h"
+#include "board/simulator/simulated_board.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace korva::sim {
+
+class Simulator final : public PassObserver, private ScriptActions {
+public:
+    // Headless unless a display is given.
+    Simulator(SimulatedBoard& board, const SimOptions& options, TouchScript script,
+              SdlDisplay* display);
+
+    void on_pass(const PhysicalRegion* drawn) override;
+
+    // Writes the figures and the recording, then leaves the process with this status.
+    [[noreturn]] void finish(int status);
+
+    // Milliseconds of the simulator's clock since the run started.
+    std::uint64_t now_ms() const;
+
+private:
+    void screenshot(const ScriptCommand& command) override;
+    void expect_log(const ScriptCommand& command) override;
+    void count(const PhysicalRegion* drawn);
+    void headless_pass();
+    void interactive_pass(const PhysicalRegion* drawn);
+    void apply(TouchSample finger);
+    bool out_of_time() const;
+
+    SimulatedBoard& board_;
+    const SimOptions& options_;
+    ScriptPlayer player_;
+    bool has_script_;
+    SdlDisplay* display_;
+    std::optional<ScriptRecorder> recorder_;
+    SimStats stats_;
+    std::uint64_t start_ticks_;
+    std::chrono::steady_clock::time_point start_time_;
+    std::chrono::steady_clock::time_point last_blanking_;
+    TouchSample finger_;
+};
+
+} // namespace korva::sim

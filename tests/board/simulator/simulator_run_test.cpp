@@ -1,0 +1,132 @@
+// Runs the simulator program headless, as people and scripts do, with the stand-in panel.
+#include "board/simulator/png_rgb565.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace korva::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimRun {
+    int status = -1;
+    std::string output; // standard output and standard error
+};
+
+class SimulatorRunTest : public testing::Test {
+protected:
+    void SetUp() override {
+        directory = fs::path(testing::TempDir()) /
+                    testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+    }
+
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(directory / name) << text;
+    }
+
+    SimRun run(const std::string& arguments) {
+        const std::string command =
+            "cd '" + directory.string() + "' && '" KORVA_STAND_IN_SIM "' " + arguments + " 2>&1";
+        SimRun result;
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+            result.output += buffer;
+        }
+        const int status = ::pclose(pipe);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    Rgb565Image screenshot(const std::string& name) {
+        std::optional<Rgb565Image> image = read_png_rgb565((directory / name).string());
+        EXPECT_TRUE(image.has_value()) << name;
+        return image.value_or(Rgb565Image{});
+    }
+
+    fs::path directory;
+};
+
+TEST_F(SimulatorRunTest, ATapReachesTheTouchAreaAndTheFrameIsWrittenToPng) {
+    write("tap.txt", "wait 100\nscreenshot before.png\ntap 240 136\nwait 50\n"
+                     "screenshot after.png\nexpect-log stand-in panel: clicked 1\n");
+    const SimRun result = run("--headless --script tap.txt");
+    ASSERT_EQ(result.status, 0) << result.output;
+    const Rgb565Image before = screenshot("before.png");
+    const Rgb565Image after = screenshot("after.png");
+    ASSERT_EQ(before.width, 480u);
+    ASSERT_EQ(before.height, 272u);
+    // The button under the finger changed colour; the page around it did not.
+    EXPECT_NE(before.at(240, 136).value, after.at(240, 136).value);
+    EXPECT_EQ(before.at(10, 10).value, after.at(10, 10).value);
+}
+
+TEST_F(SimulatorRunTest, AFailedExpectationEndsTheRunWithItsMessage) {
+    write("expect.txt", "tap 10 10\nwait 30\nexpect-log stand-in panel: clicked 1\n");
+    const SimRun result = run("--headless --script expect.txt");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("line 3: expect-log: no log record contains \"stand-in panel: "
+                                 "clicked 1\""),
+              std::string::npos)
+        << result.output;
+}
+
+TEST_F(SimulatorRunTest, AMalformedLineStopsTheRunBeforeItStarts) {
+    write("bad.txt", "wait 10\ntap 240\nscreenshot never.png\n");
+    const SimRun result = run("--headless --script bad.txt");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.output.find("bad.txt: line 2: expected `tap X Y` with two whole numbers, got "
+                                 "`tap 240`"),
+              std::string::npos)
+        << result.output;
+    EXPECT_FALSE(fs::exists(directory / "never.png"));
+}
+
+TEST_F(SimulatorRunTest, StatsNameEveryFigure) {
+    const SimRun result = run("--headless --run-ms 200 --stats --stats-json stats.json");
+    ASSERT_EQ(result.status, 0) << result.output;
+    for (const char* figure : {"passes 20", "frames_drawn ", "pixels_redrawn ", "heap_current ",
+                               "heap_peak ", "heap_limit 204800", "largest_free_block "}) {
+        EXPECT_NE(result.output.find(figure), std::string::npos) << figure << "\n" << result.output;
+    }
+    std::stringstream json;
+    json << std::ifstream(directory / "stats.json").rdbuf();
+    EXPECT_NE(json.str().find("\"heap_peak\": "), std::string::npos) << json.str();
+}
+
+TEST_F(SimulatorRunTest, ARecordedSessionReplaysToTheSameScreenshots) {
+    write("session.txt", "wait 40\npress 200 120\nwait 30\nmove 210 125\nwait 20\nrelease\n"
+                         "wait 30\nscreenshot one.png\ntap 250 140\nwait 60\nscreenshot two.png\n");
+    ASSERT_EQ(run("--headless --script session.txt --record recorded.txt").status, 0);
+    fs::create_directories(directory / "replay");
+    fs::copy_file(directory / "recorded.txt", directory / "replay" / "recorded.txt");
+    const fs::path original = directory;
+    directory /= "replay";
+    const SimRun replay = run("--headless --script recorded.txt");
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    for (const char* name : {"one.png", "two.png"}) {
+        directory = original;
+        const Rgb565Image first = screenshot(name);
+        directory = original / "replay";
+        const Rgb565Image second = screenshot(name);
+        EXPECT_EQ(first.pixels, second.pixels) << name;
+    }
+}
+
+TEST_F(SimulatorRunTest, HelpListsTheOptions) {
+    const SimRun result = run("--help");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("--pass-ms N"), std::string::npos) << result.output;
+}
+
+} // namespace
+} // namespace korva::sim
