@@ -309,12 +309,29 @@ TEST(MainWindowCreationTest, FailsWithoutAWindowAdapter) {
     EXPECT_EQ(created.error(), PlatformError::unsupported());
 }
 
-TEST_F(MainWindowTest, StartUpScreen) {
+// The screen at start-up, then after tapping the ink and the settings icons: the highlight
+// moves down the side bar, the page area stays as it is while its pages are placeholders.
+TEST_F(MainWindowTest, Screens) {
     const Color background = inner().window.background.get().color();
-    test_support::Frame frame(
-        480, 272, Rgb565Pixel::from_rgb(background.red, background.green, background.blue));
-    test_support::render_frame(root(), frame);
-    EXPECT_GOLDEN_FRAME(frame, "main_window_start_up");
+    const Rgb565Pixel background_pixel =
+        Rgb565Pixel::from_rgb(background.red, background.green, background.blue);
+    const struct {
+        const char* golden;
+        std::optional<LogicalPoint> tap;
+    } screens[] = {
+        {"main_window_start_up", std::nullopt},
+        {"main_window_ink", LogicalPoint{24, 78}},
+        {"main_window_settings", LogicalPoint{24, 242}},
+    };
+    for (const auto& screen : screens) {
+        SCOPED_TRACE(screen.golden);
+        if (screen.tap) {
+            tap(*screen.tap);
+        }
+        test_support::Frame frame(480, 272, background_pixel);
+        test_support::render_frame(root(), frame);
+        EXPECT_GOLDEN_FRAME(frame, screen.golden);
+    }
 }
 
 } // namespace
