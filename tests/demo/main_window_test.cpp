@@ -41,43 +41,36 @@ protected:
     }
     bool settings_active() const { return inner().side_bar.settings_icon.active.get(); }
 
-    // Which conditional of the page area has its instance, and which of the switcher's.
+    // The key of the one conditional that has its instance, of conditionals given with their
+    // keys; none when none has, and a failure when more than one has.
+    template <typename Key, typename... Conditionals>
+    static std::optional<Key> shown(const std::pair<Key, const Conditionals*>&... conditionals) {
+        std::optional<Key> found;
+        const auto check = [&found](Key key, IndexRange range) {
+            if (range.size() == 1) {
+                EXPECT_FALSE(found) << "two pages at once";
+                found = key;
+            }
+        };
+        (check(conditionals.first, conditionals.second->range()), ...);
+        return found;
+    }
     std::optional<Node> shown_page_area_node() const {
         const MainWindowInner& window = inner();
-        const std::array<std::pair<Node, bool>, 5> conditionals{{
-            {Node::PAGE_SWITCHER, window.page_switcher.range().size() == 1},
-            {Node::SCAN_PAGE, window.scan_page.range().size() == 1},
-            {Node::SCAN_POSITION_PAGE, window.scan_position_page.range().size() == 1},
-            {Node::COPY_PAGE, window.copy_page.range().size() == 1},
-            {Node::COPY_POSITION_PAGE, window.copy_position_page.range().size() == 1},
-        }};
-        std::optional<Node> shown;
-        for (const auto& [node, exists] : conditionals) {
-            if (exists) {
-                EXPECT_FALSE(shown) << "two pages at once";
-                shown = node;
-            }
-        }
-        return shown;
+        return shown(std::pair{Node::PAGE_SWITCHER, &window.page_switcher},
+                     std::pair{Node::SCAN_PAGE, &window.scan_page},
+                     std::pair{Node::SCAN_POSITION_PAGE, &window.scan_position_page},
+                     std::pair{Node::COPY_PAGE, &window.copy_page},
+                     std::pair{Node::COPY_POSITION_PAGE, &window.copy_position_page});
     }
     std::optional<Pages> shown_main_page() const {
         if (inner().page_switcher.range().size() == 0) {
             return std::nullopt;
         }
         const PageSwitcher& pages = switcher();
-        const std::array<std::pair<Pages, bool>, 3> conditionals{{
-            {Pages::Home, pages.home_page.range().size() == 1},
-            {Pages::Ink, pages.ink_page.range().size() == 1},
-            {Pages::Settings, pages.settings_page.range().size() == 1},
-        }};
-        std::optional<Pages> shown;
-        for (const auto& [page, exists] : conditionals) {
-            if (exists) {
-                EXPECT_FALSE(shown) << "two main pages at once";
-                shown = page;
-            }
-        }
-        return shown;
+        return shown(std::pair{Pages::Home, &pages.home_page},
+                     std::pair{Pages::Ink, &pages.ink_page},
+                     std::pair{Pages::Settings, &pages.settings_page});
     }
     // The main page shown, with its icon alone highlighted.
     void expect_main_page(Pages page) const {
