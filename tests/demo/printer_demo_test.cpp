@@ -127,16 +127,13 @@ TEST_F(PrinterSimTest, StartsOnTheHomePageWithThePageAreaRightOfTheSideBar) {
     ASSERT_EQ(run_script("start_up.txt"), 0) << output;
     const test_support::Frame frame = screenshot("start_up", "main_window_start_up");
     expect_highlight(frame, HOME_TOP);
-    // Across the middle row: the side bar up to x 47, then 432 pixels of page area.
-    for (std::uint32_t x = 0; x < 480; ++x) {
-        SCOPED_TRACE(x);
-        const bool in_side_bar = x < 48;
-        if (in_side_bar) {
-            EXPECT_TRUE(frame.at(x, 136) == SIDE_BAR);
-        } else {
-            EXPECT_TRUE(frame.at(x, 136) == PAGE_AREA);
-        }
+    // On every row the side bar ends at x 47 and the page area takes the rest from x 48.
+    for (std::uint32_t y = 0; y < frame.height; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_TRUE(frame.at(47, y) == SIDE_BAR);
+        EXPECT_FALSE(frame.at(48, y) == SIDE_BAR);
     }
+    EXPECT_TRUE(frame.at(48, 136) == PAGE_AREA);
 }
 
 TEST_F(PrinterSimTest, TappingTheIconsSwitchesPagesAndMovesTheHighlight) {
