@@ -62,6 +62,9 @@ struct TestRenderer {
     decltype(RendererVTable::char_size) char_size_operation = nullptr;
     // What the scale_factor slot answers.
     std::optional<ScaleFactor> scale;
+    // Measurement that resolves the item's font; when set, it answers instead of measure.
+    LogicalSize (*measure_item)(RenderTextRef text, const ItemRc& text_rc,
+                                std::optional<LogicalLength> max_width, TextWrap wrap) = nullptr;
 
     // Gives the item an entry, as drawing it would.
     void cache_item(const ItemRc& item) {
@@ -78,6 +81,9 @@ struct TestRenderer {
                           std::optional<LogicalLength> max_width, TextWrap wrap) {
         if (text_size_operation != nullptr) {
             return text_size_operation(RendererRef::of(*this), text, text_rc, max_width, wrap);
+        }
+        if (measure_item != nullptr) {
+            return measure_item(text, text_rc, max_width, wrap);
         }
         return measure != nullptr ? measure(text, max_width, wrap) : LogicalSize{};
     }

@@ -1,0 +1,202 @@
+// The ink page hosted as the main window hosts it, with the installed ink levels: the bars'
+// places, the load timer, the growth of the fills from 2 pixels to their levels, and frames
+// of that growth.
+#include "core/item_tree/item_rc.h"
+#include "core/platform/korva_context.h"
+#include "core/window/window.h"
+#include "core/window/window_inner.h"
+#include "demo/ink_page.h"
+#include "demo/install.h"
+#include "support/golden_image.h"
+#include "support/page_host.h"
+#include "support/scene_frame.h"
+
+#include <gtest/gtest.h>
+
+namespace korva {
+namespace {
+
+// The content area is 432 × 227: the bars box is 259.2 wide and 186.14 high.
+constexpr float BOX_WIDTH = 432 * 0.6f;
+constexpr float BOX_HEIGHT = 227 * 0.82f;
+
+// The page in its host, opened at the test's start, on a clock of the test's own (the
+// animation clock never goes back).
+class InkPageTest : public ::testing::Test {
+protected:
+    InkPageTest() {
+        start_ = next_start;
+        next_start += 1'000'000;
+        at(0);
+        host = testing::make_page_host<InkPage>();
+        (*host)->install_application();
+        settle();
+    }
+
+    void at(std::uint64_t millis) {
+        platform->set_millis(start_ + millis);
+        update_timers_and_animations();
+        if (host) {
+            settle();
+        }
+    }
+    void settle() {
+        (*host)
+            ->globals.value()
+            ->window_adapter_impl()
+            .unwrap()
+            ->window()
+            .inner()
+            .ensure_tree_instantiated();
+    }
+
+    InkPage& page() const { return (*host)->shown(); }
+    ItemTreeRc page_rc() const { return (*host)->shown_rc(); }
+    std::uint32_t bar_count() const { return page().ink_bars.range().size(); }
+    ItemTreeRc bar_rc(std::uint32_t bar) const { return *page().ink_bars.instance_at(bar); }
+    InkBar& bar(std::uint32_t index) const { return *page().ink_bars.instance_at(index)->get(); }
+    LogicalRect fill_of(std::uint32_t index) const {
+        return ItemRc(bar_rc(index), InkBar::FILL).geometry();
+    }
+
+    test_support::Frame render() const {
+        test_support::Frame frame(testing::PAGE_AREA_SIZE.width, testing::PAGE_AREA_SIZE.height);
+        test_support::render_frame(ItemTreeRc(*host), frame);
+        return frame;
+    }
+
+    static inline std::uint64_t next_start = 10'000;
+    test_support::TestPlatformState* platform = test_support::installed_test_platform();
+    std::optional<testing::PageHostRc<InkPage>> host;
+
+private:
+    std::uint64_t start_ = 0;
+};
+
+TEST_F(InkPageTest, TheBarsStandSideBySideInTheMiddleOfTheContent) {
+    EXPECT_EQ(page().frame.title.text.get(), "Ink Level");
+    EXPECT_EQ(
+        ItemRc(page_rc(), InkPage::BARS_BOX).geometry(),
+        (LogicalRect{{(432 - BOX_WIDTH) / 2, (227 - BOX_HEIGHT) / 2}, {BOX_WIDTH, BOX_HEIGHT}}));
+    ASSERT_EQ(bar_count(), 4u);
+    // Three gaps of 5 % of the box's width; the rest shared equally.
+    const float spacing = BOX_WIDTH * 0.05f;
+    const float width = (BOX_WIDTH - 3 * spacing) / 4;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const LogicalRect cell = ItemRc(bar_rc(i), InkBar::ROOT).geometry();
+        EXPECT_FLOAT_EQ(cell.origin.x, static_cast<float>(i) * (width + spacing));
+        EXPECT_FLOAT_EQ(cell.size.width, width);
+        EXPECT_EQ(cell.size.height, BOX_HEIGHT);
+        const LogicalRect whole = LogicalRect::from_size(cell.size);
+        EXPECT_EQ(ItemRc(bar_rc(i), InkBar::BAR).geometry(), whole);
+        EXPECT_EQ(ItemRc(bar_rc(i), InkBar::OUTLINE).geometry(), whole);
+        EXPECT_EQ(ItemRc(bar_rc(i), InkBar::CLIP).geometry(), whole);
+        EXPECT_EQ(ItemRc(bar_rc(i), InkBar::TRACK).geometry(),
+                  (LogicalRect{{(cell.size.width - 2) / 2, 0}, {2, BOX_HEIGHT}}));
+        EXPECT_EQ(bar(i).outline.border_radius.get(), LogicalLength(cell.size.width / 2));
+        EXPECT_EQ(bar(i).clip.logical_border_radius(),
+                  LogicalBorderRadius::from_length(LogicalLength(cell.size.width / 2)));
+        EXPECT_EQ(bar(i).fill.background.get(), Brush(INSTALLED_INK_LEVELS[i].color));
+    }
+}
+
+TEST_F(InkPageTest, TheLoadTimerFiresOnce30MillisecondsAfterTheOpening) {
+    EXPECT_FALSE(page().loaded.get());
+    at(29);
+    EXPECT_FALSE(page().loaded.get());
+    at(30);
+    EXPECT_TRUE(page().loaded.get());
+    EXPECT_FALSE(page().load_timer.running.get());
+    EXPECT_FALSE(page().load_timer.timer.running());
+}
+
+TEST_F(InkPageTest, TheFillsGrowFromTwoPixelsToTheirLevels) {
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(fill_of(i), (LogicalRect{{0, BOX_HEIGHT - 2}, {fill_of(i).size.width, 2}}));
+    }
+    // The page loads at 30 ms; the growth waits 50 ms, then takes 750 ms.
+    at(30);
+    at(80);
+    EXPECT_EQ(fill_of(3).size.height, 2);
+    at(400);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const float level = INSTALLED_INK_LEVELS[i].level * BOX_HEIGHT;
+        EXPECT_GT(fill_of(i).size.height, 2);
+        EXPECT_LT(fill_of(i).size.height, level);
+        EXPECT_EQ(fill_of(i).max_y(), BOX_HEIGHT);
+    }
+    at(829);
+    EXPECT_LT(fill_of(3).size.height, INSTALLED_INK_LEVELS[3].level * BOX_HEIGHT);
+    at(900);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fill_of(i).size.height, INSTALLED_INK_LEVELS[i].level * BOX_HEIGHT);
+        EXPECT_EQ(fill_of(i).max_y(), BOX_HEIGHT);
+    }
+}
+
+TEST_F(InkPageTest, AnEmptyInkHasNoFillAndAFullOneFillsTheBar) {
+    const std::array<InkLevel, 2> levels{{
+        {Color::from_rgb_u8(0, 255, 255), 0.0f},
+        {Color::from_rgb_u8(0, 0, 0), 1.0f},
+    }};
+    (*host)->state().ink_levels.set(ModelRc<InkLevel>::from_array(levels));
+    settle();
+    ASSERT_EQ(bar_count(), 2u);
+    at(30);
+    at(900);
+    EXPECT_EQ(fill_of(0).size.height, 0);
+    EXPECT_EQ(fill_of(1), (LogicalRect{{0, 0}, {fill_of(1).size.width, BOX_HEIGHT}}));
+}
+
+TEST_F(InkPageTest, TheFillAnimatesOnlyIntoAndOutOfLoading) {
+    const struct {
+        const char* what;
+        StateInfo state;
+        PropertyAnimation animation;
+    } cases[] = {
+        {"loaded",
+         {InkBar::LOADED, InkBar::LOADING, 500},
+         {.delay = 50, .duration = 750, .easing = EasingCurve::cubic_bezier(0.42f, 0, 0.58f, 1)}},
+        {"loading again",
+         {InkBar::LOADING, InkBar::LOADED, 500},
+         {.duration = 200, .easing = EasingCurve::cubic_bezier(0.42f, 0, 1, 1)}},
+        {"never loading", {InkBar::LOADED, InkBar::LOADED, 500}, {.duration = 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AnimationDetails details = InkBar::fill_animation_for(c.state);
+        EXPECT_EQ(details.animation, c.animation);
+        EXPECT_EQ(details.start_instant, std::optional<Instant>(500));
+    }
+}
+
+TEST_F(InkPageTest, TheGrowthPlaysAgainAtTheNextVisit) {
+    at(30);
+    at(900);
+    ASSERT_EQ(fill_of(3).size.height, INSTALLED_INK_LEVELS[3].level * BOX_HEIGHT);
+    (*host)->page.model.set(false);
+    at(1000);
+    (*host)->page.model.set(true);
+    at(1100);
+    EXPECT_FALSE(page().loaded.get());
+    EXPECT_EQ(fill_of(3).size.height, 2);
+    at(1130);
+    EXPECT_TRUE(page().loaded.get());
+    at(2000);
+    EXPECT_EQ(fill_of(3).size.height, INSTALLED_INK_LEVELS[3].level * BOX_HEIGHT);
+}
+
+TEST_F(InkPageTest, GoldenFramesOfTheGrowth) {
+    EXPECT_GOLDEN_FRAME(render(), "ink_page_0ms");
+    at(30);
+    at(400);
+    EXPECT_GOLDEN_FRAME(render(), "ink_page_400ms");
+    at(900);
+    EXPECT_GOLDEN_FRAME(render(), "ink_page_900ms");
+}
+
+} // namespace
+} // namespace korva
