@@ -15,14 +15,13 @@ namespace {
 
 constexpr Duration progress_interval = Duration::from_millis(1000);
 
-void install_handlers(const MainWindow& main_window, PrinterQueue& queue,
-                      const Rc<PrinterQueueData>& data) {
-    main_window.on_quit([] {
+void install_handlers(const PrinterGlobals& globals, const Rc<PrinterQueueData>& data) {
+    globals.quit.set_handler([](const std::tuple<>&) {
         // This board offers no event-loop proxy, so quitting is the fatal error.
         static_cast<void>(quit_event_loop().unwrap());
     });
-    queue.on_start_job([data](const SharedString& title) { data->push_job(title); });
-    queue.on_cancel_job(
+    globals.queue.on_start_job([data](const SharedString& title) { data->push_job(title); });
+    globals.queue.on_cancel_job(
         [data](std::int32_t row) { data->queue_model->remove(static_cast<std::uint32_t>(row)); });
 }
 
@@ -39,20 +38,23 @@ void start_progress_timer(const Rc<PrinterQueueData>& data,
 
 } // namespace
 
-void install(const MainWindow& main_window) {
-    PrinterQueue& queue = *main_window.global<PrinterQueue>();
-    main_window.global<PrinterState>()->ink_levels.set(
-        ModelRc<InkLevel>::from_array(INSTALLED_INK_LEVELS));
+void install(const PrinterGlobals& globals) {
+    globals.state.ink_levels.set(ModelRc<InkLevel>::from_array(INSTALLED_INK_LEVELS));
 
-    std::vector<PrinterQueueItem> default_queue = queue.jobs.get().iter().collect();
+    std::vector<PrinterQueueItem> default_queue = globals.queue.jobs.get().iter().collect();
 
     const Rc<VecModel<PrinterQueueItem>> queue_model =
         Rc<VecModel<PrinterQueueItem>>::make(default_queue);
     const Rc<PrinterQueueData> data = Rc<PrinterQueueData>::make(queue_model);
-    queue.jobs.set(ModelRc<PrinterQueueItem>(queue_model));
+    globals.queue.jobs.set(ModelRc<PrinterQueueItem>(queue_model));
 
-    install_handlers(main_window, queue, data);
+    install_handlers(globals, data);
     start_progress_timer(data, std::move(default_queue));
+}
+
+void install(const MainWindow& main_window) {
+    install(PrinterGlobals{*main_window.global<PrinterQueue>(), *main_window.global<PrinterState>(),
+                           main_window.component()->quit});
 }
 
 } // namespace korva

@@ -3,13 +3,21 @@
 // callbacks, and the one-second timer of the print simulation.
 #pragma once
 
-#include "core/graphics/color.h"
-#include "demo/ink_level.h"
+#include "core/properties/callback.h"
 #include "demo/main_window.h"
+#include "demo/printer_queue.h"
+#include "demo/printer_state.h"
 
 #include <array>
 
 namespace korva {
+
+// What installation works on: the globals and the quit callback of one main window.
+struct PrinterGlobals {
+    PrinterQueue& queue;
+    PrinterState& state;
+    Callback<>& quit;
+};
 
 // The ink levels installation sets: cyan, magenta, yellow and black.
 inline constexpr std::array<InkLevel, 4> INSTALLED_INK_LEVELS{{
@@ -19,6 +27,8 @@ inline constexpr std::array<InkLevel, 4> INSTALLED_INK_LEVELS{{
     {Color::from_rgb_u8(0, 0, 0), 0.8f},
 }};
 
+void install(const PrinterGlobals& globals);
+// The same on the globals and the quit callback of the main window.
 void install(const MainWindow& main_window);
 
 } // namespace korva

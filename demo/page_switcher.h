@@ -14,6 +14,8 @@
 #include "core/item_tree/item_rc.h"
 #include "core/item_tree/item_tree_component.h"
 #include "core/items/empty.h"
+#include "demo/home_page.h"
+#include "demo/ink_page.h"
 #include "demo/page_area.h"
 #include "demo/pages.h"
 #include "demo/placeholder_page.h"
@@ -31,8 +33,8 @@ struct PageSwitcher {
     ItemWeak parent;
     std::optional<SharedGlobalsRc> globals;
     Empty root;
-    Conditional<PlaceholderPage> home_page;
-    Conditional<PlaceholderPage> ink_page;
+    Conditional<HomePage> home_page;
+    Conditional<InkPage> ink_page;
     Conditional<PlaceholderPage> settings_page;
 
     static constexpr ItemTreeNode item_tree[] = {

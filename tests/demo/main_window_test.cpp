@@ -289,8 +289,9 @@ TEST(MainWindowLifetimeTest, DroppingTheMainWindowFreesEveryComponent) {
     const testing::TestRenderer& renderer = testing::test_renderer(adapter);
     const int freed = renderer.freed_components;
     scene.reset();
-    // The root, the page switcher with the home page, and the two icons of the column.
-    EXPECT_EQ(renderer.freed_components, freed + 5);
+    // The root, the two icons of the column, the page switcher, and the home page with its two
+    // action tiles and its five queue rows.
+    EXPECT_EQ(renderer.freed_components, freed + 1 + 2 + 1 + 1 + 2 + 5);
     EXPECT_FALSE(adapter->window().inner().try_component());
 }
 
@@ -302,8 +303,8 @@ TEST(MainWindowCreationTest, FailsWithoutAWindowAdapter) {
     EXPECT_EQ(created.error(), PlatformError::unsupported());
 }
 
-// The screen at start-up, then after tapping the ink and the settings icons: the highlight
-// moves down the side bar, the page area stays as it is while its pages are placeholders.
+// The screen at start-up, then a second after tapping the ink icon (the bars have grown) and
+// after tapping the settings icon: the highlight moves down the side bar with the page.
 TEST_F(MainWindowTest, Screens) {
     const Color background = inner().window.background.get().color();
     const Rgb565Pixel background_pixel =
@@ -320,6 +321,9 @@ TEST_F(MainWindowTest, Screens) {
         SCOPED_TRACE(screen.golden);
         if (screen.tap) {
             tap(*screen.tap);
+            // The ink page's load timer, then the bars' growth.
+            advance(100);
+            advance(1000);
         }
         test_support::Frame frame(480, 272, background_pixel);
         test_support::render_frame(root(), frame);

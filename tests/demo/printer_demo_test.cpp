@@ -1,7 +1,6 @@
 // The application entry: its fatal ends, on the host test platform, and the panel it starts
 // in the headless simulator, driven by the touch scripts in scripts/. The simulator advances a
-// fixed step per pass, so the screenshots are the same on every run; each must equal the
-// main window's golden frame of its state, drawn without the board (main_window_test).
+// fixed step per pass, so the screenshots are the same on every run: golden/sim_*.png.
 #include "board/init.h"
 #include "board/simulator/png_rgb565.h"
 #include "core/platform/window_adapter.h"
@@ -96,8 +95,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    // The screenshot, which must equal golden/<golden>.png.
-    test_support::Frame screenshot(const std::string& name, const std::string& golden) {
+    // The screenshot, which must equal golden/sim_<name>.png.
+    test_support::Frame screenshot(const std::string& name) {
         const std::optional<sim::Rgb565Image> image =
             sim::read_png_rgb565((directory / (name + ".png")).string());
         EXPECT_TRUE(image.has_value()) << name << "\n" << output;
@@ -105,7 +104,7 @@ protected:
         if (image && image->width == frame.width && image->height == frame.height) {
             frame.pixels = image->pixels;
         }
-        EXPECT_GOLDEN_FRAME(frame, golden);
+        EXPECT_GOLDEN_FRAME(frame, "sim_" + name);
         return frame;
     }
 
@@ -125,7 +124,7 @@ protected:
 
 TEST_F(PrinterSimTest, StartsOnTheHomePageWithThePageAreaRightOfTheSideBar) {
     ASSERT_EQ(run_script("start_up.txt"), 0) << output;
-    const test_support::Frame frame = screenshot("start_up", "main_window_start_up");
+    const test_support::Frame frame = screenshot("start_up");
     expect_highlight(frame, HOME_TOP);
     // On every row the side bar ends at x 47 and the page area takes the rest from x 48.
     for (std::uint32_t y = 0; y < frame.height; ++y) {
@@ -138,17 +137,17 @@ TEST_F(PrinterSimTest, StartsOnTheHomePageWithThePageAreaRightOfTheSideBar) {
 
 TEST_F(PrinterSimTest, TappingTheIconsSwitchesPagesAndMovesTheHighlight) {
     ASSERT_EQ(run_script("page_switching.txt"), 0) << output;
-    expect_highlight(screenshot("ink", "main_window_ink"), INK_TOP);
-    expect_highlight(screenshot("settings", "main_window_settings"), SETTINGS_TOP);
-    expect_highlight(screenshot("home", "main_window_start_up"), HOME_TOP);
+    expect_highlight(screenshot("ink"), INK_TOP);
+    expect_highlight(screenshot("settings"), SETTINGS_TOP);
+    expect_highlight(screenshot("home"), HOME_TOP);
 }
 
 TEST_F(PrinterSimTest, ATapNinePixelsOutsideAnIconActivatesItTenDoNot) {
     ASSERT_EQ(run_script("tap_reach.txt"), 0) << output;
-    expect_highlight(screenshot("nine_below_ink", "main_window_ink"), INK_TOP);
-    expect_highlight(screenshot("ten_above_settings", "main_window_ink"), INK_TOP);
-    expect_highlight(screenshot("nine_above_settings", "main_window_settings"), SETTINGS_TOP);
-    expect_highlight(screenshot("ten_below_ink", "main_window_settings"), SETTINGS_TOP);
+    expect_highlight(screenshot("nine_below_ink"), INK_TOP);
+    expect_highlight(screenshot("ten_above_settings"), INK_TOP);
+    expect_highlight(screenshot("nine_above_settings"), SETTINGS_TOP);
+    expect_highlight(screenshot("ten_below_ink"), SETTINGS_TOP);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The panel's main window in a test window: the test platform makes a 480 x 272 test window
-// adapter for it, and the scene feeds pointer events through that window as the board's touch
-// input would, settling the tree as the next frame would.
+// adapter for it, which measures texts in the panel's embedded fonts, and the scene feeds
+// pointer events through that window as the board's touch input would, settling the tree as
+// the next frame would.
 #pragma once
 
 #include "core/base/rc.h"
@@ -8,12 +9,16 @@
 #include "core/geometry/window_geometry.h"
 #include "core/item_tree/item_rc.h"
 #include "core/items/item_geometry.h"
+#include "core/platform/korva_context.h"
 #include "core/platform/window_adapter.h"
 #include "core/window/window.h"
 #include "core/window/window_event.h"
 #include "demo/main_window.h"
+#include "support/page_host.h"
 #include "support/test_platform.h"
 #include "support/test_window_adapter.h"
+
+#include <cstdint>
 
 namespace korva::testing {
 
@@ -21,9 +26,12 @@ inline constexpr PhysicalSize PANEL_SIZE{480, 272};
 
 // Makes the test platform answer window adapter requests with a test adapter of PANEL_SIZE.
 inline test_support::TestPlatformState* install_panel_window_platform() {
+    register_embedded_fonts_once();
     test_support::TestPlatformState* platform = test_support::installed_test_platform();
     platform->create_window_adapter = [] {
-        return WindowAdapterResult(WindowAdapter::create<TestWindowAdapter>(PANEL_SIZE));
+        Rc<WindowAdapter> adapter = WindowAdapter::create<TestWindowAdapter>(PANEL_SIZE);
+        test_renderer(adapter).measure_item = &measure_in_embedded_fonts;
+        return WindowAdapterResult(std::move(adapter));
     };
     return platform;
 }
@@ -46,6 +54,12 @@ struct MainWindowScene {
         window.dispatch_event(WindowEvent{WindowEvent::PointerPressed{at}});
         window.dispatch_event(WindowEvent{WindowEvent::PointerReleased{at}});
         window.dispatch_event(WindowEvent{WindowEvent::PointerExited{}});
+        settle();
+    }
+    // The clock moved on by millis, with what is due by then run, as the next loop pass would.
+    void advance(std::uint64_t millis) const {
+        platform->set_millis(platform->now.as_millis() + millis);
+        update_timers_and_animations();
         settle();
     }
     // Brings the conditionals and repeaters up to date, as the renderer does before a frame.
