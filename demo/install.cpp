@@ -52,4 +52,9 @@ void install(const PrinterGlobals& globals) {
     start_progress_timer(data, std::move(default_queue));
 }
 
+void install(const MainWindow& main_window) {
+    install(PrinterGlobals{*main_window.global<PrinterQueue>(), *main_window.global<PrinterState>(),
+                           main_window.component()->quit});
+}
+
 } // namespace korva

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/properties/callback.h"
+#include "demo/main_window.h"
 #include "demo/printer_queue.h"
 #include "demo/printer_state.h"
 
@@ -27,5 +28,7 @@ inline constexpr std::array<InkLevel, 4> INSTALLED_INK_LEVELS{{
 }};
 
 void install(const PrinterGlobals& globals);
+// The same on the globals and the quit callback of the main window.
+void install(const MainWindow& main_window);
 
 } // namespace korva

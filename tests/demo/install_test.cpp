@@ -3,6 +3,7 @@
 #include "core/properties/callback.h"
 #include "demo/install.h"
 #include "demo/printer_queue_data.h"
+#include "support/main_window_scene.h"
 #include "support/test_platform.h"
 
 #include <cstdint>
@@ -20,9 +21,9 @@ std::size_t active_timer_count() {
 
 // The globals of one main window after installation, on the test platform's clock, which the
 // test moves on one second per tick as the event loop would see it.
-class InstallTest : public ::testing::Test {
+class InstallTest : public ::testing::Test, protected testing::MainWindowScene {
 protected:
-    InstallTest() { install(PrinterGlobals{queue, state, quit}); }
+    InstallTest() { install(main_window); }
 
     void advance_by(std::uint64_t millis) {
         now += millis;
@@ -34,11 +35,9 @@ protected:
     std::vector<PrinterQueueItem> jobs() const { return queue.jobs.get().iter().collect(); }
     PrinterQueueItem first_job() const { return *queue.jobs.get().row_data(0); }
 
-    test_support::TestPlatformState* platform = test_support::installed_test_platform();
     std::uint64_t now = platform->now.as_millis();
-    PrinterQueue queue;
-    PrinterState state;
-    Callback<> quit;
+    PrinterQueue& queue = *main_window.global<PrinterQueue>();
+    PrinterState& state = *main_window.global<PrinterState>();
 };
 
 TEST_F(InstallTest, SetsItsOwnInkLevels) {
@@ -57,7 +56,7 @@ TEST_F(InstallTest, MovesTheInitialJobsIntoAModelOfItsOwn) {
     EXPECT_EQ(jobs(), initial_print_jobs());
     EXPECT_TRUE(queue.start_job.has_handler());
     EXPECT_TRUE(queue.cancel_job.has_handler());
-    EXPECT_TRUE(quit.has_handler());
+    EXPECT_TRUE(inner().quit.has_handler());
 }
 
 TEST_F(InstallTest, TicksOncePerSecond) {
@@ -137,23 +136,28 @@ TEST_F(InstallTest, StartJobAppendsAWaitingJobOfOnePage) {
     EXPECT_EQ(rows[6].title, "");
 }
 
-TEST(InstallLifetimeTest, TheSimulationEndsWithTheGlobals) {
-    test_support::TestPlatformState* platform = test_support::installed_test_platform();
+TEST(InstallLifetimeTest, TheSimulationEndsWithTheMainWindow) {
+    test_support::TestPlatformState* platform = testing::install_panel_window_platform();
+    const auto next_pass = [platform] {
+        platform->set_millis(platform->now.as_millis() + 1000);
+        update_timers_and_animations();
+    };
+    next_pass();
     const std::size_t before = active_timer_count();
     {
-        PrinterQueue queue;
-        PrinterState state;
-        Callback<> quit;
-        install(PrinterGlobals{queue, state, quit});
-        EXPECT_EQ(active_timer_count(), before + 1);
+        const MainWindow main_window = MainWindow::create().unwrap();
+        const std::size_t window_timers = active_timer_count();
+        install(main_window);
+        EXPECT_EQ(active_timer_count(), window_timers + 1);
     }
+    // What the window deferred has run by the next pass; the print timer is gone.
+    next_pass();
     EXPECT_EQ(active_timer_count(), before);
-    platform->set_millis(platform->now.as_millis() + 1000);
-    update_timers_and_animations();
+    next_pass();
 }
 
 TEST_F(InstallTest, QuitWithoutAnEventLoopProxyIsFatal) {
-    EXPECT_DEATH(quit.call(std::tuple<>()), "^called `Result::unwrap\\(\\)` on an `Err` value\n$");
+    EXPECT_DEATH(main_window.invoke_quit(), "^called `Result::unwrap\\(\\)` on an `Err` value\n$");
 }
 
 } // namespace

@@ -57,4 +57,8 @@ Result<VRc<ItemTreeVTable, C>, PlatformError> new_root_component() {
     return root;
 }
 
+// What a root component's run does once it has its window: show the window, run the
+// platform's event loop, hide the window. The first error ends it and is returned.
+Result<Ok, PlatformError> run_window(Window& window);
+
 } // namespace korva

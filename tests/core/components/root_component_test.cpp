@@ -126,6 +126,33 @@ TEST_F(RootComponentTest, DroppingTheRootUnregistersItsTree) {
     EXPECT_EQ(renderer.freed_components, freed + 2);
 }
 
+TEST_F(RootComponentTest, RunShowsTheWindowRunsTheLoopAndHidesTheWindow) {
+    test_support::TestPlatformState* platform = test_support::installed_test_platform();
+    platform->create_window_adapter = &make_adapter;
+    const VRc<ItemTreeVTable, Root> root = new_root_component<Root>().unwrap();
+    const Rc<WindowAdapter> adapter = root->globals.value()->window_adapter_impl().unwrap();
+    testing::TestWindowAdapter& window = testing::test_adapter(adapter);
+    platform->loop_passes = 2;
+    platform->loop_step_millis = 10;
+    const std::uint64_t start = platform->now.as_millis();
+
+    EXPECT_FALSE(run_window(adapter->window()).is_err());
+    EXPECT_EQ(window.visibility, (std::vector<bool>{true, false}));
+    EXPECT_EQ(platform->now.as_millis(), start + 20);
+
+    // A window that cannot be shown is not run, nor hidden.
+    window.visibility_error = PlatformError::other("no display");
+    const Result<Ok, PlatformError> ran = run_window(adapter->window());
+    ASSERT_TRUE(ran.is_err());
+    EXPECT_EQ(ran.error(), PlatformError::other("no display"));
+    EXPECT_EQ(window.visibility, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(platform->now.as_millis(), start + 20);
+    platform->loop_passes = 0;
+    // The window holds its root from the attempt on; hiding it lets the root go.
+    window.visibility_error = std::nullopt;
+    EXPECT_FALSE(adapter->window().hide().is_err());
+}
+
 using RootComponentDeathTest = RootComponentTest;
 
 TEST_F(RootComponentDeathTest, CreatingTheAdapterMustNotAskForItAgain) {

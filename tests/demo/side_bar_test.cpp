@@ -1,0 +1,84 @@
+// The main window's side bar: its two-row model, the icon column laid out from the top, the
+// repeated icons that follow and set the current page, and the settings icon.
+#include "core/item_tree/item_rc.h"
+#include "core/layout/layout_info.h"
+#include "demo/assets/embedded_images.h"
+#include "demo/side_bar.h"
+#include "support/main_window_scene.h"
+
+#include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
+
+namespace korva {
+namespace {
+
+class SideBarTest : public ::testing::Test, protected testing::MainWindowScene {
+protected:
+    const SideBar& side_bar() const { return inner().side_bar; }
+    ItemTreeRc icon(std::uint32_t row) const { return *side_bar().icons.instance_at(row); }
+    RepeatedSideBarIcon& repeated(std::uint32_t row) const {
+        return *side_bar().icons.instance_at(row)->get();
+    }
+};
+
+TEST_F(SideBarTest, TheModelHoldsTheHomeAndInkPagesWithTheirPictures) {
+    EXPECT_EQ(side_bar().model.get().iter().collect(),
+              (std::vector<SideBarRow>{
+                  {Pages::Home, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_0)},
+                  {Pages::Ink, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_1)},
+              }));
+    EXPECT_EQ(repeated(0).icon.image.source.get(),
+              Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_0));
+    EXPECT_EQ(repeated(1).icon.image.source.get(),
+              Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_1));
+    EXPECT_EQ(side_bar().settings_icon.image.source.get(),
+              Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_2));
+}
+
+TEST_F(SideBarTest, RepeatedIconsStandInTheColumnOnePerRow) {
+    ASSERT_EQ(side_bar().icons.range(), (IndexRange{0, 2}));
+    for (std::uint32_t row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        ItemWeak parent;
+        icon(row).vtable()->parent_node(icon(row).borrow(), parent);
+        EXPECT_EQ(parent.index(), MainWindowInner::SIDE_BAR_ICONS);
+        EXPECT_EQ(icon(row).vtable()->subtree_index(icon(row).borrow()), row);
+        // Top padding 12, then 36-pixel icons 12 pixels apart.
+        EXPECT_EQ(ItemRc(icon(row), 0).geometry(),
+                  (LogicalRect{{0, 12 + 48.0f * static_cast<float>(row)}, {36, 36}}));
+    }
+    EXPECT_EQ(window_position(ItemRc(icon(1), 0)), (LogicalPoint{6, 60}));
+}
+
+TEST_F(SideBarTest, TheColumnIsAsWideAsAnIconAndCentredInTheBar) {
+    const LayoutInfo across = side_bar().icon_column_layout_info_h.get();
+    const LayoutInfo along = side_bar().icon_column_layout_info_v.get();
+    EXPECT_EQ(across.preferred, 36);
+    EXPECT_EQ(along.preferred, 12 + 36 + 12 + 36);
+    EXPECT_EQ(item(MainWindowInner::ICON_COLUMN).geometry(), (LogicalRect{{6, 0}, {36, 272}}));
+}
+
+TEST_F(SideBarTest, RepeatedIconsFollowAndSetTheCurrentPage) {
+    EXPECT_TRUE(repeated(0).icon.active.get());
+    EXPECT_FALSE(repeated(1).icon.active.get());
+    state().current_subpage.set(SubPage::Copy);
+    repeated(1).icon.touch_area.clicked.call(std::tuple<>());
+    EXPECT_EQ(state().current_page.get(), Pages::Ink);
+    EXPECT_EQ(state().current_subpage.get(), SubPage::None);
+    EXPECT_FALSE(repeated(0).icon.active.get());
+    EXPECT_TRUE(repeated(1).icon.active.get());
+    EXPECT_FALSE(side_bar().settings_icon.active.get());
+}
+
+TEST_F(SideBarTest, TheSettingsIconShowsTheSettingsPageAndLeavesTheSubPage) {
+    state().current_subpage.set(SubPage::Scan);
+    inner().side_bar.settings_icon.touch_area.clicked.call(std::tuple<>());
+    EXPECT_EQ(state().current_page.get(), Pages::Settings);
+    EXPECT_EQ(state().current_subpage.get(), SubPage::None);
+    EXPECT_TRUE(side_bar().settings_icon.active.get());
+    EXPECT_FALSE(repeated(0).icon.active.get());
+}
+
+} // namespace
+} // namespace korva
