@@ -144,6 +144,21 @@ LayoutData& remainder_cell(std::span<LayoutData> data, Adjustment adjustment, bo
     return *chosen;
 }
 
+// What a movable cell moves in a pass: unit × weight, which by the choice of the unit never
+// takes it past its bound. With a tiny weight the unit can overflow to infinity where the
+// product is finite (or make it inf × 0); the cell then takes its own part of what is left,
+// weight / shares of it, computed in the order that cannot overflow, and at most its room.
+float amount_to_move(const LayoutData& cell, float unit, float left, float shares, bool by_stretch,
+                     Adjustment adjustment) {
+    const float weight = weight_of(cell, by_stretch);
+    const float amount = unit * weight;
+    const float room = room_to_bound(cell, adjustment);
+    if (amount <= room) {
+        return amount;
+    }
+    return min_ignoring_nan(room, left * (weight / shares));
+}
+
 // Every guard is the comparison that must hold to go on, so a not-a-number anywhere ends the
 // passes instead of feeding them. A pass counts what the sizes really moved: once the floats can
 // no longer absorb the step, the pass moves nothing, and instead of repeating the same pass
@@ -171,7 +186,9 @@ void adjust_items(std::span<LayoutData> data, float space, Adjustment adjustment
         float moved = 0;
         for (LayoutData& cell : data) {
             if (can_move(cell, adjustment)) {
-                moved += move_toward_bound(cell, unit * weight_of(cell, by_stretch), adjustment);
+                moved += move_toward_bound(
+                    cell, amount_to_move(cell, unit, left, shares, by_stretch, adjustment),
+                    adjustment);
             }
         }
         if (moved > 0) {

@@ -144,6 +144,43 @@ TEST(SolveBoxLayoutTest, StretchSharesTheDifference) {
     }
 }
 
+// A stretch so small that the step (room / stretch) and the share (left / stretch sum)
+// overflow to infinity: the cells still move by exactly their share, never past their bounds.
+TEST(SolveBoxLayoutTest, TinyStretchesMoveCellsByTheirShare) {
+    constexpr float tiny = 1e-38f;
+    const SolveCase cases[] = {
+        {.name = "an unbounded cell grows by what is left",
+         .cells = {{.preferred = 10, .stretch = tiny}},
+         .size = 100,
+         .pos = {0},
+         .sizes = {100}},
+        {.name = "a cell shrinks by the excess",
+         .cells = {{.preferred = 200, .stretch = tiny}},
+         .size = 100,
+         .pos = {0},
+         .sizes = {100}},
+        {.name = "a cell shrinks no further than its minimum",
+         .cells = {{.min = 80, .preferred = 200, .stretch = tiny}, {.min = 50, .preferred = 50}},
+         .size = 100,
+         .pos = {0, 80},
+         .sizes = {80, 50}},
+        {.name = "tiny stretches share in proportion",
+         .cells = {{.stretch = tiny}, {.stretch = 3 * tiny}},
+         .size = 100,
+         .pos = {0, 25},
+         .sizes = {25, 75}},
+        // A cell without stretch among stretched ones stays at its preferred size.
+        {.name = "no stretch beside a tiny one",
+         .cells = {{.preferred = 10, .stretch = 0}, {.stretch = tiny}},
+         .size = 100,
+         .pos = {0, 10},
+         .sizes = {10, 90}},
+    };
+    for (const SolveCase& c : cases) {
+        expect_solution(c);
+    }
+}
+
 TEST(SolveBoxLayoutTest, AlignmentPlacesCellsOfPreferredSize) {
     const std::vector<LayoutInfo> two_of_50 = {{.preferred = 50}, {.preferred = 50}};
     const SolveCase cases[] = {
