@@ -16,6 +16,7 @@
 
 #include "board/board_hardware.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +43,7 @@ class SimulatedBoard final : public BoardHardware {
 public:
     SimulatedBoard() = default;
 
-    std::span<std::byte> heap_block() override { return heap_; }
+    std::span<std::byte> heap_block() override { return std::span(heap_).first(heap_bytes_); }
     void bring_up() override;
 
     std::span<Rgb565Pixel> frame_buffer(FrameBuffer which) override;
@@ -72,6 +73,8 @@ public:
     std::uint64_t ticks() const { return ticks_; }
     // Where the 32-bit counter starts (before bring_up), to put its wrap inside a run.
     void start_counter_at(std::uint32_t counter) { ticks_ = counter; }
+    // A smaller heap block than the board's (before init), to run out of heap on purpose.
+    void limit_heap(std::size_t bytes) { heap_bytes_ = std::min(bytes, HEAP_BYTES); }
 
     // The display controller reaches the vertical blanking: a requested buffer is shown now.
     void vertical_blanking();
@@ -97,6 +100,7 @@ public:
 
 private:
     alignas(std::max_align_t) std::array<std::byte, HEAP_BYTES> heap_{};
+    std::size_t heap_bytes_ = HEAP_BYTES;
     std::array<Rgb565Pixel, FRAME_BUFFER_PIXELS> fb1_{};
     std::array<Rgb565Pixel, FRAME_BUFFER_PIXELS> fb2_{};
     const Rgb565Pixel* shown_ = nullptr;
