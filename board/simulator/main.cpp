@@ -32,9 +32,11 @@ constexpr int refused = 2;
     ::_exit(1);
 }
 
+// The whole file, or nothing after saying on standard error that it cannot be read.
 std::optional<std::pmr::string> read_file(std::string_view path) {
     std::ifstream in{std::pmr::string(path).c_str(), std::ios::binary};
     if (!in) {
+        std::fprintf(stderr, "korva-printer-sim: cannot read %s\n", std::pmr::string(path).c_str());
         return std::nullopt;
     }
     std::ostringstream contents;
@@ -77,8 +79,6 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
         std::optional<std::pmr::string> source = read_file(options.script);
         if (!source) {
-            std::fprintf(stderr, "korva-printer-sim: cannot read %s\n",
-                         std::pmr::string(options.script).c_str());
             return refused;
         }
         auto read = parse_touch_script(*source);
@@ -105,8 +105,6 @@ int main(int argc, char** argv) {
     if (!options.expected_log.empty()) {
         std::optional<std::pmr::string> starts = read_file(options.expected_log);
         if (!starts) {
-            std::fprintf(stderr, "korva-printer-sim: cannot read %s\n",
-                         std::pmr::string(options.expected_log).c_str());
             return refused;
         }
         expected_log = lines_of(*starts);
