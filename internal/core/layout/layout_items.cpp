@@ -8,6 +8,7 @@
 #include "core/layout/layout_info.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace korva::detail {
@@ -144,6 +145,15 @@ LayoutData& remainder_cell(std::span<LayoutData> data, Adjustment adjustment, bo
     return *chosen;
 }
 
+// Gives what is still left after the last pass to one cell, if one can still move.
+void hand_out_rest(std::span<LayoutData> data, float space, Adjustment adjustment) {
+    const PassSums sums = sum_cells(data, adjustment);
+    const float rest = still_to_move(space, sums.at_bound + sums.movable, adjustment);
+    if (sums.movable_count > 0 && rest > 0) {
+        move_toward_bound(remainder_cell(data, adjustment, sums.stretch > 0), rest, adjustment);
+    }
+}
+
 // What a movable cell moves in a pass: unit × weight, which by the choice of the unit never
 // takes it past its bound. With a tiny weight the unit can overflow to infinity where the
 // product is finite (or make it inf × 0); the cell then takes its own part of what is left,
@@ -163,8 +173,15 @@ float amount_to_move(const LayoutData& cell, float unit, float left, float share
 // passes instead of feeding them. A pass counts what the sizes really moved: once the floats can
 // no longer absorb the step, the pass moves nothing, and instead of repeating the same pass
 // forever the remainder goes to one cell and the distribution ends.
+//
+// In exact arithmetic every pass hands out all that is left or brings a cell to its bound, so
+// one pass per cell plus one suffices. Rounding can leave passes that move some cell by a
+// trifle while the sum stays put (a huge cell absorbing its share beside a cell of tiny
+// stretch), which would repeat millions of times; after two passes per cell plus two, what is
+// left goes to one cell as well.
 void adjust_items(std::span<LayoutData> data, float space, Adjustment adjustment) {
-    for (;;) {
+    const std::size_t pass_limit = 2 * data.size() + 2;
+    for (std::size_t pass = 1;; ++pass) {
         const PassSums sums = sum_cells(data, adjustment);
         if (sums.movable_count == 0) {
             return;
@@ -191,10 +208,12 @@ void adjust_items(std::span<LayoutData> data, float space, Adjustment adjustment
                     adjustment);
             }
         }
-        if (moved > 0) {
+        if (moved > 0 && pass < pass_limit) {
             continue;
         }
-        if (moved <= 0) {
+        if (moved > 0) {
+            hand_out_rest(data, space, adjustment);
+        } else {
             move_toward_bound(remainder_cell(data, adjustment, by_stretch), left, adjustment);
         }
         return;
