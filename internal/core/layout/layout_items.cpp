@@ -128,29 +128,38 @@ float largest_step(std::span<const LayoutData> data, Adjustment adjustment, bool
 }
 
 // The cell that takes what a pass could not share out: the one with the largest stretch (the
-// later one on ties), or the first movable cell when stretch says nothing.
-LayoutData& remainder_cell(std::span<LayoutData> data, Adjustment adjustment, bool by_stretch) {
+// later one on ties), or the first movable cell when stretch says nothing. None when the pass
+// has brought every cell to its bound.
+LayoutData* remainder_cell(std::span<LayoutData> data, Adjustment adjustment, bool by_stretch) {
     LayoutData* chosen = nullptr;
     for (LayoutData& cell : data) {
         if (!can_move(cell, adjustment)) {
             continue;
         }
         if (!by_stretch) {
-            return cell;
+            return &cell;
         }
         if (chosen == nullptr || cell.stretch >= chosen->stretch) {
             chosen = &cell;
         }
     }
-    return *chosen;
+    return chosen;
+}
+
+// Adds the rest to the remainder cell, if a cell can still move.
+void move_remainder(std::span<LayoutData> data, float rest, Adjustment adjustment,
+                    bool by_stretch) {
+    if (LayoutData* cell = remainder_cell(data, adjustment, by_stretch)) {
+        move_toward_bound(*cell, rest, adjustment);
+    }
 }
 
 // Gives what is still left after the last pass to one cell, if one can still move.
 void hand_out_rest(std::span<LayoutData> data, float space, Adjustment adjustment) {
     const PassSums sums = sum_cells(data, adjustment);
     const float rest = still_to_move(space, sums.at_bound + sums.movable, adjustment);
-    if (sums.movable_count > 0 && rest > 0) {
-        move_toward_bound(remainder_cell(data, adjustment, sums.stretch > 0), rest, adjustment);
+    if (rest > 0) {
+        move_remainder(data, rest, adjustment, sums.stretch > 0);
     }
 }
 
@@ -214,7 +223,7 @@ void adjust_items(std::span<LayoutData> data, float space, Adjustment adjustment
         if (moved > 0) {
             hand_out_rest(data, space, adjustment);
         } else {
-            move_toward_bound(remainder_cell(data, adjustment, by_stretch), left, adjustment);
+            move_remainder(data, left, adjustment, by_stretch);
         }
         return;
     }

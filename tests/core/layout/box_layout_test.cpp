@@ -305,6 +305,28 @@ TEST(SolveBoxLayoutTest, NotANumberInputsDoNotFail) {
     }
 }
 
+// A padding of minus the largest float leaves the cells nearly that much room; the last pass
+// brings every cell to its bound, so no cell is left to take what the floats could not share.
+TEST(SolveBoxLayoutTest, APassThatBoundsEveryCellLeavesNoRemainderToPlace) {
+    std::vector<LayoutItemInfo> cells = cells_of({
+        {.max = NaN, .min = -140.528f, .min_percent = -968.75f, .stretch = 0},
+        {.max = NaN, .min_percent = NaN, .stretch = 1000},
+        {.max = NaN, .preferred = NaN},
+        {},
+        {},
+    });
+    const int orders[] = {-3, 0, -3, -3, -3};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cells[i].order = orders[i];
+    }
+    const std::vector<float> cache = solve(BoxLayoutParams{.size = -1000,
+                                                           .spacing = 622.917f,
+                                                           .padding = {-502.083f, -FLOAT_MAX},
+                                                           .alignment = BoxAlignment::SpaceAround,
+                                                           .cells = slice_of(cells)});
+    EXPECT_EQ(cache.size(), 10u);
+}
+
 TEST(SolveBoxLayoutTest, OrderKeysPlaceCellsButTheCacheKeepsCellOrder) {
     // Keys 1, 0, 1: cell 1 comes first, then cells 0 and 2 in their own order.
     std::vector<LayoutItemInfo> cells =
