@@ -26,6 +26,14 @@ if(KORVA_SANITIZE)
     add_link_options(${korva_sanitizers})
 endif()
 
+# The fuzz build instruments everything for libFuzzer's coverage; only the fuzz targets link
+# libFuzzer itself (fuzz/CMakeLists.txt).
+if(KORVA_FUZZ)
+    set(korva_fuzz_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_compile_options(-fsanitize=fuzzer-no-link ${korva_fuzz_sanitizers})
+    add_link_options(${korva_fuzz_sanitizers})
+endif()
+
 if(CMAKE_CROSSCOMPILING)
     target_compile_definitions(korva_options INTERFACE KORVA_BARE_METAL=1)
     # No thread-safe statics: the firmware has one thread and no guard functions to link.

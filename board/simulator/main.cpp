@@ -9,6 +9,7 @@
 #include "board/simulator/touch_script.h"
 #include "core/base/fatal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory_resource>
@@ -31,14 +32,29 @@ constexpr int refused = 2;
     ::_exit(1);
 }
 
+// The whole file, or nothing after saying on standard error that it cannot be read.
 std::optional<std::pmr::string> read_file(std::string_view path) {
     std::ifstream in{std::pmr::string(path).c_str(), std::ios::binary};
     if (!in) {
+        std::fprintf(stderr, "korva-printer-sim: cannot read %s\n", std::pmr::string(path).c_str());
         return std::nullopt;
     }
     std::ostringstream contents;
     contents << in.rdbuf();
     return std::pmr::string(contents.str());
+}
+
+// The lines of a text that are not empty.
+std::pmr::vector<std::pmr::string> lines_of(std::string_view text) {
+    std::pmr::vector<std::pmr::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        if (end > 0) {
+            lines.emplace_back(text.substr(0, end));
+        }
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines;
 }
 
 } // namespace
@@ -63,8 +79,6 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
         std::optional<std::pmr::string> source = read_file(options.script);
         if (!source) {
-            std::fprintf(stderr, "korva-printer-sim: cannot read %s\n",
-                         std::pmr::string(options.script).c_str());
             return refused;
         }
         auto read = parse_touch_script(*source);
@@ -87,8 +101,22 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::pmr::vector<std::pmr::string> expected_log;
+    if (!options.expected_log.empty()) {
+        std::optional<std::pmr::string> starts = read_file(options.expected_log);
+        if (!starts) {
+            return refused;
+        }
+        expected_log = lines_of(*starts);
+    }
+
     SimulatedBoard& board = simulated_board();
+    board.start_counter_at(options.start_counter);
+    if (options.heap_limit) {
+        board.limit_heap(*options.heap_limit);
+    }
     static Simulator simulator(board, options, std::move(script), display ? &*display : nullptr);
+    simulator.expect_log_records(std::move(expected_log));
     board.set_pass_observer(&simulator);
     korva::set_fatal_handler(&fatal_handler);
 

@@ -11,6 +11,26 @@ bool parse_number(std::string_view word, Int& out) {
     return !word.empty() && error == std::errc() && end == word.data() + word.size();
 }
 
+// The options that name a file, or nullptr.
+std::string_view* file_option_of(SimOptions& options, std::string_view flag) {
+    if (flag == "--script") {
+        return &options.script;
+    }
+    if (flag == "--stats-json") {
+        return &options.stats_json;
+    }
+    if (flag == "--record") {
+        return &options.record;
+    }
+    if (flag == "--visit-log") {
+        return &options.visit_log;
+    }
+    if (flag == "--expected-log") {
+        return &options.expected_log;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::string_view sim_usage() {
@@ -34,10 +54,25 @@ firmware, over simulated frame buffers, touch controller, 10 kHz counter and 200
   --record FILE       write the session as a touch script that replays it headless
   --show-dirty        outline each frame's redrawn region in the window (fades over a few
                       frames; screenshots stay exact frames)
+
+Soak runs (headless):
+  --start-counter N   the 32-bit 10 kHz counter's value at start (default 0), to put its wrap
+                      (every 2^32 ticks, about 4.97 days) inside a run
+  --visit-every MS    play the script again every MS of virtual time, from the start, until
+                      --run-ms (which it needs)
+  --idle-pass-ms N    virtual milliseconds per pass between visits (default: --pass-ms)
+  --steady-heap       from the third visit on, every visit must find the heap in use exactly
+                      as the second found it, and the largest free block no smaller
+  --visit-log FILE    write the heap figures at the start of every visit, one line each
+  --expected-log FILE the starts of the log records the run may write, one per line; any
+                      other record ends the run
+  --heap-limit BYTES  a heap block of only this many bytes (at most 204800); below the
+                      panel's need start-up ends in the fatal "allocation of N bytes failed"
   --help              print this and exit
 
-Exit status: 0 after a clean run, 1 after a fatal error or a failed expect-log (the message is
-on standard error), 2 for a bad command line or a malformed script.
+Every pass checks that the clock has not gone backwards. Exit status: 0 after a clean run, 1
+after a fatal error, a failed expect-log or a failed soak check (the message is on standard
+error), 2 for a bad command line or a malformed script.
 )";
 }
 
@@ -79,15 +114,37 @@ Result<SimOptions, std::string> parse_sim_options(std::span<const std::string_vi
                 return missing("a whole number of milliseconds above 0");
             }
             options.run_ms = run_ms;
-        } else if (flag == "--script" || flag == "--stats-json" || flag == "--record") {
+        } else if (std::string_view* file_option = file_option_of(options, flag)) {
             std::optional<std::string_view> file = value();
             if (!file || file->empty()) {
                 return missing("a file name");
             }
-            std::string_view* target = flag == "--script"       ? &options.script
-                                       : flag == "--stats-json" ? &options.stats_json
-                                                                : &options.record;
-            *target = *file;
+            *file_option = *file;
+        } else if (flag == "--start-counter") {
+            std::optional<std::string_view> word = value();
+            if (!word || !parse_number(*word, options.start_counter)) {
+                return missing("a counter value from 0 to 4294967295");
+            }
+        } else if (flag == "--visit-every") {
+            uint64_t every = 0;
+            if (!number(every)) {
+                return missing("a whole number of milliseconds above 0");
+            }
+            options.visit_every_ms = every;
+        } else if (flag == "--idle-pass-ms") {
+            uint32_t idle = 0;
+            if (!number(idle) || idle > 3'600'000) {
+                return missing("a whole number of milliseconds from 1 to 3600000");
+            }
+            options.idle_pass_ms = idle;
+        } else if (flag == "--heap-limit") {
+            std::size_t limit = 0;
+            if (!number(limit)) {
+                return missing("a number of bytes above 0");
+            }
+            options.heap_limit = limit;
+        } else if (flag == "--steady-heap") {
+            options.steady_heap = true;
         } else if (flag == "--stats") {
             options.stats = true;
         } else if (flag == "--show-dirty") {
@@ -96,6 +153,9 @@ Result<SimOptions, std::string> parse_sim_options(std::span<const std::string_vi
             return Err("korva-printer-sim: unknown option " + std::string(flag) +
                        " (--help lists them)");
         }
+    }
+    if (options.visit_every_ms && (options.script.empty() || !options.run_ms)) {
+        return Err(std::string("korva-printer-sim: --visit-every needs --script and --run-ms"));
     }
     return options;
 }

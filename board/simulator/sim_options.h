@@ -3,6 +3,7 @@
 
 #include "core/base/result.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,6 +30,15 @@ struct SimOptions {
     std::string_view record;        // write the session as a touch script
     bool show_dirty = false;        // outline each frame's redrawn region in the window
     bool help = false;
+
+    // Soak runs: a visitor at intervals over a long stretch of virtual time.
+    std::uint32_t start_counter = 0;        // the 32-bit counter's value at start
+    std::optional<uint64_t> visit_every_ms; // play the script again at this interval
+    std::optional<uint32_t> idle_pass_ms;   // the pass step between visits
+    bool steady_heap = false;               // every visit finds the heap at its baseline
+    std::string_view visit_log;             // write the heap at each visit's start
+    std::string_view expected_log;          // the starts of the log records allowed
+    std::optional<std::size_t> heap_limit;  // a heap block of this many bytes
 };
 
 // Reads the arguments after the program name; the error is one line for standard error.

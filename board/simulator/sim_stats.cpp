@@ -17,6 +17,13 @@ constexpr Figure figures[] = {
     {"heap_peak", &SimStats::heap_peak},
     {"heap_limit", &SimStats::heap_limit},
     {"largest_free_block", &SimStats::largest_free},
+    {"virtual_ms", &SimStats::virtual_ms},
+    {"counter_wraps", &SimStats::counter_wraps},
+    {"visits", &SimStats::visits},
+    {"heap_baseline", &SimStats::heap_baseline},
+    {"heap_visit_max", &SimStats::heap_visit_max},
+    {"largest_free_baseline", &SimStats::largest_free_baseline},
+    {"largest_free_visit_min", &SimStats::largest_free_visit_min},
 };
 
 } // namespace

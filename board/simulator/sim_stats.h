@@ -18,6 +18,15 @@ struct SimStats {
     uint64_t heap_peak = 0;      // most bytes in use at any time
     uint64_t heap_limit = 0;     // size of the heap block
     uint64_t largest_free = 0;   // largest free block at the end
+    uint64_t virtual_ms = 0;     // virtual time the run lasted
+    uint64_t counter_wraps = 0;  // times the 32-bit counter wrapped during the run
+    // Soak runs: the visits played, and the heap at their starts from the second on (the
+    // baseline) to the last.
+    uint64_t visits = 0;
+    uint64_t heap_baseline = 0;
+    uint64_t heap_visit_max = 0;
+    uint64_t largest_free_baseline = 0;
+    uint64_t largest_free_visit_min = 0;
 };
 
 // Counts a loop pass, and its frame when it drew one (`drawn` is the frame's region): each

@@ -17,6 +17,7 @@
 
 #include "board/board_hardware.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -68,7 +69,7 @@ public:
     // Virtual: the emulated board extends this one.
     virtual ~SimulatedBoard() = default;
 
-    std::span<std::byte> heap_block() override { return blocks_.heap; }
+    std::span<std::byte> heap_block() override { return blocks_.heap.first(heap_bytes_); }
     void bring_up() override;
 
     std::span<Rgb565Pixel> frame_buffer(FrameBuffer which) override;
@@ -98,6 +99,8 @@ public:
     std::uint64_t ticks() const { return ticks_; }
     // Where the 32-bit counter starts (before bring_up), to put its wrap inside a run.
     void start_counter_at(std::uint32_t counter) { ticks_ = counter; }
+    // A smaller heap block than the board's (before init), to run out of heap on purpose.
+    void limit_heap(std::size_t bytes) { heap_bytes_ = std::min(bytes, HEAP_BYTES); }
 
     // The display controller reaches the vertical blanking: a requested buffer is shown now.
     void vertical_blanking();
@@ -124,6 +127,7 @@ public:
 private:
     BoardBlocks blocks_;
     LogEcho echo_;
+    std::size_t heap_bytes_ = HEAP_BYTES;
     const Rgb565Pixel* shown_ = nullptr;
     const Rgb565Pixel* pending_ = nullptr;
     const Rgb565Pixel* newest_ = nullptr;

@@ -2,7 +2,9 @@
 
 #include "board/board_heap.h"
 #include "board/simulator/png_rgb565.h"
+#include "core/platform/korva_context.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <memory_resource>
@@ -50,8 +52,14 @@ Simulator::Simulator(SimulatedBoard& board, const SimOptions& options, TouchScri
                      SdlDisplay* display)
     : board_(board)
     , options_(options)
-    , player_(std::move(script))
+    , script_(std::move(script))
+    // A soak run starts its first visit in its first pass.
+    , player_(options.visit_every_ms ? TouchScript() : script_)
     , has_script_(!options.script.empty())
+    , schedule_(options.visit_every_ms, options.pass_ms,
+                options.idle_pass_ms.value_or(options.pass_ms))
+    , heap_watch_(options.steady_heap)
+    , last_counter_(board.counter_ticks())
     , display_(display)
     , start_ticks_(board.ticks())
     , start_time_(std::chrono::steady_clock::now())
@@ -67,6 +75,8 @@ std::uint64_t Simulator::now_ms() const {
 
 void Simulator::on_pass(const PhysicalRegion* drawn) {
     count_pass(stats_, drawn);
+    check_clock();
+    check_log();
     if (display_ != nullptr) {
         interactive_pass(drawn);
     } else {
@@ -81,9 +91,59 @@ void Simulator::on_pass(const PhysicalRegion* drawn) {
 }
 
 void Simulator::headless_pass() {
-    board_.advance_ms(options_.pass_ms);
+    board_.advance_ms(schedule_.next_step(now_ms(), !player_.finished()));
     board_.vertical_blanking();
+    if (options_.visit_every_ms && player_.finished() && schedule_.starts_visit(now_ms())) {
+        start_visit();
+    }
     apply(player_.next_pass(now_ms(), *this));
+}
+
+void Simulator::start_visit() {
+    if (std::optional<std::pmr::string> failure = heap_watch_.record(now_ms(), ALLOCATOR.stats())) {
+        fail(*failure);
+    }
+    player_ = ScriptPlayer(TouchScript(script_));
+}
+
+void Simulator::check_clock() {
+    const std::uint32_t counter = board_.counter_ticks();
+    if (counter < last_counter_) {
+        ++stats_.counter_wraps;
+    }
+    last_counter_ = counter;
+    const std::optional<KorvaContext> context = global_context();
+    if (!context) {
+        return;
+    }
+    const Duration now = context->platform().duration_since_start();
+    if (now < last_clock_) {
+        fail(text({"the clock went backwards from ", number(last_clock_.seconds), " s to ",
+                   number(now.seconds), " s"}));
+    }
+    last_clock_ = now;
+}
+
+void Simulator::check_log() {
+    const auto& records = board_.log();
+    if (expected_log_.empty()) {
+        log_checked_ = records.size();
+        return;
+    }
+    for (; log_checked_ < records.size(); ++log_checked_) {
+        const std::pmr::string& record = records[log_checked_];
+        const bool expected =
+            std::any_of(expected_log_.begin(), expected_log_.end(),
+                        [&](const std::pmr::string& start) { return record.starts_with(start); });
+        if (!expected) {
+            fail(text({"unexpected log record \"", record, "\""}));
+        }
+    }
+}
+
+void Simulator::fail(std::string_view message) {
+    say(stderr, text({"at ", number(now_ms()), " ms: ", message}));
+    finish(1);
 }
 
 void Simulator::interactive_pass(const PhysicalRegion* drawn) {
@@ -169,12 +229,25 @@ void Simulator::expect_log(const ScriptCommand& command) {
 
 void Simulator::finish(int status) {
     take_heap_figures(stats_, ALLOCATOR.stats());
+    stats_.virtual_ms = now_ms();
+    stats_.visits = schedule_.visits();
+    if (const VisitHeap* baseline = heap_watch_.baseline()) {
+        stats_.heap_baseline = baseline->used;
+        stats_.largest_free_baseline = baseline->largest_free;
+        stats_.heap_visit_max = heap_watch_.most_used_after_baseline();
+        stats_.largest_free_visit_min = heap_watch_.smallest_largest_free_after_baseline();
+    }
     if (options_.stats) {
         std::fputs(format_stats_text(stats_).c_str(), stdout);
     }
     if (!options_.stats_json.empty() &&
         !write_file(options_.stats_json, format_stats_json(stats_))) {
         say(stderr, text({"cannot write ", options_.stats_json}));
+        status = 1;
+    }
+    if (!options_.visit_log.empty() &&
+        !write_file(options_.visit_log, std::string(heap_watch_.format_log()))) {
+        say(stderr, text({"cannot write ", options_.visit_log}));
         status = 1;
     }
     if (recorder_ &&

@@ -4,19 +4,30 @@
 // script or reads the mouse, takes screenshots, checks log expectations, records the session
 // and counts the figures, and ends the run when the script, the time limit or the window says
 // so. The run ends by leaving the process, as the firmware never returns from its loop either.
+//
+// On every pass it also checks that the clock has not gone backwards and, when told which log
+// records to expect, that no other record was written. In a soak run the script is played
+// again at intervals (VisitSchedule) and the heap is watched at every visit's start
+// (HeapWatch).
 #pragma once
 
+#include "board/simulator/heap_watch.h"
 #include "board/simulator/script_player.h"
 #include "board/simulator/script_recorder.h"
 #include "board/simulator/sdl_display.h"
 #include "board/simulator/sim_options.h"
 #include "board/simulator/sim_stats.h"
 #include "board/simulator/simulated_board.h"
+#include "board/simulator/visit_schedule.h"
+#include "core/platform/duration.h"
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace korva::sim {
 
@@ -27,6 +38,11 @@ public:
               SdlDisplay* display);
 
     void on_pass(const PhysicalRegion* drawn) override;
+
+    // Every log record must start with one of these; without any, every record is allowed.
+    void expect_log_records(std::pmr::vector<std::pmr::string> starts) {
+        expected_log_ = std::move(starts);
+    }
 
     // Writes the figures and the recording, then leaves the process with this status.
     [[noreturn]] void finish(int status);
@@ -41,11 +57,22 @@ private:
     void interactive_pass(const PhysicalRegion* drawn);
     void apply(TouchSample finger);
     bool out_of_time() const;
+    void start_visit();
+    void check_clock();
+    void check_log();
+    [[noreturn]] void fail(std::string_view message);
 
     SimulatedBoard& board_;
     const SimOptions& options_;
+    TouchScript script_; // played again at every visit
     ScriptPlayer player_;
     bool has_script_;
+    VisitSchedule schedule_;
+    HeapWatch heap_watch_;
+    std::pmr::vector<std::pmr::string> expected_log_;
+    std::size_t log_checked_ = 0;
+    Duration last_clock_{};
+    std::uint32_t last_counter_;
     SdlDisplay* display_;
     std::optional<ScriptRecorder> recorder_;
     SimStats stats_;

@@ -77,11 +77,16 @@ struct StandInPanel {
 
 } // namespace
 
-void run_stand_in_panel() {
-    init();
+ItemTreeRc show_stand_in_panel() {
     const VRc<ItemTreeVTable, StandInPanel> panel = new_root_component<StandInPanel>().unwrap();
     Window& window = (*panel->globals)->window_adapter_impl().unwrap()->window();
     static_cast<void>(window.show());
+    return panel;
+}
+
+void run_stand_in_panel() {
+    init();
+    const ItemTreeRc panel = show_stand_in_panel();
     static_cast<void>(global_context()->run_event_loop().unwrap());
     fatal("The MCU demo should not quit");
 }

@@ -13,6 +13,11 @@ namespace korva {
 // Marks the error alternative at construction: `return Err(PlatformError::NoPlatform)`.
 template <typename E>
 struct Err {
+    // A constructor rather than an aggregate, for compilers without parenthesised aggregate
+    // initialisation (clang 14, the fuzz build's compiler).
+    constexpr Err(E value)
+        : error(std::move(value)) {}
+
     E error;
 };
 template <typename E>

@@ -8,6 +8,7 @@
 #include "core/layout/layout_info.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace korva::detail {
@@ -127,29 +128,69 @@ float largest_step(std::span<const LayoutData> data, Adjustment adjustment, bool
 }
 
 // The cell that takes what a pass could not share out: the one with the largest stretch (the
-// later one on ties), or the first movable cell when stretch says nothing.
-LayoutData& remainder_cell(std::span<LayoutData> data, Adjustment adjustment, bool by_stretch) {
+// later one on ties), or the first movable cell when stretch says nothing. None when the pass
+// has brought every cell to its bound.
+LayoutData* remainder_cell(std::span<LayoutData> data, Adjustment adjustment, bool by_stretch) {
     LayoutData* chosen = nullptr;
     for (LayoutData& cell : data) {
         if (!can_move(cell, adjustment)) {
             continue;
         }
         if (!by_stretch) {
-            return cell;
+            return &cell;
         }
         if (chosen == nullptr || cell.stretch >= chosen->stretch) {
             chosen = &cell;
         }
     }
-    return *chosen;
+    return chosen;
+}
+
+// Adds the rest to the remainder cell, if a cell can still move.
+void move_remainder(std::span<LayoutData> data, float rest, Adjustment adjustment,
+                    bool by_stretch) {
+    if (LayoutData* cell = remainder_cell(data, adjustment, by_stretch)) {
+        move_toward_bound(*cell, rest, adjustment);
+    }
+}
+
+// Gives what is still left after the last pass to one cell, if one can still move.
+void hand_out_rest(std::span<LayoutData> data, float space, Adjustment adjustment) {
+    const PassSums sums = sum_cells(data, adjustment);
+    const float rest = still_to_move(space, sums.at_bound + sums.movable, adjustment);
+    if (rest > 0) {
+        move_remainder(data, rest, adjustment, sums.stretch > 0);
+    }
+}
+
+// What a movable cell moves in a pass: unit × weight, which by the choice of the unit never
+// takes it past its bound. With a tiny weight the unit can overflow to infinity where the
+// product is finite (or make it inf × 0); the cell then takes its own part of what is left,
+// weight / shares of it, computed in the order that cannot overflow, and at most its room.
+float amount_to_move(const LayoutData& cell, float unit, float left, float shares, bool by_stretch,
+                     Adjustment adjustment) {
+    const float weight = weight_of(cell, by_stretch);
+    const float amount = unit * weight;
+    const float room = room_to_bound(cell, adjustment);
+    if (amount <= room) {
+        return amount;
+    }
+    return min_ignoring_nan(room, left * (weight / shares));
 }
 
 // Every guard is the comparison that must hold to go on, so a not-a-number anywhere ends the
 // passes instead of feeding them. A pass counts what the sizes really moved: once the floats can
 // no longer absorb the step, the pass moves nothing, and instead of repeating the same pass
 // forever the remainder goes to one cell and the distribution ends.
+//
+// In exact arithmetic every pass hands out all that is left or brings a cell to its bound, so
+// one pass per cell plus one suffices. Rounding can leave passes that move some cell by a
+// trifle while the sum stays put (a huge cell absorbing its share beside a cell of tiny
+// stretch), which would repeat millions of times; after two passes per cell plus two, what is
+// left goes to one cell as well.
 void adjust_items(std::span<LayoutData> data, float space, Adjustment adjustment) {
-    for (;;) {
+    const std::size_t pass_limit = 2 * data.size() + 2;
+    for (std::size_t pass = 1;; ++pass) {
         const PassSums sums = sum_cells(data, adjustment);
         if (sums.movable_count == 0) {
             return;
@@ -171,14 +212,18 @@ void adjust_items(std::span<LayoutData> data, float space, Adjustment adjustment
         float moved = 0;
         for (LayoutData& cell : data) {
             if (can_move(cell, adjustment)) {
-                moved += move_toward_bound(cell, unit * weight_of(cell, by_stretch), adjustment);
+                moved += move_toward_bound(
+                    cell, amount_to_move(cell, unit, left, shares, by_stretch, adjustment),
+                    adjustment);
             }
         }
-        if (moved > 0) {
+        if (moved > 0 && pass < pass_limit) {
             continue;
         }
-        if (moved <= 0) {
-            move_toward_bound(remainder_cell(data, adjustment, by_stretch), left, adjustment);
+        if (moved > 0) {
+            hand_out_rest(data, space, adjustment);
+        } else {
+            move_remainder(data, left, adjustment, by_stretch);
         }
         return;
     }

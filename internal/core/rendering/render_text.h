@@ -54,19 +54,19 @@ struct RenderTextVTable {
             [](Self self, const ItemRc& self_rc) { return item<T>(self).font_request(self_rc); },
             [](Self self) { return item<T>(self).text.get(); },
             [](Self self) {
-                const T& text = item<T>(self);
-                return TextAlignment{text.horizontal_alignment.get(),
-                                     text.vertical_alignment.get()};
+                const T& item_record = item<T>(self);
+                return TextAlignment{item_record.horizontal_alignment.get(),
+                                     item_record.vertical_alignment.get()};
             },
             [](Self self) {
-                if constexpr (requires(const T& text) { text.wrap.get(); }) {
+                if constexpr (requires(const T& item_record) { item_record.wrap.get(); }) {
                     return item<T>(self).wrap.get();
                 } else {
                     return TextWrap::NoWrap;
                 }
             },
             [](Self self) {
-                if constexpr (requires(const T& text) { text.overflow.get(); }) {
+                if constexpr (requires(const T& item_record) { item_record.overflow.get(); }) {
                     return item<T>(self).overflow.get();
                 } else {
                     return TextOverflow::Clip;
@@ -75,10 +75,10 @@ struct RenderTextVTable {
             [](Self self) { return item<T>(self).max_lines.get(); },
             [](Self self) { return item<T>(self).color.get(); },
             [](Self self) {
-                if constexpr (requires(const T& text) { text.stroke.get(); }) {
-                    const T& text = item<T>(self);
-                    return TextStroke{text.stroke.get(), text.stroke_width.get(),
-                                      text.stroke_style.get()};
+                if constexpr (requires(const T& item_record) { item_record.stroke.get(); }) {
+                    const T& item_record = item<T>(self);
+                    return TextStroke{item_record.stroke.get(), item_record.stroke_width.get(),
+                                      item_record.stroke_style.get()};
                 } else {
                     return TextStroke{};
                 }

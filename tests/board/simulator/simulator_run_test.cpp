@@ -1,59 +1,29 @@
 // Runs the simulator program headless, as people and scripts do, with the stand-in panel.
 #include "board/simulator/png_rgb565.h"
+#include "support/sim_process.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace korva::sim {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::SimRun;
 
-struct SimRun {
-    int status = -1;
-    std::string output; // standard output and standard error
-};
-
-class SimulatorRunTest : public testing::Test {
+class SimulatorRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory = fs::path(testing::TempDir()) /
-                    testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(directory);
-        fs::create_directories(directory);
-    }
-
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(directory / name) << text;
-    }
-
-    SimRun run(const std::string& arguments) {
-        const std::string command =
-            "cd '" + directory.string() + "' && '" KORVA_STAND_IN_SIM "' " + arguments + " 2>&1";
-        SimRun result;
-        std::FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            result.output += buffer;
-        }
-        const int status = ::pclose(pipe);
-        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
-    }
+    void write(const std::string& name, const std::string& text) { sim.write(name, text); }
+    SimRun run(const std::string& arguments) { return sim.run(arguments); }
 
     Rgb565Image screenshot(const std::string& name) {
-        std::optional<Rgb565Image> image = read_png_rgb565((directory / name).string());
+        std::optional<Rgb565Image> image = read_png_rgb565((sim.directory() / name).string());
         EXPECT_TRUE(image.has_value()) << name;
         return image.value_or(Rgb565Image{});
     }
 
-    fs::path directory;
+    testing::SimProcess sim{KORVA_STAND_IN_SIM};
 };
 
 TEST_F(SimulatorRunTest, ATapReachesTheTouchAreaAndTheFrameIsWrittenToPng) {
@@ -88,7 +58,7 @@ TEST_F(SimulatorRunTest, AMalformedLineStopsTheRunBeforeItStarts) {
                                  "`tap 240`"),
               std::string::npos)
         << result.output;
-    EXPECT_FALSE(fs::exists(directory / "never.png"));
+    EXPECT_FALSE(fs::exists(sim.directory() / "never.png"));
 }
 
 TEST_F(SimulatorRunTest, StatsNameEveryFigure) {
@@ -98,28 +68,39 @@ TEST_F(SimulatorRunTest, StatsNameEveryFigure) {
                                "heap_peak ", "heap_limit 204800", "largest_free_block "}) {
         EXPECT_NE(result.output.find(figure), std::string::npos) << figure << "\n" << result.output;
     }
-    std::stringstream json;
-    json << std::ifstream(directory / "stats.json").rdbuf();
-    EXPECT_NE(json.str().find("\"heap_peak\": "), std::string::npos) << json.str();
+    const std::string json = sim.read("stats.json");
+    EXPECT_NE(json.find("\"heap_peak\": "), std::string::npos) << json;
 }
 
 TEST_F(SimulatorRunTest, ARecordedSessionReplaysToTheSameScreenshots) {
     write("session.txt", "wait 40\npress 200 120\nwait 30\nmove 210 125\nwait 20\nrelease\n"
                          "wait 30\nscreenshot one.png\ntap 250 140\nwait 60\nscreenshot two.png\n");
     ASSERT_EQ(run("--headless --script session.txt --record recorded.txt").status, 0);
-    fs::create_directories(directory / "replay");
-    fs::copy_file(directory / "recorded.txt", directory / "replay" / "recorded.txt");
-    const fs::path original = directory;
-    directory /= "replay";
+    const fs::path original = sim.directory();
+    fs::create_directories(original / "replay");
+    fs::copy_file(original / "recorded.txt", original / "replay" / "recorded.txt");
+    sim.set_directory(original / "replay");
     const SimRun replay = run("--headless --script recorded.txt");
     ASSERT_EQ(replay.status, 0) << replay.output;
     for (const char* name : {"one.png", "two.png"}) {
-        directory = original;
+        sim.set_directory(original);
         const Rgb565Image first = screenshot(name);
-        directory = original / "replay";
+        sim.set_directory(original / "replay");
         const Rgb565Image second = screenshot(name);
         EXPECT_EQ(first.pixels, second.pixels) << name;
     }
+}
+
+TEST_F(SimulatorRunTest, ALogRecordNotExpectedEndsTheRun) {
+    write("tap.txt", "wait 50\ntap 240 136\nwait 50\n");
+    write("expected.txt", "Korva: \n\nsomething else\n");
+    const SimRun result = run("--headless --script tap.txt --expected-log expected.txt");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find(": unexpected log record \"stand-in panel: clicked 1\""),
+              std::string::npos)
+        << result.output;
+    write("expected.txt", "stand-in panel: clicked\n");
+    EXPECT_EQ(run("--headless --script tap.txt --expected-log expected.txt").status, 0);
 }
 
 TEST_F(SimulatorRunTest, HelpListsTheOptions) {

@@ -144,6 +144,43 @@ TEST(SolveBoxLayoutTest, StretchSharesTheDifference) {
     }
 }
 
+// A stretch so small that the step (room / stretch) and the share (left / stretch sum)
+// overflow to infinity: the cells still move by exactly their share, never past their bounds.
+TEST(SolveBoxLayoutTest, TinyStretchesMoveCellsByTheirShare) {
+    constexpr float tiny = 1e-38f;
+    const SolveCase cases[] = {
+        {.name = "an unbounded cell grows by what is left",
+         .cells = {{.preferred = 10, .stretch = tiny}},
+         .size = 100,
+         .pos = {0},
+         .sizes = {100}},
+        {.name = "a cell shrinks by the excess",
+         .cells = {{.preferred = 200, .stretch = tiny}},
+         .size = 100,
+         .pos = {0},
+         .sizes = {100}},
+        {.name = "a cell shrinks no further than its minimum",
+         .cells = {{.min = 80, .preferred = 200, .stretch = tiny}, {.min = 50, .preferred = 50}},
+         .size = 100,
+         .pos = {0, 80},
+         .sizes = {80, 50}},
+        {.name = "tiny stretches share in proportion",
+         .cells = {{.stretch = tiny}, {.stretch = 3 * tiny}},
+         .size = 100,
+         .pos = {0, 25},
+         .sizes = {25, 75}},
+        // A cell without stretch among stretched ones stays at its preferred size.
+        {.name = "no stretch beside a tiny one",
+         .cells = {{.preferred = 10, .stretch = 0}, {.stretch = tiny}},
+         .size = 100,
+         .pos = {0, 10},
+         .sizes = {10, 90}},
+    };
+    for (const SolveCase& c : cases) {
+        expect_solution(c);
+    }
+}
+
 TEST(SolveBoxLayoutTest, AlignmentPlacesCellsOfPreferredSize) {
     const std::vector<LayoutInfo> two_of_50 = {{.preferred = 50}, {.preferred = 50}};
     const SolveCase cases[] = {
@@ -266,6 +303,28 @@ TEST(SolveBoxLayoutTest, NotANumberInputsDoNotFail) {
     for (const SolveCase& c : cases) {
         expect_solution(c);
     }
+}
+
+// A padding of minus the largest float leaves the cells nearly that much room; the last pass
+// brings every cell to its bound, so no cell is left to take what the floats could not share.
+TEST(SolveBoxLayoutTest, APassThatBoundsEveryCellLeavesNoRemainderToPlace) {
+    std::vector<LayoutItemInfo> cells = cells_of({
+        {.max = NaN, .min = -140.528f, .min_percent = -968.75f, .stretch = 0},
+        {.max = NaN, .min_percent = NaN, .stretch = 1000},
+        {.max = NaN, .preferred = NaN},
+        {},
+        {},
+    });
+    const int orders[] = {-3, 0, -3, -3, -3};
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cells[i].order = orders[i];
+    }
+    const std::vector<float> cache = solve(BoxLayoutParams{.size = -1000,
+                                                           .spacing = 622.917f,
+                                                           .padding = {-502.083f, -FLOAT_MAX},
+                                                           .alignment = BoxAlignment::SpaceAround,
+                                                           .cells = slice_of(cells)});
+    EXPECT_EQ(cache.size(), 10u);
 }
 
 TEST(SolveBoxLayoutTest, OrderKeysPlaceCellsButTheCacheKeepsCellOrder) {

@@ -56,6 +56,23 @@ TEST(LayoutItemsTest, PassThatTheFloatsAbsorbEndsTheDistribution) {
     EXPECT_EQ(data[1].pos, -1e8f);
 }
 
+// The 1 left is too small for the large cell to absorb, but its even share still nudges a cell
+// of a tiny stretch forward by 1e-30 a pass, without ever changing the sum: a pass that moves
+// something but hands out nothing. Left alone, that repeats for millions of passes; instead the
+// passes end after at most two per cell, the rest going to a single cell.
+TEST(LayoutItemsTest, PassesThatOnlyNudgeATinyCellEndTheDistribution) {
+    std::vector<LayoutData> data = {
+        {.min = -1e8f, .max = -1e8f, .pref = -1e8f, .stretch = 1},
+        {.min = 0, .max = 1e10f, .pref = 1e8f, .stretch = 1},
+        {.min = 0, .max = 1e10f, .pref = 1e-30f, .stretch = 1e-30f},
+    };
+    layout_items(data, 0, 1, 0);
+    EXPECT_EQ(data[0].size, -1e8f);
+    EXPECT_EQ(data[1].size, 1e8f);
+    EXPECT_GT(data[2].size, 1e-30f);
+    EXPECT_LT(data[2].size, 1e-28f);
+}
+
 TEST(LayoutItemsTest, PositionsFollowSizesAndSpacing) {
     // 300 of space between two gaps of 10; 100 each; each cell starts 10 after the last ends.
     std::vector<LayoutData> data(3, LayoutData{.min = 0, .max = 1000, .pref = 0, .stretch = 1});

@@ -1,0 +1,110 @@
+// Reliability runs of the simulator program: a soak of simulated days with a visitor at
+// intervals, and start-up with the heap capped below what the panel needs. The program, the
+// visitor's script and the log records it may write are set in tests/CMakeLists.txt.
+//
+// The soak lasts one simulated day; KORVA_SOAK_DAYS=7 (tools/soak) makes it a week.
+#include "support/sim_process.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <regex>
+#include <string>
+
+namespace korva::sim {
+namespace {
+
+using testing::SimProcess;
+using testing::SimRun;
+
+constexpr std::uint64_t ms_per_day = 86'400'000;
+constexpr std::uint64_t ticks_per_ms = 10;
+constexpr std::uint64_t counter_turn = std::uint64_t{1} << 32;
+
+std::uint64_t soak_days() {
+    const char* days = std::getenv("KORVA_SOAK_DAYS");
+    return days != nullptr ? std::strtoull(days, nullptr, 10) : 1;
+}
+
+// The figure named in the --stats-json object.
+std::uint64_t figure(const std::string& json, const std::string& name) {
+    const std::regex pattern("\"" + name + "\": ([0-9]+)");
+    std::smatch match;
+    EXPECT_TRUE(std::regex_search(json, match, pattern)) << name << " in " << json;
+    return match.empty() ? 0 : std::stoull(match[1]);
+}
+
+TEST(SoakRunTest, DaysOfUptimeWithAVisitorLeaveTheHeapAsTheyFoundIt) {
+    const std::uint64_t days = soak_days();
+    ASSERT_GE(days, 1u);
+    const std::uint64_t run_ms = days * ms_per_day;
+    constexpr std::uint64_t visit_every_ms = 20 * 60 * 1'000;
+    // The counter starts so far before its wrap that the wrap falls inside the run.
+    const std::uint64_t start_counter =
+        counter_turn - std::min(run_ms * ticks_per_ms, counter_turn) / 2;
+
+    const SimProcess sim(KORVA_SOAK_PROGRAM);
+    const SimRun result = sim.run(
+        "--headless --script '" KORVA_SOAK_VISIT "' --expected-log '" KORVA_SOAK_EXPECTED_LOG
+        "' --run-ms " +
+        std::to_string(run_ms) + " --visit-every " + std::to_string(visit_every_ms) +
+        " --pass-ms 10 --idle-pass-ms 1000 --start-counter " + std::to_string(start_counter) +
+        " --steady-heap --visit-log visits.txt --stats-json stats.json");
+    // The simulator itself fails the run on a heap off its baseline, a clock going backwards
+    // or an unexpected log record, and says which.
+    ASSERT_EQ(result.status, 0) << result.output.substr(
+        result.output.size() > 4'000 ? result.output.size() - 4'000 : 0);
+
+    const std::string stats = sim.read("stats.json");
+    EXPECT_EQ(figure(stats, "virtual_ms"), run_ms);
+    EXPECT_GE(figure(stats, "counter_wraps"), 1u);
+    EXPECT_EQ(figure(stats, "visits"), run_ms / visit_every_ms + 1);
+    EXPECT_EQ(figure(stats, "heap_visit_max"), figure(stats, "heap_baseline"));
+    EXPECT_GE(figure(stats, "largest_free_visit_min"), figure(stats, "largest_free_baseline"));
+
+    const std::string visits = sim.read("visits.txt");
+    std::cout << "soak: " << days << " simulated day(s); " << stats;
+    std::cout << "soak: heap at the start of the first visits and the last:\n"
+              << visits.substr(0,
+                               visits.find('\n', visits.find('\n', visits.find('\n') + 1) + 1) + 1)
+              << visits.substr(visits.rfind('\n', visits.size() - 2) + 1);
+}
+
+class HeapExhaustionRunTest : public ::testing::Test {
+protected:
+    // The most heap the program takes in its first seconds, from the simulator's own figures.
+    std::uint64_t heap_needed() {
+        const SimRun result = sim.run("--headless --run-ms 2000 --stats-json need.json");
+        EXPECT_EQ(result.status, 0) << result.output;
+        return figure(sim.read("need.json"), "heap_peak");
+    }
+
+    SimProcess sim{KORVA_SOAK_PROGRAM};
+};
+
+TEST_F(HeapExhaustionRunTest, StartUpBelowTheNeedEndsInOneAllocationFailure) {
+    const std::uint64_t need = heap_needed();
+    ASSERT_GT(need, 0u);
+    // A block of the heap's own fails as "allocation of N bytes failed"; the block of a
+    // component instance, when that is what no longer fits, fails as the component handle's
+    // allocation does.
+    const std::regex failure("(allocation of [0-9]+ bytes failed|called `Option::unwrap\\(\\)` on "
+                             "a `None` value)\n");
+    bool heap_block_failed = false;
+    // Heap blocks from almost nothing to just below the need, each a separate start-up.
+    for (std::uint64_t cap = 16; cap < need; cap += std::max<std::uint64_t>(need / 40, 16)) {
+        const SimRun result =
+            sim.run("--headless --run-ms 2000 --heap-limit " + std::to_string(cap));
+        EXPECT_EQ(result.status, 1) << "cap " << cap << "\n" << result.output;
+        // The fatal message, reported once, and nothing else: no sanitizer report, no line
+        // of a panel that went on regardless.
+        EXPECT_TRUE(std::regex_match(result.output, failure)) << "cap " << cap << "\n"
+                                                              << result.output;
+        heap_block_failed = heap_block_failed || result.output.starts_with("allocation of ");
+    }
+    EXPECT_TRUE(heap_block_failed);
+}
+
+} // namespace
+} // namespace korva::sim
