@@ -29,7 +29,8 @@ TouchScript without_lines(TouchScript script) {
 
 // Plays the script for a bounded number of passes of 10 ms: waits may be longer than any run.
 void play(const TouchScript& script) {
-    static SimulatedBoard board; // large: static storage
+    static SimulatedMemory memory; // large: static storage
+    static SimulatedBoard board(memory.blocks(), nullptr);
     board.set_echo_log(false);
     if (!board.brought_up()) {
         board.bring_up();
