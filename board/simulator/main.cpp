@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     }
 
     SimulatedBoard& board = simulated_board();
+    board.set_full_frames(options.full_frames);
     static Simulator simulator(board, options, std::move(script), display ? &*display : nullptr);
     board.set_pass_observer(&simulator);
     korva::set_fatal_handler(&fatal_handler);

@@ -32,6 +32,12 @@ firmware, over simulated frame buffers, touch controller, 10 kHz counter and 200
   --stats             print passes, frames drawn, pixels redrawn and the heap figures at the end
   --stats-json FILE   write the same figures as one JSON object
   --record FILE       write the session as a touch script that replays it headless
+  --pass-log FILE     write one line per loop pass: its number and time, whether the finger
+                      was down, the pixels of the frame drawn (0 for none), the heap in use at
+                      its end, the most in use during it and the largest free block, and the
+                      screenshots taken in it (the columns are named in the first line)
+  --full-frames       draw every frame whole, as into a buffer of unknown content, instead of
+                      only what changed: the cost of whole pages
   --show-dirty        outline each frame's redrawn region in the window (fades over a few
                       frames; screenshots stay exact frames)
   --help              print this and exit
@@ -79,19 +85,23 @@ Result<SimOptions, std::string> parse_sim_options(std::span<const std::string_vi
                 return missing("a whole number of milliseconds above 0");
             }
             options.run_ms = run_ms;
-        } else if (flag == "--script" || flag == "--stats-json" || flag == "--record") {
+        } else if (flag == "--script" || flag == "--stats-json" || flag == "--record" ||
+                   flag == "--pass-log") {
             std::optional<std::string_view> file = value();
             if (!file || file->empty()) {
                 return missing("a file name");
             }
             std::string_view* target = flag == "--script"       ? &options.script
                                        : flag == "--stats-json" ? &options.stats_json
-                                                                : &options.record;
+                                       : flag == "--record"     ? &options.record
+                                                                : &options.pass_log;
             *target = *file;
         } else if (flag == "--stats") {
             options.stats = true;
         } else if (flag == "--show-dirty") {
             options.show_dirty = true;
+        } else if (flag == "--full-frames") {
+            options.full_frames = true;
         } else {
             return Err("korva-printer-sim: unknown option " + std::string(flag) +
                        " (--help lists them)");

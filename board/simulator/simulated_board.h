@@ -92,6 +92,10 @@ public:
     // Records are echoed to standard error unless this is turned off.
     void set_echo_log(bool echo) { echo_log_ = echo; }
 
+    // Whether the loop draws every frame whole (set before init), to measure whole frames.
+    void set_full_frames(bool full) { full_frames_ = full; }
+    bool full_frames() const { return full_frames_; }
+
     bool brought_up() const { return brought_up_; }
     std::size_t cleaned_bytes() const { return cleaned_bytes_; }
 
@@ -111,6 +115,7 @@ private:
     std::pmr::vector<std::pmr::string> log_; // host memory: the log outlives start-up
     bool echo_log_ = true;
     bool brought_up_ = false;
+    bool full_frames_ = false;
     PassObserver* observer_ = nullptr;
 };
 

@@ -1,9 +1,11 @@
 #include "board/simulator/simulator.h"
 
 #include "board/board_heap.h"
+#include "board/simulator/pass_log.h"
 #include "board/simulator/png_rgb565.h"
 #include "renderers/software/line_ranges.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <memory_resource>
@@ -69,6 +71,12 @@ Simulator::Simulator(SimulatedBoard& board, const SimOptions& options, TouchScri
     if (!options.record.empty()) {
         recorder_.emplace();
     }
+    if (!options.pass_log.empty()) {
+        pass_log_ = std::fopen(std::pmr::string(options.pass_log).c_str(), "w");
+        if (pass_log_ != nullptr) {
+            std::fputs(std::pmr::string(pass_log_header()).c_str(), pass_log_);
+        }
+    }
 }
 
 std::uint64_t Simulator::now_ms() const {
@@ -76,12 +84,20 @@ std::uint64_t Simulator::now_ms() const {
 }
 
 void Simulator::on_pass(const PhysicalRegion* drawn) {
+    if (!options_.pass_log.empty() && pass_log_ == nullptr) {
+        say(stderr, text({"cannot write ", options_.pass_log}));
+        finish(1);
+    }
     count(drawn);
+    // The sample applied at the end of the previous pass is the one this pass delivered.
+    const bool touched = finger_.touched;
+    const FirstFitHeapStats heap = take_heap_figures();
     if (display_ != nullptr) {
         interactive_pass(drawn);
     } else {
         headless_pass();
     }
+    log_pass(drawn, touched, heap);
     if (recorder_) {
         recorder_->record_pass(now_ms(), finger_);
     }
@@ -96,6 +112,31 @@ void Simulator::count(const PhysicalRegion* drawn) {
         ++stats_.frames_drawn;
         stats_.pixels_redrawn += pixels_in(*drawn);
     }
+}
+
+FirstFitHeapStats Simulator::take_heap_figures() {
+    const FirstFitHeapStats heap = ALLOCATOR.stats();
+    heap_peak_ = std::max(heap_peak_, heap.peak_used_bytes);
+    ALLOCATOR.restart_peak();
+    return heap;
+}
+
+void Simulator::log_pass(const PhysicalRegion* drawn, bool touched, const FirstFitHeapStats& heap) {
+    if (pass_log_ == nullptr) {
+        return;
+    }
+    const PassRecord record{
+        .pass = stats_.passes,
+        .ms = now_ms(),
+        .touched = touched,
+        .frame_pixels = drawn != nullptr ? std::optional(pixels_in(*drawn)) : std::nullopt,
+        .heap_current = heap.used_bytes,
+        .heap_peak = heap.peak_used_bytes,
+        .largest_free = heap.largest_free_block,
+        .labels = pass_labels_,
+    };
+    std::fputs(std::pmr::string(format_pass_line(record)).c_str(), pass_log_);
+    pass_labels_.clear();
 }
 
 void Simulator::headless_pass() {
@@ -172,6 +213,10 @@ void Simulator::screenshot(const ScriptCommand& command) {
         finish(1);
     }
     say(stdout, text({"wrote ", path, " at ", number(now_ms()), " ms"}));
+    if (!pass_labels_.empty()) {
+        pass_labels_ += ',';
+    }
+    pass_labels_ += path;
     if (recorder_) {
         recorder_->record_screenshot(now_ms(), path);
     }
@@ -188,7 +233,7 @@ void Simulator::expect_log(const ScriptCommand& command) {
 void Simulator::finish(int status) {
     const FirstFitHeapStats heap = ALLOCATOR.stats();
     stats_.heap_current = heap.used_bytes;
-    stats_.heap_peak = heap.peak_used_bytes;
+    stats_.heap_peak = std::max(heap_peak_, heap.peak_used_bytes);
     stats_.heap_limit = heap.capacity_bytes;
     stats_.largest_free = heap.largest_free_block;
     if (options_.stats) {
@@ -202,6 +247,10 @@ void Simulator::finish(int status) {
     if (recorder_ &&
         !write_file(options_.record, format_touch_script(recorder_->finish(now_ms())))) {
         say(stderr, text({"cannot write ", options_.record}));
+        status = 1;
+    }
+    if (pass_log_ != nullptr && std::fclose(pass_log_) != 0) {
+        say(stderr, text({"cannot write ", options_.pass_log}));
         status = 1;
     }
     std::fflush(stdout);

@@ -2,10 +2,12 @@
 // on_pass at the end of every loop pass; the simulator then moves the clock on (a fixed step of
 // virtual time headless, real time in a window), signals the vertical blanking, plays the touch
 // script or reads the mouse, takes screenshots, checks log expectations, records the session
-// and counts the figures, and ends the run when the script, the time limit or the window says
-// so. The run ends by leaving the process, as the firmware never returns from its loop either.
+// and counts the figures (per pass too, with --pass-log), and ends the run when the script, the
+// time limit or the window says so. The run ends by leaving the process, as the firmware never
+// returns from its loop either.
 #pragma once
 
+#include "board/first_fit_heap.h"
 #include "board/simulator/script_player.h"
 #include "board/simulator/script_recorder.h"
 #include "board/simulator/sdl_display.h"
@@ -15,8 +17,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <memory_resource>
 #include <optional>
+#include <string>
 
 namespace korva::sim {
 
@@ -38,6 +43,9 @@ private:
     void screenshot(const ScriptCommand& command) override;
     void expect_log(const ScriptCommand& command) override;
     void count(const PhysicalRegion* drawn);
+    // The heap's figures for this pass; its peak starts afresh for the next one.
+    FirstFitHeapStats take_heap_figures();
+    void log_pass(const PhysicalRegion* drawn, bool touched, const FirstFitHeapStats& heap);
     void headless_pass();
     void interactive_pass(const PhysicalRegion* drawn);
     void apply(TouchSample finger);
@@ -54,6 +62,9 @@ private:
     std::chrono::steady_clock::time_point start_time_;
     std::chrono::steady_clock::time_point last_blanking_;
     TouchSample finger_;
+    std::FILE* pass_log_ = nullptr;
+    std::pmr::string pass_labels_; // screenshots of the current pass
+    std::size_t heap_peak_ = 0;    // over the passes before the current one
 };
 
 } // namespace korva::sim
