@@ -14,7 +14,10 @@
 // mask under the text colour (cairo_mask_surface); an image as a source surface (RGB24 or
 // premultiplied ARGB32) over its rectangle. Both frames then hold the same picture, up to
 // rounding and anti-aliasing, which the table measures: the largest and the mean difference of
-// a colour channel (each widened to eight bits), over the pixels that either engine changed.
+// a colour channel in eight-bit units (a step of a 5-bit field is 8, of the 6-bit field 4),
+// over the pixels that either engine changed. Each set is laid out in pages, screenfuls in
+// which no item covers another, and compared page by page; --write-images=DIR writes both
+// engines' first page of every set and their difference as PNG files.
 //
 // The table at the end gives the median time of each primitive set for both engines, the ratio
 // ours / cairo's, and the differences. Instructions come from a run of the same program under
