@@ -14,6 +14,7 @@
 #include "core/base/allocator.h"
 #include "core/properties/dependency_cell_pool.h"
 #include "core/properties/property.h"
+#include "median_reporter.h"
 
 #include <QtCore/QProperty>
 #include <algorithm>
@@ -433,21 +434,6 @@ std::string benchmark_name(const Case& c, const char* engine) {
     return std::string(c.name) + "/" + engine;
 }
 
-// Keeps the median real time of every benchmark while printing as usual.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median" || run.aggregate_name.empty()) {
-                medians[run.run_name.str()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> medians; // nanoseconds per iteration
-};
-
 // Heap taken by n bindings reading `reads` properties each, after their first evaluation.
 template <typename E>
 HeapUse heap_of_bindings(int n, int reads) {
@@ -487,26 +473,13 @@ int main(int argc, char** argv) {
     seam_backend =
         korva::set_heap_backend({seam_allocate, seam_deallocate, seam_block_size, nullptr});
 
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=9";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    const bool chosen = std::any_of(args.begin() + 1, args.end(), [](const char* arg) {
-        return std::string(arg).rfind("--benchmark_repetitions", 0) == 0;
-    });
-    if (!chosen) {
-        args.push_back(repetitions.data());
-        args.push_back(interleave.data());
-        args.push_back(aggregates.data());
-    }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    korva::bench::initialize_interleaved(argc, argv);
 
     for (const Case& c : cases) {
         benchmark::RegisterBenchmark(benchmark_name(c, KorvaEngine::name).c_str(), c.korva);
         benchmark::RegisterBenchmark(benchmark_name(c, QtEngine::name).c_str(), c.qt);
     }
-    MedianReporter reporter;
+    korva::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n| case | korva ns | Qt ns | korva / Qt |\n|---|---:|---:|---:|\n");

@@ -19,7 +19,7 @@ namespace korva {
 struct FirstFitHeapStats {
     std::size_t capacity_bytes = 0;     // the managed block, after alignment
     std::size_t used_bytes = 0;         // blocks in use, headers included
-    std::size_t peak_used_bytes = 0;    // the most used_bytes has been since init
+    std::size_t peak_used_bytes = 0;    // the most used_bytes has been since init or restart_peak
     std::size_t free_bytes = 0;         // capacity_bytes - used_bytes
     std::size_t largest_free_block = 0; // the largest allocation that would succeed now
     std::size_t free_blocks = 0;        // free blocks: 1 means no fragmentation
@@ -44,6 +44,8 @@ public:
     std::size_t block_size(const void* block) const;
 
     FirstFitHeapStats stats() const;
+    // Starts the peak afresh from what is in use now, to find the peak of a stretch of time.
+    void restart_peak() { peak_used_ = used_; }
 
     // The allocator seam's view of this heap.
     HeapBackend backend();

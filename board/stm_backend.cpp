@@ -10,7 +10,7 @@
 namespace korva {
 
 WindowAdapterResult StmBackend::create_window_adapter() {
-    Rc<WindowAdapter> adapter = MinimalSoftwareWindow::create(RepaintBufferType::SwappedBuffers);
+    Rc<WindowAdapter> adapter = MinimalSoftwareWindow::create(repaint_buffer_type_);
     *window_.borrow_mut() = adapter;
     return adapter;
 }

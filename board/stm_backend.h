@@ -18,6 +18,7 @@
 #include "core/base/checked_cell.h"
 #include "core/base/rc.h"
 #include "core/platform/platform.h"
+#include "renderers/software/repaint_buffer_type.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,13 +31,17 @@ class WindowAdapter;
 
 class StmBackend {
 public:
-    explicit StmBackend(BoardHardware& hardware)
+    // The board alternates two buffers; a simulator may draw every frame whole instead
+    // (RepaintBufferType::NewBuffer), to measure whole frames.
+    explicit StmBackend(BoardHardware& hardware,
+                        RepaintBufferType repaint_buffer_type = RepaintBufferType::SwappedBuffers)
         : hardware_(hardware)
+        , repaint_buffer_type_(repaint_buffer_type)
         , inner_(std::in_place, LoopState{&hardware}) {}
     StmBackend(const StmBackend&) = delete;
     StmBackend& operator=(const StmBackend&) = delete;
 
-    // A software window with two alternating buffers; it replaces any earlier one.
+    // A software window over the loop's buffers; it replaces any earlier one.
     WindowAdapterResult create_window_adapter();
     // Runs the loop; returns only with the error of an event delivery.
     Result<Ok, PlatformError> run_event_loop();
@@ -65,6 +70,7 @@ private:
     Result<Ok, PlatformError> run_pass(LoopState& loop);
 
     BoardHardware& hardware_; // the clock and the debug channel, reachable during a pass
+    RepaintBufferType repaint_buffer_type_;
     CheckedCell<LoopState> inner_;
     CheckedCell<std::optional<Rc<WindowAdapter>>> window_;
     TickClock timer_;

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     if (options.heap_limit) {
         board.limit_heap(*options.heap_limit);
     }
+    board.set_full_frames(options.full_frames);
     static Simulator simulator(board, options, std::move(script), display ? &*display : nullptr);
     simulator.expect_log_records(std::move(expected_log));
     board.set_pass_observer(&simulator);

@@ -11,7 +11,9 @@ void init() {
     sim::SimulatedBoard& board = sim::simulated_board();
     install_heap(board.heap_block());
     board.bring_up();
-    install_backend(Platform::create<StmBackend>(board));
+    install_backend(Platform::create<StmBackend>(board, board.full_frames()
+                                                            ? RepaintBufferType::NewBuffer
+                                                            : RepaintBufferType::SwappedBuffers));
 }
 
 } // namespace korva

@@ -25,6 +25,9 @@ std::string_view* file_option_of(SimOptions& options, std::string_view flag) {
     if (flag == "--visit-log") {
         return &options.visit_log;
     }
+    if (flag == "--pass-log") {
+        return &options.pass_log;
+    }
     if (flag == "--expected-log") {
         return &options.expected_log;
     }
@@ -52,6 +55,12 @@ firmware, over simulated frame buffers, touch controller, 10 kHz counter and 200
   --stats             print passes, frames drawn, pixels redrawn and the heap figures at the end
   --stats-json FILE   write the same figures as one JSON object
   --record FILE       write the session as a touch script that replays it headless
+  --pass-log FILE     write one line per loop pass: its number and time, whether the finger
+                      was down, the pixels of the frame drawn (0 for none), the heap in use at
+                      its end, the most in use during it and the largest free block, and the
+                      screenshots taken in it (the columns are named in the first line)
+  --full-frames       draw every frame whole, as into a buffer of unknown content, instead of
+                      only what changed: the cost of whole pages
   --show-dirty        outline each frame's redrawn region in the window (fades over a few
                       frames; screenshots stay exact frames)
 
@@ -149,6 +158,8 @@ Result<SimOptions, std::string> parse_sim_options(std::span<const std::string_vi
             options.stats = true;
         } else if (flag == "--show-dirty") {
             options.show_dirty = true;
+        } else if (flag == "--full-frames") {
+            options.full_frames = true;
         } else {
             return Err("korva-printer-sim: unknown option " + std::string(flag) +
                        " (--help lists them)");

@@ -28,6 +28,8 @@ struct SimOptions {
     bool stats = false;             // print the figures at the end
     std::string_view stats_json;    // write the figures as one JSON object
     std::string_view record;        // write the session as a touch script
+    std::string_view pass_log;      // write one line per loop pass: touch, frame, heap, labels
+    bool full_frames = false;       // draw every frame whole, as into a buffer of unknown content
     bool show_dirty = false;        // outline each frame's redrawn region in the window
     bool help = false;
 

@@ -28,16 +28,22 @@ constexpr Figure figures[] = {
 
 } // namespace
 
+std::uint64_t pixels_in(const PhysicalRegion& region) {
+    std::uint64_t pixels = 0;
+    foreach_ranges(region, region.bounding_rect(),
+                   [&](std::int16_t, std::int16_t begin, std::int16_t end) {
+                       pixels += static_cast<std::uint64_t>(end - begin);
+                   });
+    return pixels;
+}
+
 void count_pass(SimStats& stats, const PhysicalRegion* drawn) {
     ++stats.passes;
     if (drawn == nullptr) {
         return;
     }
     ++stats.frames_drawn;
-    foreach_ranges(*drawn, drawn->bounding_rect(),
-                   [&](std::int16_t, std::int16_t begin, std::int16_t end) {
-                       stats.pixels_redrawn += static_cast<std::uint64_t>(end - begin);
-                   });
+    stats.pixels_redrawn += pixels_in(*drawn);
 }
 
 void take_heap_figures(SimStats& stats, const FirstFitHeapStats& heap) {

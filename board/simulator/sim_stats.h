@@ -31,6 +31,9 @@ struct SimStats {
 
 // Counts a loop pass, and its frame when it drew one (`drawn` is the frame's region): each
 // pixel of the region once, even where its boxes overlap.
+// Pixels inside the region, each counted once even where its boxes overlap.
+std::uint64_t pixels_in(const PhysicalRegion& region);
+
 void count_pass(SimStats& stats, const PhysicalRegion* drawn);
 // The heap figures, as the board's first-fit heap has them now.
 void take_heap_figures(SimStats& stats, const FirstFitHeapStats& heap);

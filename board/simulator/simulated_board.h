@@ -121,6 +121,10 @@ public:
     // Records are echoed unless this is turned off.
     void set_echo_log(bool echo) { echo_log_ = echo; }
 
+    // Whether the loop draws every frame whole (set before init), to measure whole frames.
+    void set_full_frames(bool full) { full_frames_ = full; }
+    bool full_frames() const { return full_frames_; }
+
     bool brought_up() const { return brought_up_; }
     std::size_t cleaned_bytes() const { return cleaned_bytes_; }
 
@@ -140,6 +144,7 @@ private:
     std::pmr::vector<std::pmr::string> log_; // the default resource: outside the board's heap
     bool echo_log_ = true;
     bool brought_up_ = false;
+    bool full_frames_ = false;
     PassObserver* observer_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "board/simulator/simulator.h"
 
 #include "board/board_heap.h"
+#include "board/simulator/pass_log.h"
 #include "board/simulator/png_rgb565.h"
 #include "core/platform/korva_context.h"
 
@@ -67,6 +68,12 @@ Simulator::Simulator(SimulatedBoard& board, const SimOptions& options, TouchScri
     if (!options.record.empty()) {
         recorder_.emplace();
     }
+    if (!options.pass_log.empty()) {
+        pass_log_ = std::fopen(std::pmr::string(options.pass_log).c_str(), "w");
+        if (pass_log_ != nullptr) {
+            std::fputs(std::pmr::string(pass_log_header()).c_str(), pass_log_);
+        }
+    }
 }
 
 std::uint64_t Simulator::now_ms() const {
@@ -74,14 +81,22 @@ std::uint64_t Simulator::now_ms() const {
 }
 
 void Simulator::on_pass(const PhysicalRegion* drawn) {
+    if (!options_.pass_log.empty() && pass_log_ == nullptr) {
+        say(stderr, text({"cannot write ", options_.pass_log}));
+        finish(1);
+    }
     count_pass(stats_, drawn);
     check_clock();
     check_log();
+    // The sample applied at the end of the previous pass is the one this pass delivered.
+    const bool touched = finger_.touched;
+    const FirstFitHeapStats heap = take_pass_heap();
     if (display_ != nullptr) {
         interactive_pass(drawn);
     } else {
         headless_pass();
     }
+    log_pass(drawn, touched, heap);
     if (recorder_) {
         recorder_->record_pass(now_ms(), finger_);
     }
@@ -144,6 +159,31 @@ void Simulator::check_log() {
 void Simulator::fail(std::string_view message) {
     say(stderr, text({"at ", number(now_ms()), " ms: ", message}));
     finish(1);
+}
+
+FirstFitHeapStats Simulator::take_pass_heap() {
+    const FirstFitHeapStats heap = ALLOCATOR.stats();
+    heap_peak_ = std::max(heap_peak_, heap.peak_used_bytes);
+    ALLOCATOR.restart_peak();
+    return heap;
+}
+
+void Simulator::log_pass(const PhysicalRegion* drawn, bool touched, const FirstFitHeapStats& heap) {
+    if (pass_log_ == nullptr) {
+        return;
+    }
+    const PassRecord record{
+        .pass = stats_.passes,
+        .ms = now_ms(),
+        .touched = touched,
+        .frame_pixels = drawn != nullptr ? std::optional(pixels_in(*drawn)) : std::nullopt,
+        .heap_current = heap.used_bytes,
+        .heap_peak = heap.peak_used_bytes,
+        .largest_free = heap.largest_free_block,
+        .labels = pass_labels_,
+    };
+    std::fputs(std::pmr::string(format_pass_line(record)).c_str(), pass_log_);
+    pass_labels_.clear();
 }
 
 void Simulator::interactive_pass(const PhysicalRegion* drawn) {
@@ -214,6 +254,10 @@ void Simulator::screenshot(const ScriptCommand& command) {
         finish(1);
     }
     say(stdout, text({"wrote ", path, " at ", number(now_ms()), " ms"}));
+    if (!pass_labels_.empty()) {
+        pass_labels_ += ',';
+    }
+    pass_labels_ += path;
     if (recorder_) {
         recorder_->record_screenshot(now_ms(), path);
     }
@@ -237,6 +281,7 @@ void Simulator::finish(int status) {
         stats_.heap_visit_max = heap_watch_.most_used_after_baseline();
         stats_.largest_free_visit_min = heap_watch_.smallest_largest_free_after_baseline();
     }
+    stats_.heap_peak = std::max(heap_peak_, stats_.heap_peak);
     if (options_.stats) {
         std::fputs(format_stats_text(stats_).c_str(), stdout);
     }
@@ -253,6 +298,10 @@ void Simulator::finish(int status) {
     if (recorder_ &&
         !write_file(options_.record, format_touch_script(recorder_->finish(now_ms())))) {
         say(stderr, text({"cannot write ", options_.record}));
+        status = 1;
+    }
+    if (pass_log_ != nullptr && std::fclose(pass_log_) != 0) {
+        say(stderr, text({"cannot write ", options_.pass_log}));
         status = 1;
     }
     std::fflush(stdout);

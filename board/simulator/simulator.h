@@ -2,8 +2,9 @@
 // on_pass at the end of every loop pass; the simulator then moves the clock on (a fixed step of
 // virtual time headless, real time in a window), signals the vertical blanking, plays the touch
 // script or reads the mouse, takes screenshots, checks log expectations, records the session
-// and counts the figures, and ends the run when the script, the time limit or the window says
-// so. The run ends by leaving the process, as the firmware never returns from its loop either.
+// and counts the figures (per pass too, with --pass-log), and ends the run when the script, the
+// time limit or the window says so. The run ends by leaving the process, as the firmware never
+// returns from its loop either.
 //
 // On every pass it also checks that the clock has not gone backwards and, when told which log
 // records to expect, that no other record was written. In a soak run the script is played
@@ -11,6 +12,7 @@
 // (HeapWatch).
 #pragma once
 
+#include "board/first_fit_heap.h"
 #include "board/simulator/heap_watch.h"
 #include "board/simulator/script_player.h"
 #include "board/simulator/script_recorder.h"
@@ -23,6 +25,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <memory_resource>
 #include <optional>
@@ -53,6 +56,9 @@ public:
 private:
     void screenshot(const ScriptCommand& command) override;
     void expect_log(const ScriptCommand& command) override;
+    // The heap's figures for this pass; its peak starts afresh for the next one.
+    FirstFitHeapStats take_pass_heap();
+    void log_pass(const PhysicalRegion* drawn, bool touched, const FirstFitHeapStats& heap);
     void headless_pass();
     void interactive_pass(const PhysicalRegion* drawn);
     void apply(TouchSample finger);
@@ -80,6 +86,9 @@ private:
     std::chrono::steady_clock::time_point start_time_;
     std::chrono::steady_clock::time_point last_blanking_;
     TouchSample finger_;
+    std::FILE* pass_log_ = nullptr;
+    std::pmr::string pass_labels_; // screenshots of the current pass
+    std::size_t heap_peak_ = 0;    // over the passes before the current one
 };
 
 } // namespace korva::sim

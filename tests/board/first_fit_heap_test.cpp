@@ -121,6 +121,19 @@ TEST_F(FirstFitHeapTest, FragmentationFigures) {
     EXPECT_EQ(heap.stats().free_blocks, 1u);
 }
 
+TEST_F(FirstFitHeapTest, ARestartedPeakCountsFromWhatIsInUse) {
+    void* kept = heap.allocate(64, G);
+    void* passing = heap.allocate(512, G);
+    heap.deallocate(passing);
+    EXPECT_EQ(heap.stats().peak_used_bytes, (64 + G) + (512 + G));
+    heap.restart_peak();
+    EXPECT_EQ(heap.stats().peak_used_bytes, 64 + G);
+    void* next = heap.allocate(128, G);
+    heap.deallocate(next);
+    EXPECT_EQ(heap.stats().peak_used_bytes, (64 + G) + (128 + G));
+    heap.deallocate(kept);
+}
+
 TEST_F(FirstFitHeapTest, ExhaustionReturnsNullAndLeavesTheHeapIntact) {
     std::vector<void*> blocks;
     while (void* block = heap.allocate(200, G)) {

@@ -17,23 +17,67 @@ struct SourceWalk {
     std::uint32_t extent;
 };
 
+// Source pixels in a run: ceil(left / step), a shift for the common 1:1 step.
+std::uint32_t pixels_before_wrap(std::uint32_t left, std::uint32_t step) {
+    return step == 256 ? (left + 255) >> 8 : (left + step - 1) / step;
+}
+
 // Calls draw(pixel, source pointer, position) for every destination pixel, in runs that do not
-// wrap; backwards from the span's end when the rotation mirrors the walk.
+// wrap; backwards from the span's end when the rotation mirrors the walk. A 1:1 walk forwards,
+// the common case, steps the source pointer instead of recomputing it.
 template <typename Draw>
 void walk_source(std::span<Rgb565Pixel> span, bool backwards, SourceWalk walk, Draw draw) {
     const std::uint32_t limit = walk.extent << 8;
     std::uint32_t position = walk.position;
     std::size_t done = 0;
     while (done < span.size()) {
-        const std::uint32_t left = limit - position;
-        const std::size_t run =
-            std::min<std::size_t>(span.size() - done, (left + walk.step - 1) / walk.step);
-        for (std::size_t i = 0; i < run; ++i, position += walk.step) {
-            const std::size_t index = backwards ? span.size() - 1 - (done + i) : done + i;
-            draw(span[index], walk.base + (position >> 8) * walk.pixel_bytes, position);
+        const std::size_t run = std::min<std::size_t>(
+            span.size() - done, pixels_before_wrap(limit - position, walk.step));
+        if (!backwards && walk.step == 256) {
+            const std::uint8_t* source = walk.base + (position >> 8) * walk.pixel_bytes;
+            Rgb565Pixel* pixel = span.data() + done;
+            for (std::size_t i = 0; i < run; ++i, position += 256) {
+                draw(pixel[i], source, position);
+                source += walk.pixel_bytes;
+            }
+        } else {
+            for (std::size_t i = 0; i < run; ++i, position += walk.step) {
+                const std::size_t index = backwards ? span.size() - 1 - (done + i) : done + i;
+                draw(span[index], walk.base + (position >> 8) * walk.pixel_bytes, position);
+            }
         }
         done += run;
-        position %= limit;
+        if (position >= limit) {
+            position %= limit;
+        }
+    }
+}
+
+// Blends colour at this coverage. The ends need no blend: a coverage of 0 leaves the pixel as
+// it is, a full one with an opaque colour replaces it, exactly as the blend would.
+struct CoverageBlend {
+    Color color;
+    Rgb565Pixel opaque = Rgb565Pixel::from_rgb(color.red, color.green, color.blue);
+
+    void operator()(Rgb565Pixel& pixel, std::uint32_t coverage) const {
+        if (coverage == 0) {
+            return;
+        }
+        if (coverage == 255) {
+            pixel = opaque;
+            return;
+        }
+        pixel.blend(PremultipliedRgbaColor::premultiply(color.red, color.green, color.blue,
+                                                        static_cast<std::uint8_t>(coverage)));
+    }
+};
+
+// A premultiplied pixel: all zero leaves the destination as it is, opaque replaces it.
+void blend_premultiplied(Rgb565Pixel& pixel, PremultipliedRgbaColor color) {
+    if (color.alpha == 255) {
+        pixel = Rgb565Pixel::from_opaque(color);
+    } else if (color != PremultipliedRgbaColor{}) {
+        pixel.blend(color);
     }
 }
 
@@ -94,13 +138,21 @@ void draw_texture_line(const PhysicalRectI16& rect, std::int16_t y, const SceneT
     const std::uint32_t walk_offset = transposed ? extra.off_y : extra.off_x;
     const std::uint32_t walk_extent = transposed ? texture.source_height : texture.source_width;
 
+    // Positions wrap only for tiles and clipped starts; the divisions are skipped otherwise.
     const std::uint64_t line_position_raw =
         std::uint64_t{line_offset} * 16 + std::uint64_t(line) * line_step;
-    const auto line_pixel = static_cast<std::uint32_t>((line_position_raw >> 8) % line_extent);
+    std::uint64_t line_pixel_raw = line_position_raw >> 8;
+    if (line_pixel_raw >= line_extent) {
+        line_pixel_raw %= line_extent;
+    }
+    const auto line_pixel = static_cast<std::uint32_t>(line_pixel_raw);
     const std::uint32_t line_position = line_pixel << 8 | (line_position_raw & 0xFF);
-    const auto walk_position = static_cast<std::uint32_t>(
-        (std::uint64_t{walk_offset} * 16 + std::uint64_t(first) * walk_step) %
-        (std::uint64_t{walk_extent} << 8));
+    std::uint64_t walk_position_raw =
+        std::uint64_t{walk_offset} * 16 + std::uint64_t(first) * walk_step;
+    if (walk_position_raw >= std::uint64_t{walk_extent} << 8) {
+        walk_position_raw %= std::uint64_t{walk_extent} << 8;
+    }
+    const auto walk_position = static_cast<std::uint32_t>(walk_position_raw);
 
     const std::size_t bpp = bytes_per_pixel(texture.format);
     const std::size_t row_bytes = std::size_t{texture.pixel_stride} * bpp;
@@ -115,66 +167,74 @@ void draw_texture_line(const PhysicalRectI16& rect, std::int16_t y, const SceneT
     const std::uint32_t alpha = extra.alpha;
     const Color color = texture.color();
     const bool colorized = color.alpha != 0;
-    const auto tinted = [color](std::uint32_t coverage) {
-        return PremultipliedRgbaColor::premultiply(color.red, color.green, color.blue,
-                                                   static_cast<std::uint8_t>(coverage));
+    const CoverageBlend tinted{color};
+    const auto tinted_by = [tinted, alpha](Rgb565Pixel& pixel, std::uint32_t value) {
+        tinted(pixel, times_alpha(value, alpha));
     };
 
     switch (texture.format) {
     case TexturePixelFormat::Rgb:
+        if (alpha == 255) {
+            walk_source(span, backwards, walk,
+                        [](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
+                            pixel = Rgb565Pixel::from_rgb(p[0], p[1], p[2]);
+                        });
+            return;
+        }
         walk_source(span, backwards, walk,
                     [alpha](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
-                        if (alpha == 255) {
-                            pixel = Rgb565Pixel::from_rgb(p[0], p[1], p[2]);
-                        } else {
-                            pixel.blend(PremultipliedRgbaColor::premultiply(
-                                p[0], p[1], p[2], static_cast<std::uint8_t>(alpha)));
-                        }
+                        pixel.blend(PremultipliedRgbaColor::premultiply(
+                            p[0], p[1], p[2], static_cast<std::uint8_t>(alpha)));
                     });
         return;
     case TexturePixelFormat::Rgba:
         if (colorized) {
             walk_source(span, backwards, walk,
                         [=](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
-                            pixel.blend(tinted(times_alpha(p[3], alpha)));
+                            tinted_by(pixel, p[3]);
                         });
             return;
         }
         walk_source(span, backwards, walk,
                     [alpha](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
-                        const std::uint8_t a = times_alpha(p[3], alpha);
-                        if (a == 255) {
-                            pixel = Rgb565Pixel::from_rgb(p[0], p[1], p[2]);
-                        } else {
-                            pixel.blend(PremultipliedRgbaColor::premultiply(p[0], p[1], p[2], a));
-                        }
+                        blend_premultiplied(pixel, PremultipliedRgbaColor::premultiply(
+                                                       p[0], p[1], p[2], times_alpha(p[3], alpha)));
                     });
         return;
     case TexturePixelFormat::RgbaPremultiplied:
         if (colorized) {
             walk_source(span, backwards, walk,
                         [=](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
-                            pixel.blend(tinted(times_alpha(p[3], alpha)));
+                            tinted_by(pixel, p[3]);
                         });
             return;
         }
         if (alpha == 255) {
             walk_source(span, backwards, walk,
                         [](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
-                            pixel.blend({p[0], p[1], p[2], p[3]});
+                            blend_premultiplied(pixel, {p[0], p[1], p[2], p[3]});
                         });
             return;
         }
         walk_source(span, backwards, walk,
                     [alpha](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
-                        pixel.blend({times_alpha(p[0], alpha), times_alpha(p[1], alpha),
-                                     times_alpha(p[2], alpha), times_alpha(p[3], alpha)});
+                        blend_premultiplied(pixel,
+                                            {times_alpha(p[0], alpha), times_alpha(p[1], alpha),
+                                             times_alpha(p[2], alpha), times_alpha(p[3], alpha)});
                     });
         return;
     case TexturePixelFormat::AlphaMap:
+        // Glyphs are drawn at full alpha: their values are the coverage as they stand.
+        if (alpha == 255) {
+            walk_source(span, backwards, walk,
+                        [=](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
+                            tinted(pixel, p[0]);
+                        });
+            return;
+        }
         walk_source(span, backwards, walk,
                     [=](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {
-                        pixel.blend(tinted(times_alpha(p[0], alpha)));
+                        tinted_by(pixel, p[0]);
                     });
         return;
     case TexturePixelFormat::SignedDistanceField:
@@ -182,9 +242,7 @@ void draw_texture_line(const PhysicalRectI16& rect, std::int16_t y, const SceneT
                     [&, alpha](Rgb565Pixel& pixel, const std::uint8_t*, std::uint32_t position) {
                         const std::uint32_t x = transposed ? line_position : position;
                         const std::uint32_t y_position = transposed ? position : line_position;
-                        const std::uint32_t coverage =
-                            distance_field_coverage(texture, x, y_position);
-                        pixel.blend(tinted(times_alpha(coverage, alpha)));
+                        tinted_by(pixel, distance_field_coverage(texture, x, y_position));
                     });
         return;
     }

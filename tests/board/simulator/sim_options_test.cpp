@@ -18,12 +18,14 @@ TEST(SimOptionsTest, DefaultsWithoutArguments) {
     EXPECT_EQ(options.value().pass_ms, 10u);
     EXPECT_FALSE(options.value().run_ms.has_value());
     EXPECT_FALSE(options.value().stats);
+    EXPECT_TRUE(options.value().pass_log.empty());
+    EXPECT_FALSE(options.value().full_frames);
 }
 
 TEST(SimOptionsTest, ReadsEveryOption) {
-    auto options =
-        parse({"--headless", "--zoom", "3", "--pass-ms", "16", "--script", "tour.txt", "--run-ms",
-               "5000", "--stats", "--stats-json", "s.json", "--record", "r.txt", "--show-dirty"});
+    auto options = parse({"--headless", "--zoom", "3", "--pass-ms", "16", "--script", "tour.txt",
+                          "--run-ms", "5000", "--stats", "--stats-json", "s.json", "--record",
+                          "r.txt", "--show-dirty", "--pass-log", "f.txt", "--full-frames"});
     ASSERT_TRUE(options.is_ok()) << options.error();
     const SimOptions& o = options.value();
     EXPECT_EQ(o.mode, SimOptions::Mode::Headless);
@@ -35,6 +37,8 @@ TEST(SimOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(o.stats_json, "s.json");
     EXPECT_EQ(o.record, "r.txt");
     EXPECT_TRUE(o.show_dirty);
+    EXPECT_EQ(o.pass_log, "f.txt");
+    EXPECT_TRUE(o.full_frames);
     EXPECT_TRUE(parse({"--interactive", "--help"}).value().help);
 }
 
@@ -99,9 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SimOptionsTest, TheUsageNamesEveryOption) {
     for (const char* flag :
-         {"--headless", "--interactive", "--zoom", "--pass-ms", "--script", "--run-ms", "--stats",
-          "--stats-json", "--record", "--show-dirty", "--help", "--start-counter", "--visit-every",
-          "--idle-pass-ms", "--steady-heap", "--visit-log", "--expected-log", "--heap-limit"}) {
+         {"--headless",  "--interactive",   "--zoom",        "--pass-ms",      "--script",
+          "--run-ms",    "--stats",         "--stats-json",  "--record",       "--show-dirty",
+          "--help",      "--start-counter", "--visit-every", "--idle-pass-ms", "--steady-heap",
+          "--visit-log", "--expected-log",  "--heap-limit",  "--pass-log",     "--full-frames"}) {
         EXPECT_NE(sim_usage().find(flag), std::string_view::npos) << flag;
     }
 }

@@ -3,8 +3,12 @@
 #include "support/sim_process.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace korva::sim {
 namespace {
@@ -101,6 +105,80 @@ TEST_F(SimulatorRunTest, ALogRecordNotExpectedEndsTheRun) {
         << result.output;
     write("expected.txt", "stand-in panel: clicked\n");
     EXPECT_EQ(run("--headless --script tap.txt --expected-log expected.txt").status, 0);
+}
+
+// A pass-log line split into its columns.
+struct LoggedPass {
+    std::uint64_t pass = 0;
+    bool touched = false;
+    std::optional<std::uint64_t> pixels;
+    std::uint64_t heap_current = 0;
+    std::uint64_t heap_peak = 0;
+    std::string labels;
+};
+
+std::vector<LoggedPass> read_pass_log(const fs::path& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line.rfind("# pass ms touch pixels", 0), 0u) << line;
+    std::vector<LoggedPass> passes;
+    while (std::getline(in, line)) {
+        std::istringstream columns(line);
+        LoggedPass logged;
+        std::string ms, touch, pixels, largest_free;
+        columns >> logged.pass >> ms >> touch >> pixels >> logged.heap_current >>
+            logged.heap_peak >> largest_free >> logged.labels;
+        logged.touched = touch == "down";
+        if (pixels != "-") {
+            logged.pixels = std::stoull(pixels);
+        }
+        passes.push_back(logged);
+    }
+    return passes;
+}
+
+TEST_F(SimulatorRunTest, ThePassLogShowsEachTapAndTheFrameOfThePassAfterItsRelease) {
+    write("taps.txt", "wait 100\ntap 240 136\nwait 100\ntap 240 136\nwait 100\n"
+                      "tap 240 136\nwait 100\nscreenshot end.png\n");
+    ASSERT_EQ(run("--headless --script taps.txt --pass-log passes.txt").status, 0);
+    const std::vector<LoggedPass> passes = read_pass_log(sim.directory() / "passes.txt");
+    ASSERT_FALSE(passes.empty());
+    std::vector<std::uint64_t> frames;
+    int releases = 0;
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        EXPECT_EQ(passes[i].pass, i + 1);
+        EXPECT_GE(passes[i].heap_peak, passes[i].heap_current);
+        if (passes[i].pixels) {
+            frames.push_back(*passes[i].pixels);
+        }
+        if (i > 0 && passes[i - 1].touched && !passes[i].touched) {
+            ++releases;
+            ASSERT_LT(i + 1, passes.size());
+            EXPECT_TRUE(passes[i + 1].pixels.has_value()) << "no frame after pass " << i + 1;
+        }
+    }
+    EXPECT_EQ(releases, 3);
+    EXPECT_EQ(passes.back().labels, "end.png");
+    // The first frame draws everything; the later ones only the button, once both buffers hold
+    // the page.
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames.front(), 480u * 272u);
+    EXPECT_LT(frames.back(), 480u * 272u);
+}
+
+TEST_F(SimulatorRunTest, FullFramesDrawTheWholeDisplayEveryTime) {
+    write("taps.txt", "wait 100\ntap 240 136\nwait 100\ntap 240 136\nwait 100\n"
+                      "tap 240 136\nwait 100\n");
+    ASSERT_EQ(run("--headless --script taps.txt --pass-log passes.txt --full-frames").status, 0);
+    int frames = 0;
+    for (const LoggedPass& logged : read_pass_log(sim.directory() / "passes.txt")) {
+        if (logged.pixels) {
+            ++frames;
+            EXPECT_EQ(*logged.pixels, 480u * 272u) << "pass " << logged.pass;
+        }
+    }
+    EXPECT_EQ(frames, 4);
 }
 
 TEST_F(SimulatorRunTest, HelpListsTheOptions) {

@@ -191,5 +191,81 @@ TEST(TextureLineTest, DistanceFieldsCoverByDistance) {
     EXPECT_EQ(line[2], Rgb565Pixel{});
 }
 
+// Every stored value, 0 to 255, as the last channel of a 1:1 row drawn over a varied background:
+// each pixel must be the blend of what its format stores, the ends (nothing covered, all
+// covered) included.
+struct RampCase {
+    const char* name;
+    TexturePixelFormat format;
+    std::uint32_t color; // 0xAARRGGBB
+    std::uint8_t alpha;
+};
+
+std::vector<std::uint8_t> ramp_pixels(TexturePixelFormat format) {
+    const std::size_t bytes = bytes_per_pixel(format);
+    std::vector<std::uint8_t> data(256 * bytes);
+    for (std::size_t v = 0; v < 256; ++v) {
+        const auto value = static_cast<std::uint8_t>(v);
+        if (bytes == 1) {
+            data[v] = value;
+            continue;
+        }
+        // Premultiplied pixels never exceed their alpha; plain ones may.
+        const bool premultiplied = format == TexturePixelFormat::RgbaPremultiplied;
+        data[v * 4 + 0] = premultiplied ? value : 200;
+        data[v * 4 + 1] = static_cast<std::uint8_t>(premultiplied ? value / 2 : 90);
+        data[v * 4 + 2] = static_cast<std::uint8_t>(premultiplied ? value / 3 : 30);
+        data[v * 4 + 3] = value;
+    }
+    return data;
+}
+
+// What the pixel of value v blends, computed from the format's definition.
+PremultipliedRgbaColor ramp_source(const RampCase& c, std::uint32_t v) {
+    const Color color = Color::from_argb_encoded(c.color);
+    const auto times = [](std::uint32_t a, std::uint32_t b) {
+        return static_cast<std::uint8_t>(a * b / 255);
+    };
+    if (c.format == TexturePixelFormat::AlphaMap || color.alpha != 0) {
+        return PremultipliedRgbaColor::premultiply(color.red, color.green, color.blue,
+                                                   times(v, c.alpha));
+    }
+    if (c.format == TexturePixelFormat::Rgba) {
+        return PremultipliedRgbaColor::premultiply(200, 90, 30, times(v, c.alpha));
+    }
+    return {times(v, c.alpha), times(v / 2, c.alpha), times(v / 3, c.alpha), times(v, c.alpha)};
+}
+
+TEST(TextureLineTest, EveryCoverageBlendsAsItsFormatDefines) {
+    const RampCase cases[] = {
+        {"alpha map", TexturePixelFormat::AlphaMap, 0xFF122F7B, 255},
+        {"alpha map faded", TexturePixelFormat::AlphaMap, 0xFF122F7B, 128},
+        {"rgba", TexturePixelFormat::Rgba, 0, 255},
+        {"rgba faded", TexturePixelFormat::Rgba, 0, 77},
+        {"premultiplied", TexturePixelFormat::RgbaPremultiplied, 0, 255},
+        {"premultiplied faded", TexturePixelFormat::RgbaPremultiplied, 0, 100},
+        {"premultiplied colorized", TexturePixelFormat::RgbaPremultiplied, 0xFFFF8000, 255},
+    };
+    for (const RampCase& c : cases) {
+        const std::vector<std::uint8_t> data = ramp_pixels(c.format);
+        const SceneTexture texture{.data = data,
+                                   .pixel_stride = 256,
+                                   .format = c.format,
+                                   .source_width = 256,
+                                   .source_height = 1,
+                                   .extra = {.color = c.color, .alpha = c.alpha}};
+        std::vector<Rgb565Pixel> line(256);
+        for (std::size_t x = 0; x < line.size(); ++x) {
+            line[x] = Rgb565Pixel{static_cast<std::uint16_t>(x * 0x9E37)};
+        }
+        std::vector<Rgb565Pixel> expected = line;
+        draw_texture_line({{0, 0}, {256, 1}}, 0, texture, line, 0);
+        for (std::uint32_t v = 0; v < 256; ++v) {
+            expected[v].blend(ramp_source(c, v));
+            EXPECT_EQ(line[v], expected[v]) << c.name << " at value " << v;
+        }
+    }
+}
+
 } // namespace
 } // namespace korva
