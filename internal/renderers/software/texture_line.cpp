@@ -239,7 +239,7 @@ void draw_texture_line(const PhysicalRectI16& rect, std::int16_t y, const SceneT
         return;
     case TexturePixelFormat::SignedDistanceField:
         walk_source(span, backwards, walk,
-                    [&, alpha](Rgb565Pixel& pixel, const std::uint8_t*, std::uint32_t position) {
+                    [&](Rgb565Pixel& pixel, const std::uint8_t*, std::uint32_t position) {
                         const std::uint32_t x = transposed ? line_position : position;
                         const std::uint32_t y_position = transposed ? position : line_position;
                         tinted_by(pixel, distance_field_coverage(texture, x, y_position));
