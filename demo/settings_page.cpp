@@ -35,12 +35,15 @@ void SettingsPage::setup(const VRc<ItemTreeVTable, SettingsPage>& self) {
     install.bind<&SettingsPage::card_width>(turbo.width);
     install.bind<&SettingsPage::card_width>(eco.width);
     install.set(list_view.interactive, true);
+    // The board's touch controller delivers pointer events without the touch flag: without this
+    // the list would not follow the finger and the "Eco mode" card would stay out of reach.
+    install.set(list_view.mouse_drag_pan_enabled, true);
     install.set(quality.label.text, settings_text("Quality"));
     install.set(quality.model, quality_model());
     install.set(turbo.label.text, settings_text("TURBO mode"));
     install.set(eco.label.text, settings_text("Eco mode"));
-    install.mark_constant(list_view.interactive, quality.label.text, quality.model,
-                          turbo.label.text, eco.label.text);
+    install.mark_constant(list_view.interactive, list_view.mouse_drag_pan_enabled,
+                          quality.label.text, quality.model, turbo.label.text, eco.label.text);
 }
 
 LogicalLength SettingsPage::list_width() const {
