@@ -5,12 +5,15 @@
 // The soak lasts one simulated day; KORVA_SOAK_DAYS=7 (tools/soak) makes it a week.
 #include "support/sim_process.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace korva::sim {
 namespace {
@@ -33,6 +36,56 @@ std::uint64_t figure(const std::string& json, const std::string& name) {
     std::smatch match;
     EXPECT_TRUE(std::regex_search(json, match, pattern)) << name << " in " << json;
     return match.empty() ? 0 : std::stoull(match[1]);
+}
+
+// The printer panel over the same days, its visitor walking every main page, the combo box
+// and the scan flow to its end. The print queue changes length on its own, so the heap in use at
+// a visit's start moves with it; what must hold is that the largest free block never drops
+// below what the second visit found, and that the heap in use at visit starts stays within the
+// range of the run's first half: nothing leaks, nothing fragments.
+TEST(SoakRunTest, DaysOfThePanelNeitherLeakNorFragment) {
+    const std::uint64_t days = soak_days();
+    const std::uint64_t run_ms = days * ms_per_day;
+    constexpr std::uint64_t visit_every_ms = 20 * 60 * 1'000;
+    const std::uint64_t start_counter =
+        counter_turn - std::min(run_ms * ticks_per_ms, counter_turn) / 2;
+
+    const SimProcess sim(KORVA_PANEL_SOAK_PROGRAM);
+    const SimRun result =
+        sim.run("--headless --script '" KORVA_PANEL_SOAK_VISIT
+                "' --expected-log '" KORVA_PANEL_SOAK_EXPECTED_LOG "' --run-ms " +
+                std::to_string(run_ms) + " --visit-every " + std::to_string(visit_every_ms) +
+                " --pass-ms 10 --idle-pass-ms 1000 --start-counter " +
+                std::to_string(start_counter) + " --visit-log visits.txt --stats-json stats.json");
+    ASSERT_EQ(result.status, 0) << result.output.substr(
+        result.output.size() > 4'000 ? result.output.size() - 4'000 : 0);
+
+    const std::string stats = sim.read("stats.json");
+    EXPECT_GE(figure(stats, "counter_wraps"), 1u);
+    EXPECT_EQ(figure(stats, "visits"), run_ms / visit_every_ms + 1);
+    EXPECT_GE(figure(stats, "largest_free_visit_min"), figure(stats, "largest_free_baseline"));
+
+    // "visit N ms T heap_used U largest_free_block L free_blocks F", one line per visit.
+    std::istringstream lines(sim.read("visits.txt"));
+    std::vector<std::uint64_t> used;
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string word;
+        std::uint64_t value = 0;
+        while (words >> word) {
+            if (word == "heap_used" && words >> value) {
+                used.push_back(value);
+            }
+        }
+    }
+    ASSERT_EQ(used.size(), figure(stats, "visits"));
+    // The first visit warms pools and caches up; the rest split into halves.
+    const auto middle = used.begin() + static_cast<std::ptrdiff_t>(used.size() / 2);
+    const std::uint64_t first_half_most = *std::max_element(used.begin() + 1, middle);
+    const std::uint64_t second_half_most = *std::max_element(middle, used.end());
+    EXPECT_LE(second_half_most, first_half_most);
+    std::cout << "soak (panel): " << days << " simulated day(s); " << stats;
 }
 
 TEST(SoakRunTest, DaysOfUptimeWithAVisitorLeaveTheHeapAsTheyFoundIt) {
