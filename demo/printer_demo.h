@@ -3,10 +3,17 @@
 // ends. It is the application the boards' executables run (board/application.h).
 #pragma once
 
+#include "demo/main_window.h"
+
 namespace korva {
 
 // Never returns: a main window that cannot be created or run, and an event loop that ends,
 // are fatal errors.
 [[noreturn]] void run_printer_demo();
+
+// The main window with the print simulation installed, shown but without entering the event
+// loop: for harnesses that start the board themselves and drive its loop pass by pass. A main
+// window that cannot be created or shown is a fatal error.
+MainWindow show_printer_demo();
 
 } // namespace korva

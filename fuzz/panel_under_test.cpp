@@ -1,16 +1,18 @@
-// The stand-in panel, until the printer panel's entry exists; to fuzz the printer panel, point
-// the line below at the function that creates and shows it (and list what it may log).
+// The printer panel, as its application entry builds it, with the print simulation running.
+// The panel writes no log records of its own.
 #include "fuzz/panel_under_test.h"
 
-#include "board/simulator/stand_in_panel.h"
+#include "demo/printer_demo.h"
 
 namespace korva {
 namespace {
 
-constexpr std::string_view STAND_IN_LOG[] = {"stand-in panel: clicked "};
+ItemTreeRc show_printer_panel() {
+    return show_printer_demo().component();
+}
 
 } // namespace
 
-const PanelUnderTest PANEL_UNDER_TEST{&sim::show_stand_in_panel, STAND_IN_LOG};
+const PanelUnderTest PANEL_UNDER_TEST{&show_printer_panel, {}};
 
 } // namespace korva
