@@ -133,7 +133,7 @@ protected:
         return figure(sim.read("need.json"), "heap_peak");
     }
 
-    SimProcess sim{KORVA_SOAK_PROGRAM};
+    SimProcess sim{KORVA_PANEL_SOAK_PROGRAM};
 };
 
 TEST_F(HeapExhaustionRunTest, StartUpBelowTheNeedEndsInOneAllocationFailure) {
