@@ -1,14 +1,15 @@
 // Random touch sequences into the board's event loop, over the simulated board and the panel
 // under test (panel_under_test.cpp): taps and presses inside the display, on its edges and far
 // outside it, bursts of press and release, long drags, holds of many passes, long waits, and
-// pass steps from 1 ms to a second, with the 32-bit counter wrapping early in the run. No input
-// may crash, hang, trip a sanitizer or end in a fatal error; the clock never goes backwards and
-// the log holds only the records the panel is expected to write.
+// pass steps from 1 ms to a second, with the 32-bit counter wrapping early in every input. No
+// input may crash, hang, trip a sanitizer or end in a fatal error; the clock never goes
+// backwards and the log holds only the records the panel is expected to write.
 //
 // The harness performs the board's start itself, without handing the heap to the first-fit
 // allocator: blocks come from the C library's heap, where AddressSanitizer sees every access.
-// The panel lives for the whole process; after each input the finger is lifted and the loop
-// runs a while, so each input starts from a settled panel.
+// The board and its loop live for the whole process, but every input gets a panel of its own,
+// created ten minutes of counter time before a wrap and destroyed after it: an input then does
+// the same whatever ran before it, so what the fuzzer finds replays as a regression case.
 #include "board/install_backend.h"
 #include "board/simulator/sim_board.h"
 #include "board/stm_backend.h"
@@ -29,8 +30,11 @@ using sim::SimulatedBoard;
 
 // Passes per input at most, so that every input runs in a bounded time.
 constexpr int max_passes = 3'000;
-// Passes of 16 ms after an input, for flicks and animations to come to rest.
+// Passes of 16 ms after a panel is created and after an input, for the first frames, flicks
+// and animations to come to rest.
 constexpr int settle_passes = 200;
+// Where each input's panel starts: ten minutes (6,000,000 ticks) before the counter wraps.
+constexpr std::uint32_t panel_start_counter = 0xFFFF'FFFFu - 6'000'000u;
 
 // Moves the clock on after every pass and signals the vertical blanking, as the headless
 // simulator does; checks that the board's clock never goes backwards.
@@ -61,14 +65,23 @@ struct Harness {
 
     void start() {
         board.set_echo_log(false);
-        // Ten minutes before the counter wraps.
-        board.start_counter_at(0xFFFF'FFFFu - 6'000'000u);
+        board.start_counter_at(panel_start_counter);
         board.bring_up();
         install_backend(Platform::create<StmBackend>(board));
         backend = static_cast<StmBackend*>(global_context()->platform().object());
         clock.board = &board;
         clock.backend = backend;
         board.set_pass_observer(&clock);
+    }
+
+    // Replaces the panel by a new one, after moving the counter on (never back) to where each
+    // panel starts. The new panel's window takes the board's loop over from the old one's,
+    // which goes with its panel.
+    void fresh_panel() {
+        panel.reset();
+        const std::uint32_t counter = static_cast<std::uint32_t>(board.ticks());
+        board.advance_ticks(static_cast<std::uint32_t>(panel_start_counter - counter));
+        clock.step_ms = 16;
         panel = PANEL_UNDER_TEST.show();
         pass(settle_passes);
     }
@@ -187,8 +200,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace korva;
     Harness& h = harness();
     FuzzedDataProvider in(data, size);
+    h.fresh_panel();
     h.clock.passes = 0;
-    h.clock.step_ms = 16;
     while (in.remaining_bytes() > 0 && h.clock.passes < max_passes) {
         perform(h, in);
     }

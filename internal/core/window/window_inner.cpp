@@ -909,6 +909,11 @@ bool WindowInner::process_mouse_input(const MouseEvent& input) {
 }
 
 void WindowInner::process_delayed_event() {
+    // The timer fires from the loop's timer processing, where another timer may just have
+    // moved a repeater's rows: its instances learn their new rows when the tree settles, and
+    // the walk to the item below the finger steps between instances by their rows (a stale
+    // row can name an instance as its own neighbour, and the walk would never end).
+    ensure_tree_instantiated();
     const Rc<WindowAdapter> adapter = window_adapter();
     set_mouse_input_state(korva::process_delayed_event(*adapter, take_mouse_input_state()));
 }
