@@ -6,8 +6,8 @@ std::string_view pass_log_header() {
     return "# pass ms touch pixels heap_current heap_peak largest_free labels\n";
 }
 
-std::string format_pass_line(const PassRecord& record) {
-    std::string line;
+std::pmr::string format_pass_line(const PassRecord& record) {
+    std::pmr::string line;
     const auto column = [&line](std::string_view text) {
         if (!line.empty()) {
             line += ' ';
@@ -22,7 +22,8 @@ std::string format_pass_line(const PassRecord& record) {
     column(std::to_string(record.heap_peak));
     column(std::to_string(record.largest_free));
     column(record.labels.empty() ? "-" : record.labels);
-    return line + "\n";
+    line += '\n';
+    return line;
 }
 
 } // namespace korva::sim

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,8 @@ struct PassRecord {
 
 std::string_view pass_log_header();
 
-// One line, with its newline.
-std::string format_pass_line(const PassRecord& record);
+// One line, with its newline, in host memory: the simulator writes one every pass, and the
+// device heap must hold only the panel's blocks.
+std::pmr::string format_pass_line(const PassRecord& record);
 
 } // namespace korva::sim

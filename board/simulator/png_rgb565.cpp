@@ -6,7 +6,7 @@
 
 namespace korva::sim {
 
-bool write_png_rgb565(const std::string& path, std::span<const Rgb565Pixel> pixels,
+bool write_png_rgb565(std::string_view path, std::span<const Rgb565Pixel> pixels,
                       std::uint32_t width, std::uint32_t height, std::size_t pixel_stride) {
     if (width == 0 || height == 0 || pixels.size() < (height - 1) * pixel_stride + width) {
         return false;
@@ -29,7 +29,8 @@ bool write_png_rgb565(const std::string& path, std::span<const Rgb565Pixel> pixe
     image.width = width;
     image.height = height;
     image.format = PNG_FORMAT_RGB;
-    const int written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
+    const int written =
+        png_image_write_to_file(&image, std::pmr::string(path).c_str(), 0, rgb.data(), 0, nullptr);
     png_image_free(&image);
     return written != 0;
 }

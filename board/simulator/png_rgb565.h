@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korva::sim {
@@ -23,8 +24,8 @@ struct Rgb565Image {
 };
 
 // Writes width × height pixels taken from lines of pixel_stride pixels; false if the file
-// cannot be written.
-bool write_png_rgb565(const std::string& path, std::span<const Rgb565Pixel> pixels,
+// cannot be written. Nothing of it comes from operator new (see host_memory.h).
+bool write_png_rgb565(std::string_view path, std::span<const Rgb565Pixel> pixels,
                       std::uint32_t width, std::uint32_t height, std::size_t pixel_stride);
 // Any PNG, converted to RGB565 by truncation; none if it cannot be read.
 std::optional<Rgb565Image> read_png_rgb565(const std::string& path);

@@ -182,7 +182,7 @@ void Simulator::log_pass(const PhysicalRegion* drawn, bool touched, const FirstF
         .largest_free = heap.largest_free_block,
         .labels = pass_labels_,
     };
-    std::fputs(std::pmr::string(format_pass_line(record)).c_str(), pass_log_);
+    std::fputs(format_pass_line(record).c_str(), pass_log_);
     pass_labels_.clear();
 }
 
@@ -248,7 +248,7 @@ void Simulator::screenshot(const ScriptCommand& command) {
             text({"line ", line, ": no frame has been drawn yet for `screenshot ", path, "`"}));
         finish(1);
     }
-    if (!write_png_rgb565(std::string(path), board_.newest_frame(), DISPLAY_WIDTH, DISPLAY_HEIGHT,
+    if (!write_png_rgb565(path, board_.newest_frame(), DISPLAY_WIDTH, DISPLAY_HEIGHT,
                           DISPLAY_WIDTH)) {
         say(stderr, text({"line ", line, ": cannot write ", path}));
         finish(1);
@@ -290,8 +290,7 @@ void Simulator::finish(int status) {
         say(stderr, text({"cannot write ", options_.stats_json}));
         status = 1;
     }
-    if (!options_.visit_log.empty() &&
-        !write_file(options_.visit_log, std::string(heap_watch_.format_log()))) {
+    if (!options_.visit_log.empty() && !write_file(options_.visit_log, heap_watch_.format_log())) {
         say(stderr, text({"cannot write ", options_.visit_log}));
         status = 1;
     }

@@ -161,25 +161,31 @@ Result<TouchScript, ScriptError> parse_touch_script(std::string_view source) {
     return script;
 }
 
-std::string format_touch_script(const TouchScript& script) {
-    std::string text;
+std::pmr::string format_touch_script(const TouchScript& script) {
+    std::pmr::string text;
+    // Numbers are short enough for the standard string's own buffer: no allocation.
+    const auto point = [&text](const ScriptCommand& command) {
+        text.append(std::to_string(command.x)).append(" ").append(std::to_string(command.y));
+    };
     for (const ScriptCommand& command : script) {
-        auto point = [&] { return std::to_string(command.x) + " " + std::to_string(command.y); };
         switch (command.kind) {
         case ScriptCommand::Kind::Wait:
-            text += "wait " + std::to_string(command.ms);
+            text.append("wait ").append(std::to_string(command.ms));
             break;
         case ScriptCommand::Kind::Press:
-            text += "press " + point();
+            text.append("press ");
+            point(command);
             break;
         case ScriptCommand::Kind::Move:
-            text += "move " + point();
+            text.append("move ");
+            point(command);
             break;
         case ScriptCommand::Kind::Release:
-            text += "release";
+            text.append("release");
             break;
         case ScriptCommand::Kind::Tap:
-            text += "tap " + point();
+            text.append("tap ");
+            point(command);
             break;
         case ScriptCommand::Kind::Screenshot:
             text.append("screenshot ").append(command.text);

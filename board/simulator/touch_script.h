@@ -50,7 +50,7 @@ using TouchScript = std::pmr::vector<ScriptCommand>;
 Result<TouchScript, ScriptError> parse_touch_script(std::string_view source);
 
 // Writes commands back as script text, one per line; reading the text gives the same commands
-// (apart from their line numbers).
-std::string format_touch_script(const TouchScript& script);
+// (apart from their line numbers). The text is in host memory, like the script.
+std::pmr::string format_touch_script(const TouchScript& script);
 
 } // namespace korva::sim

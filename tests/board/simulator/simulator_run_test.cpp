@@ -95,6 +95,27 @@ TEST_F(SimulatorRunTest, ARecordedSessionReplaysToTheSameScreenshots) {
     }
 }
 
+TEST_F(SimulatorRunTest, TheSimulatorsOwnRecordsStayOutOfThePanelsHeap) {
+    // The stand-in panel needs under 5 KiB; the records of a few hundred visits, the pass log
+    // and the recording take several times that, and none of it may come from the device heap.
+    write("visit.txt", "wait 20\ntap 240 136\nwait 50\nscreenshot visit.png\n");
+    write("expected.txt", "stand-in panel: clicked \n");
+    const SimRun result = run("--headless --script visit.txt --expected-log expected.txt "
+                              "--visit-every 1000 --run-ms 300000 --heap-limit 8192 "
+                              "--visit-log visits.txt --pass-log passes.txt --record rec.txt "
+                              "--stats-json stats.json");
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::istringstream visits(sim.read("visits.txt"));
+    std::string line;
+    int lines = 0;
+    while (std::getline(visits, line)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 301);
+    EXPECT_GT(sim.read("rec.txt").size(), 8192u);
+    EXPECT_GT(sim.read("passes.txt").size(), 8192u);
+}
+
 TEST_F(SimulatorRunTest, ALogRecordNotExpectedEndsTheRun) {
     write("tap.txt", "wait 50\ntap 240 136\nwait 50\n");
     write("expected.txt", "Korva: \n\nsomething else\n");
