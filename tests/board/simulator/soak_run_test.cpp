@@ -39,10 +39,10 @@ std::uint64_t figure(const std::string& json, const std::string& name) {
 }
 
 // The printer panel over the same days, its visitor walking every main page, the combo box
-// and the scan flow to its end. The print queue changes length on its own, so the heap in use at
-// a visit's start moves with it; what must hold is that the largest free block never drops
-// below what the second visit found, and that the heap in use at visit starts stays within the
-// range of the run's first half: nothing leaks, nothing fragments.
+// and the switches, and the scan and copy flows to their ends. The print queue changes length
+// on its own, so the heap in use at a visit's start moves with it; what must hold is that the
+// largest free block never drops below what the second visit found, and that the heap in use at
+// visit starts stays within the range of the run's first half: nothing leaks, nothing fragments.
 TEST(SoakRunTest, DaysOfThePanelNeitherLeakNorFragment) {
     const std::uint64_t days = soak_days();
     const std::uint64_t run_ms = days * ms_per_day;
@@ -80,11 +80,15 @@ TEST(SoakRunTest, DaysOfThePanelNeitherLeakNorFragment) {
         }
     }
     ASSERT_EQ(used.size(), figure(stats, "visits"));
-    // The first visit warms pools and caches up; the rest split into halves.
+    // The first visit warms pools and caches up; the rest split into halves. Between visits
+    // with the queue at the same length the heap still differs by tens of bytes with the texts
+    // the rows show (progress figures, job names); a job is worth over 2 KiB, and a leak of even
+    // the smallest block per visit exceeds the slack within a simulated day.
+    constexpr std::uint64_t text_slack = 256;
     const auto middle = used.begin() + static_cast<std::ptrdiff_t>(used.size() / 2);
     const std::uint64_t first_half_most = *std::max_element(used.begin() + 1, middle);
     const std::uint64_t second_half_most = *std::max_element(middle, used.end());
-    EXPECT_LE(second_half_most, first_half_most);
+    EXPECT_LE(second_half_most, first_half_most + text_slack);
     std::cout << "soak (panel): " << days << " simulated day(s); " << stats;
 }
 
