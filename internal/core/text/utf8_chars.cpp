@@ -2,6 +2,7 @@
 
 #include "core/base/fatal.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace korva {
@@ -75,6 +76,12 @@ std::size_t count_utf8_chars(std::string_view text) {
 }
 
 bool is_valid_utf8(std::string_view text) {
+    // ASCII is valid as it stands, and most texts (font family names among them) are nothing
+    // else: only what follows the first other byte needs decoding.
+    const std::size_t first_non_ascii = static_cast<std::size_t>(
+        std::ranges::find_if(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+        text.begin());
+    text.remove_prefix(first_non_ascii);
     constexpr std::string_view encoded_replacement = "\uFFFD";
     Utf8Chars chars(text);
     while (const std::optional<DecodedChar> decoded = chars.next()) {

@@ -75,6 +75,7 @@ TEST(Utf8CharsTest, StartsAtTheGivenOffset) {
 
 TEST(Utf8CharsTest, ValidityTellsTheReplacementCharacterFromIllFormedText) {
     EXPECT_TRUE(is_valid_utf8(""));
+    EXPECT_TRUE(is_valid_utf8("Inter 24pt Medium"));
     EXPECT_TRUE(is_valid_utf8("Inter 24pt \uFFFD \U0001F600"));
     EXPECT_FALSE(is_valid_utf8("Inter\xFF"));
     EXPECT_FALSE(is_valid_utf8("\xEF\xBF"));
