@@ -1,6 +1,6 @@
 # Every header compiles on its own: one translation unit per header that includes only it.
-# Built in every configuration, the cross build included, so the static assertions on record
-# layouts of the 32-bit target run for headers that no runtime source includes yet.
+# Built in the debug and the cross configuration (KORVA_HEADER_CHECK), so the static assertions
+# on record layouts of the 32-bit target run for headers that no runtime source includes yet.
 file(GLOB_RECURSE korva_runtime_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/internal
     ${PROJECT_SOURCE_DIR}/internal/*.h)
 file(GLOB_RECURSE korva_demo_headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
