@@ -2,7 +2,8 @@
 // intervals, and start-up with the heap capped below what the panel needs. The program, the
 // visitor's script and the log records it may write are set in tests/CMakeLists.txt.
 //
-// The soak lasts one simulated day; KORVA_SOAK_DAYS=7 (tools/soak) makes it a week.
+// The soak lasts one simulated day (a quarter of one under the sanitizers, which run it about
+// thirty times slower); KORVA_SOAK_DAYS=7 (tools/soak) makes it a week.
 #include "support/sim_process.h"
 
 #include <algorithm>
@@ -21,13 +22,14 @@ namespace {
 using testing::SimProcess;
 using testing::SimRun;
 
-constexpr std::uint64_t ms_per_day = 86'400'000;
+constexpr std::uint64_t ms_per_hour = 3'600'000;
 constexpr std::uint64_t ticks_per_ms = 10;
 constexpr std::uint64_t counter_turn = std::uint64_t{1} << 32;
 
-std::uint64_t soak_days() {
+// Simulated hours of the soak.
+std::uint64_t soak_hours() {
     const char* days = std::getenv("KORVA_SOAK_DAYS");
-    return days != nullptr ? std::strtoull(days, nullptr, 10) : 1;
+    return days != nullptr ? std::strtoull(days, nullptr, 10) * 24 : KORVA_SOAK_DEFAULT_HOURS;
 }
 
 // The figure named in the --stats-json object.
@@ -44,8 +46,8 @@ std::uint64_t figure(const std::string& json, const std::string& name) {
 // largest free block never drops below what the second visit found, and that the heap in use at
 // visit starts stays within the range of the run's first half: nothing leaks, nothing fragments.
 TEST(SoakRunTest, DaysOfThePanelNeitherLeakNorFragment) {
-    const std::uint64_t days = soak_days();
-    const std::uint64_t run_ms = days * ms_per_day;
+    const std::uint64_t hours = soak_hours();
+    const std::uint64_t run_ms = hours * ms_per_hour;
     constexpr std::uint64_t visit_every_ms = 20 * 60 * 1'000;
     const std::uint64_t start_counter =
         counter_turn - std::min(run_ms * ticks_per_ms, counter_turn) / 2;
@@ -89,13 +91,13 @@ TEST(SoakRunTest, DaysOfThePanelNeitherLeakNorFragment) {
     const std::uint64_t first_half_most = *std::max_element(used.begin() + 1, middle);
     const std::uint64_t second_half_most = *std::max_element(middle, used.end());
     EXPECT_LE(second_half_most, first_half_most + text_slack);
-    std::cout << "soak (panel): " << days << " simulated day(s); " << stats;
+    std::cout << "soak (panel): " << hours << " simulated hours; " << stats;
 }
 
 TEST(SoakRunTest, DaysOfUptimeWithAVisitorLeaveTheHeapAsTheyFoundIt) {
-    const std::uint64_t days = soak_days();
-    ASSERT_GE(days, 1u);
-    const std::uint64_t run_ms = days * ms_per_day;
+    const std::uint64_t hours = soak_hours();
+    ASSERT_GE(hours, 1u);
+    const std::uint64_t run_ms = hours * ms_per_hour;
     constexpr std::uint64_t visit_every_ms = 20 * 60 * 1'000;
     // The counter starts so far before its wrap that the wrap falls inside the run.
     const std::uint64_t start_counter =
@@ -121,7 +123,7 @@ TEST(SoakRunTest, DaysOfUptimeWithAVisitorLeaveTheHeapAsTheyFoundIt) {
     EXPECT_GE(figure(stats, "largest_free_visit_min"), figure(stats, "largest_free_baseline"));
 
     const std::string visits = sim.read("visits.txt");
-    std::cout << "soak: " << days << " simulated day(s); " << stats;
+    std::cout << "soak: " << hours << " simulated hours; " << stats;
     std::cout << "soak: heap at the start of the first visits and the last:\n"
               << visits.substr(0,
                                visits.find('\n', visits.find('\n', visits.find('\n') + 1) + 1) + 1)
