@@ -18,7 +18,6 @@
 #include "support/test_platform.h"
 #include "support/test_window_adapter.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
