@@ -1,8 +1,8 @@
 #include "board/cortex_m7/halt.h"
 
-#include "board/stm32h735g_dk/barriers.h"
-#include "board/stm32h735g_dk/core_peripherals.h"
-#include "board/stm32h735g_dk/mmio.h"
+#include "board/cortex_m7/barriers.h"
+#include "board/cortex_m7/core_peripherals.h"
+#include "board/cortex_m7/mmio.h"
 #include "core/base/fatal.h"
 
 namespace korva::cortex_m7 {
@@ -18,8 +18,6 @@ void halt_with_report(std::string_view message) {
         reported = true;
         report_fatal_error(message);
     }
-    // The core's registers, as the discovery board's register layer names them.
-    using namespace stm32h735g_dk;
     DirectMmio mmio;
     mmio.clear_bits(scb::SHCSR, scb::SHCSR_USGFAULTENA);
     data_synchronization_barrier();

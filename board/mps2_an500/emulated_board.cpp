@@ -1,8 +1,8 @@
 #include "board/mps2_an500/emulated_board.h"
 
+#include "board/cortex_m7/caches.h"
 #include "board/mps2_an500/pass_markers.h"
 #include "board/mps2_an500/semihosting.h"
-#include "board/stm32h735g_dk/caches.h"
 
 namespace korva::mps2_an500 {
 namespace {
@@ -30,9 +30,9 @@ void EmulatedBoard::show_at_vertical_blanking(std::span<const Rgb565Pixel> frame
 }
 
 void EmulatedBoard::clean_data_cache(const void* address, std::size_t bytes) {
-    // The core's cache maintenance registers, with the discovery board's driver.
-    stm32h735g_dk::DirectMmio mmio;
-    stm32h735g_dk::clean_data_cache(mmio, reinterpret_cast<std::uintptr_t>(address), bytes);
+    // The core's cache maintenance, as on every Cortex-M7.
+    cortex_m7::DirectMmio mmio;
+    cortex_m7::clean_data_cache(mmio, reinterpret_cast<std::uintptr_t>(address), bytes);
     SimulatedBoard::clean_data_cache(address, bytes);
 }
 

@@ -3,7 +3,7 @@
 // from it, so that a change to the plan shows in what the drivers are told.
 #pragma once
 
-#include "board/stm32h735g_dk/mmio.h"
+#include "board/stm32h735g_dk/register_seam.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // TIM2 as the board's clock: a free-running 32-bit up-counter at 10 kHz.
 #pragma once
 
-#include "board/stm32h735g_dk/mmio.h"
+#include "board/stm32h735g_dk/register_seam.h"
 
 #include <cstdint>
 

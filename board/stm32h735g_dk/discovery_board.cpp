@@ -1,7 +1,7 @@
 #include "board/stm32h735g_dk/discovery_board.h"
 
+#include "board/cortex_m7/caches.h"
 #include "board/stm32h735g_dk/board_pins.h"
-#include "board/stm32h735g_dk/caches.h"
 #include "board/stm32h735g_dk/clocks.h"
 #include "board/stm32h735g_dk/counter.h"
 #include "board/stm32h735g_dk/delay.h"
@@ -52,9 +52,9 @@ void DiscoveryBoard::bring_up() {
     taken_ = true;
     const ClockFrequencies clocks = configure_power_and_clocks(mmio_);
     Delay delay(mmio_, clocks.system_hz);
-    enable_instruction_cache(mmio_);
-    enable_data_cache(mmio_);
-    enable_cycle_counter(mmio_);
+    cortex_m7::enable_instruction_cache(mmio_);
+    cortex_m7::enable_data_cache(mmio_);
+    cortex_m7::enable_cycle_counter(mmio_);
     configure_board_pins(mmio_);
     const std::uintptr_t external_ram = enable_hyperram(mmio_, clocks.pll2.r_hz);
     load_assets(mmio_, clocks.pll2.r_hz, memory_.assets);
@@ -106,7 +106,7 @@ std::uint32_t DiscoveryBoard::counter_ticks() {
 }
 
 void DiscoveryBoard::clean_data_cache(const void* address, std::size_t bytes) {
-    stm32h735g_dk::clean_data_cache(mmio_, reinterpret_cast<std::uintptr_t>(address), bytes);
+    cortex_m7::clean_data_cache(mmio_, reinterpret_cast<std::uintptr_t>(address), bytes);
 }
 
 } // namespace korva::stm32h735g_dk

@@ -8,7 +8,7 @@
 #include "board/stm32h735g_dk/debug_channel.h"
 #include "board/stm32h735g_dk/ft5336.h"
 #include "board/stm32h735g_dk/i2c.h"
-#include "board/stm32h735g_dk/mmio.h"
+#include "board/stm32h735g_dk/register_seam.h"
 
 #include <cstddef>
 #include <cstdint>

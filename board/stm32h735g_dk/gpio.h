@@ -1,7 +1,7 @@
 // GPIO: pin modes, output types, speeds, pulls and alternate functions, and driving outputs.
 #pragma once
 
-#include "board/stm32h735g_dk/mmio.h"
+#include "board/stm32h735g_dk/register_seam.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The 16 MiB HyperRAM on OctoSPI2, memory-mapped at 0x70000000 once set up.
 #pragma once
 
-#include "board/stm32h735g_dk/mmio.h"
+#include "board/stm32h735g_dk/register_seam.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // register's address, then read its bytes).
 #pragma once
 
-#include "board/stm32h735g_dk/mmio.h"
+#include "board/stm32h735g_dk/register_seam.h"
 
 #include <cstdint>
 #include <span>

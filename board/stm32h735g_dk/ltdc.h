@@ -2,7 +2,7 @@
 // and the change of frame buffer at the next vertical blanking.
 #pragma once
 
-#include "board/stm32h735g_dk/mmio.h"
+#include "board/stm32h735g_dk/register_seam.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // the memory-mapped mode. OctoSPI1 drives the octal flash, OctoSPI2 the HyperRAM.
 #pragma once
 
-#include "board/stm32h735g_dk/mmio.h"
+#include "board/stm32h735g_dk/register_seam.h"
 
 #include <cstdint>
 #include <optional>

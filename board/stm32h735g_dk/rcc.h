@@ -2,7 +2,7 @@
 // flash interface, as far as the board uses them.
 #pragma once
 
-#include "board/stm32h735g_dk/mmio.h"
+#include "board/stm32h735g_dk/register_seam.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // HyperRAM controller and the FT5336 behind I2C4. Each records what a test needs to check.
 #pragma once
 
-#include "board/stm32h735g_dk/core_peripherals.h"
+#include "board/cortex_m7/core_peripherals.h"
 #include "board/stm32h735g_dk/i2c.h"
 #include "board/stm32h735g_dk/octospi.h"
 #include "board/stm32h735g_dk/rcc.h"
@@ -21,6 +21,7 @@ namespace korva::test_support {
 // just wrapped, and a 4-way data cache of 256 sets with 32-byte lines.
 inline void model_core_and_clocks(FakeRegisters& regs) {
     namespace s = stm32h735g_dk;
+    namespace core = cortex_m7;
     regs.values[s::pwr::CR3] = s::pwr::SMPSEN | s::pwr::LDOEN;
     regs.read_hooks[s::pwr::CSR1] = [](std::uint32_t v) { return v | s::pwr::ACTVOSRDY; };
     regs.read_hooks[s::pwr::D3CR] = [](std::uint32_t v) { return v | s::pwr::VOSRDY; };
@@ -34,9 +35,11 @@ inline void model_core_and_clocks(FakeRegisters& regs) {
         return v;
     };
     regs.read_hooks[s::rcc::CFGR] = [](std::uint32_t v) { return v | (v & s::rcc::SW_MASK) << 3; };
-    regs.read_hooks[s::systick::CSR] = [](std::uint32_t v) { return v | s::systick::COUNTFLAG; };
-    regs.values[s::scb::CTR] = 3u << 16;                    // smallest data line: 8 words
-    regs.values[s::scb::CCSIDR] = 255u << 13 | 3u << 3 | 1; // 256 sets, 4 ways, 32-byte lines
+    regs.read_hooks[core::systick::CSR] = [](std::uint32_t v) {
+        return v | core::systick::COUNTFLAG;
+    };
+    regs.values[core::scb::CTR] = 3u << 16;                    // smallest data line: 8 words
+    regs.values[core::scb::CCSIDR] = 255u << 13 | 3u << 3 | 1; // 256 sets, 4 ways, 32-byte lines
 }
 
 // An OctoSPI controller in indirect mode in front of a device: records each command as it

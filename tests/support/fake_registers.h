@@ -4,7 +4,7 @@
 // written, 0 at first.
 #pragma once
 
-#include "board/stm32h735g_dk/mmio.h"
+#include "board/cortex_m7/mmio.h"
 
 #include <cstdint>
 #include <functional>
@@ -14,7 +14,7 @@
 
 namespace korva::test_support {
 
-class FakeRegisters final : public stm32h735g_dk::Mmio {
+class FakeRegisters final : public cortex_m7::Mmio {
 public:
     struct Write {
         std::uint32_t address;

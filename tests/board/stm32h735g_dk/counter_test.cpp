@@ -1,4 +1,4 @@
-#include "board/stm32h735g_dk/core_peripherals.h"
+#include "board/cortex_m7/core_peripherals.h"
 #include "board/stm32h735g_dk/counter.h"
 #include "board/stm32h735g_dk/delay.h"
 #include "support/fake_board_peripherals.h"
@@ -32,11 +32,11 @@ TEST(Delay, CountsOneWrapOfTheTickPerMillisecond) {
     FakeRegisters regs;
     int reads = 0;
     // The tick wraps on every third read of its control register.
-    regs.read_hooks[systick::CSR] = [&reads](std::uint32_t v) {
-        return ++reads % 3 == 0 ? v | systick::COUNTFLAG : v;
+    regs.read_hooks[cortex_m7::systick::CSR] = [&reads](std::uint32_t v) {
+        return ++reads % 3 == 0 ? v | cortex_m7::systick::COUNTFLAG : v;
     };
     Delay delay(regs, 400'000'000);
-    EXPECT_EQ(regs.values[systick::RVR], 399'999u);
+    EXPECT_EQ(regs.values[cortex_m7::systick::RVR], 399'999u);
     delay.delay_ms(40);
     EXPECT_EQ(reads, 1 + 40 * 3 - 1); // one read to clear the flag, then three per wrap
 }

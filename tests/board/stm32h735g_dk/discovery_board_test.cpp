@@ -1,4 +1,4 @@
-#include "board/stm32h735g_dk/core_peripherals.h"
+#include "board/cortex_m7/core_peripherals.h"
 #include "board/stm32h735g_dk/counter.h"
 #include "board/stm32h735g_dk/discovery_board.h"
 #include "board/stm32h735g_dk/gpio.h"
@@ -61,9 +61,9 @@ TEST_F(DiscoveryBoardTest, BringUpRunsInItsOrder) {
     };
     const Step steps[] = {
         {"power and clocks", pwr::BASE, pwr::BASE + 0x400},
-        {"delay", systick::CSR, systick::CVR + 4},
-        {"caches", scb::ICIALLU, scb::ICIALLU + 4},
-        {"cycle counter", dwt::DEMCR, dwt::DEMCR + 4},
+        {"delay", cortex_m7::systick::CSR, cortex_m7::systick::CVR + 4},
+        {"caches", cortex_m7::scb::ICIALLU, cortex_m7::scb::ICIALLU + 4},
+        {"cycle counter", cortex_m7::dwt::DEMCR, cortex_m7::dwt::DEMCR + 4},
         {"pins", port_base(Port::A), port_base(Port::K) + 0x400},
         {"HyperRAM", OCTOSPI2, OCTOSPI2 + 0x400},
         {"flash", OCTOSPI1, OCTOSPI1 + 0x400},
@@ -133,7 +133,7 @@ TEST_F(DiscoveryBoardTest, AnswersTheHardwareInterfaceOnceUp) {
 
     regs.writes.clear();
     hardware.clean_data_cache(reinterpret_cast<const void*>(std::uintptr_t{0x7000'0000}), 96);
-    EXPECT_EQ(regs.writes_to(scb::DCCMVAC).size(), 3u);
+    EXPECT_EQ(regs.writes_to(cortex_m7::scb::DCCMVAC).size(), 3u);
 
     hardware.write_debug_record("hello");
     EXPECT_EQ(std::string_view(debug.text, debug.written), "hello\n");

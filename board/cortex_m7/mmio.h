@@ -1,4 +1,4 @@
-// Mmio: the register block of the microcontroller, reached by address. Every driver of the
+// Mmio: the register block of the microcontroller, reached by address. Every driver of a
 // board goes through it, so that the same driver code runs against the real registers on the
 // target and against a fake register block in host tests.
 //
@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace korva::stm32h735g_dk {
+namespace korva::cortex_m7 {
 
 class Mmio {
 public:
@@ -79,4 +79,4 @@ constexpr std::uint32_t bit(unsigned n) {
     return std::uint32_t{1} << n;
 }
 
-} // namespace korva::stm32h735g_dk
+} // namespace korva::cortex_m7

@@ -1,9 +1,9 @@
-#include "board/stm32h735g_dk/caches.h"
+#include "board/cortex_m7/caches.h"
 
-#include "board/stm32h735g_dk/barriers.h"
-#include "board/stm32h735g_dk/core_peripherals.h"
+#include "board/cortex_m7/barriers.h"
+#include "board/cortex_m7/core_peripherals.h"
 
-namespace korva::stm32h735g_dk {
+namespace korva::cortex_m7 {
 
 void enable_instruction_cache(Mmio& mmio) {
     data_synchronization_barrier();
@@ -59,4 +59,4 @@ void clean_data_cache(Mmio& mmio, std::uintptr_t address, std::size_t bytes) {
     instruction_barrier();
 }
 
-} // namespace korva::stm32h735g_dk
+} // namespace korva::cortex_m7

@@ -1,10 +1,10 @@
-#include "board/stm32h735g_dk/caches.h"
-#include "board/stm32h735g_dk/core_peripherals.h"
+#include "board/cortex_m7/caches.h"
+#include "board/cortex_m7/core_peripherals.h"
 #include "support/fake_board_peripherals.h"
 
 #include <gtest/gtest.h>
 
-namespace korva::stm32h735g_dk {
+namespace korva::cortex_m7 {
 namespace {
 
 using test_support::FakeRegisters;
@@ -68,4 +68,4 @@ TEST_F(CachesTest, InstructionCacheAndCycleCounter) {
 }
 
 } // namespace
-} // namespace korva::stm32h735g_dk
+} // namespace korva::cortex_m7

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-namespace korva::stm32h735g_dk {
+namespace korva::cortex_m7 {
 
 // Waits until every earlier memory access has completed.
 inline void data_synchronization_barrier() {
@@ -24,4 +24,4 @@ inline void instruction_barrier() {
 #endif
 }
 
-} // namespace korva::stm32h735g_dk
+} // namespace korva::cortex_m7

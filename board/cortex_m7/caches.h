@@ -3,12 +3,12 @@
 // cleaned by address first.
 #pragma once
 
-#include "board/stm32h735g_dk/mmio.h"
+#include "board/cortex_m7/mmio.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace korva::stm32h735g_dk {
+namespace korva::cortex_m7 {
 
 // Invalidates and enables the instruction cache.
 void enable_instruction_cache(Mmio& mmio);
@@ -25,4 +25,4 @@ std::uint32_t data_cache_line_bytes(Mmio& mmio);
 // complete.
 void clean_data_cache(Mmio& mmio, std::uintptr_t address, std::size_t bytes);
 
-} // namespace korva::stm32h735g_dk
+} // namespace korva::cortex_m7

@@ -2,11 +2,11 @@
 // cycle counter and the floating-point unit's access control.
 #pragma once
 
-#include "board/stm32h735g_dk/mmio.h"
+#include "board/cortex_m7/mmio.h"
 
 #include <cstdint>
 
-namespace korva::stm32h735g_dk::scb {
+namespace korva::cortex_m7::scb {
 
 inline constexpr std::uint32_t CCR = 0xE000'ED14;
 inline constexpr std::uint32_t SHCSR = 0xE000'ED24;
@@ -23,9 +23,9 @@ inline constexpr std::uint32_t CCR_IC = bit(17); // instruction cache enable
 inline constexpr std::uint32_t SHCSR_USGFAULTENA = bit(18);
 inline constexpr std::uint32_t CPACR_CP10_CP11_FULL = 0x00F0'0000;
 
-} // namespace korva::stm32h735g_dk::scb
+} // namespace korva::cortex_m7::scb
 
-namespace korva::stm32h735g_dk::systick {
+namespace korva::cortex_m7::systick {
 
 inline constexpr std::uint32_t CSR = 0xE000'E010;
 inline constexpr std::uint32_t RVR = 0xE000'E014;
@@ -35,9 +35,9 @@ inline constexpr std::uint32_t ENABLE = bit(0);
 inline constexpr std::uint32_t CLKSOURCE_PROCESSOR = bit(2);
 inline constexpr std::uint32_t COUNTFLAG = bit(16); // cleared by reading CSR
 
-} // namespace korva::stm32h735g_dk::systick
+} // namespace korva::cortex_m7::systick
 
-namespace korva::stm32h735g_dk::dwt {
+namespace korva::cortex_m7::dwt {
 
 inline constexpr std::uint32_t DEMCR = 0xE000'EDFC;
 inline constexpr std::uint32_t CTRL = 0xE000'1000;
@@ -50,4 +50,4 @@ inline constexpr std::uint32_t CTRL_CYCCNTENA = bit(0);
 // where there is none.
 inline constexpr std::uint32_t LAR_KEY = 0xC5AC'CE55;
 
-} // namespace korva::stm32h735g_dk::dwt
+} // namespace korva::cortex_m7::dwt
