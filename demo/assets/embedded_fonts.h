@@ -8,7 +8,7 @@
 #pragma once
 
 #include "core/platform/renderer.h"
-#include "renderers/software/fonts/bitmap_font.h"
+#include "core/rendering/bitmap_font.h"
 
 #include <array>
 

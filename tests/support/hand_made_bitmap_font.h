@@ -4,7 +4,7 @@
 // and "…" (a 2 x 1 bitmap).
 #pragma once
 
-#include "renderers/software/fonts/bitmap_font.h"
+#include "core/rendering/bitmap_font.h"
 
 #include <cstdint>
 #include <string>

@@ -122,7 +122,7 @@ std::string bitmap_font_source(const RasterizedFont& font, const std::string& na
     }
     out << "; " << font.code_points.size() << " characters.\n"
         << "// clang-format off\n"
-        << "#include \"renderers/software/fonts/bitmap_font.h\"\n\n"
+        << "#include \"core/rendering/bitmap_font.h\"\n\n"
         << "#include <cstdint>\n\n"
         << "namespace " << cpp_namespace << " {\n"
         << "namespace {\n\n"

@@ -3,7 +3,7 @@
 // family "Inter", upright, with printable ASCII except the backtick, "…" and "●".
 #pragma once
 
-#include "renderers/software/fonts/bitmap_font.h"
+#include "core/rendering/bitmap_font.h"
 
 namespace korva::testing {
 

@@ -3,7 +3,7 @@
 // program.
 #pragma once
 
-#include "renderers/software/fonts/bitmap_font.h"
+#include "core/rendering/bitmap_font.h"
 
 #include <span>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/geometry/lengths.h"
+#include "core/rendering/bitmap_font.h"
 #include "core/rendering/font_request.h"
-#include "renderers/software/fonts/bitmap_font.h"
 #include "renderers/software/fonts/pixel_font.h"
 
 #include <span>

@@ -4,8 +4,8 @@
 // scaled; only distance-field fonts render at another size than the one stored.
 #pragma once
 
+#include "core/rendering/bitmap_font.h"
 #include "core/text/glyph.h"
-#include "renderers/software/fonts/bitmap_font.h"
 
 #include <cstdint>
 #include <optional>

@@ -7,10 +7,10 @@
 #include "core/geometry/lengths.h"
 #include "core/item_tree/item_rc.h"
 #include "core/platform/renderer.h"
+#include "core/rendering/bitmap_font.h"
 #include "core/rendering/font_request.h"
 #include "core/rendering/item_enums.h"
 #include "core/rendering/render_text.h"
-#include "renderers/software/fonts/bitmap_font.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "renderers/software/fonts/bitmap_font.h"
+#include "core/rendering/bitmap_font.h"
 #include "support/fonts/inter_test_fonts.h"
 
 #include <algorithm>
