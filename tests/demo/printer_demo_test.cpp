@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -77,11 +78,20 @@ protected:
     static constexpr std::uint32_t SETTINGS_TOP = 224;
 
     void SetUp() override {
+        // Named after the test and this process: two checkouts may run the same test at once.
         directory = fs::path(::testing::TempDir()) /
                     ("printer_sim_" +
-                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                     "-" + std::to_string(::getpid()));
         fs::remove_all(directory);
         fs::create_directories(directory);
+    }
+    // The folder stays for a look after a failure only.
+    void TearDown() override {
+        if (!HasFailure()) {
+            std::error_code ignored;
+            fs::remove_all(directory, ignored);
+        }
     }
 
     // Runs the committed script headless in the test's directory; answers the exit status.

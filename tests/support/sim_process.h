@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace korva::testing {
 
@@ -19,14 +20,26 @@ struct SimRun {
 
 class SimProcess {
 public:
-    // A fresh folder named after the running test.
+    // A fresh folder named after the running test and this process, so that runs of the same
+    // test from two checkouts at once do not share one.
     explicit SimProcess(std::string program)
         : program_(std::move(program))
         , directory_(std::filesystem::path(::testing::TempDir()) /
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+                     (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                      "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(directory_);
         std::filesystem::create_directories(directory_);
+        root_ = directory_;
     }
+    // The folder stays for a look after a failure only.
+    ~SimProcess() {
+        if (!::testing::Test::HasFailure()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(root_, ignored);
+        }
+    }
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
 
     const std::filesystem::path& directory() const { return directory_; }
     void set_directory(std::filesystem::path directory) { directory_ = std::move(directory); }
@@ -57,6 +70,7 @@ public:
 private:
     std::string program_;
     std::filesystem::path directory_;
+    std::filesystem::path root_; // the fresh folder, which set_directory may have left
 };
 
 } // namespace korva::testing
