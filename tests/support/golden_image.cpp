@@ -24,12 +24,19 @@ bool write_frame(const std::filesystem::path& path, std::span<const Rgb565Pixel>
     return write_png_rgb565(path.string(), pixels, width, height, width);
 }
 
+// A compiler cache hashes paths relative to the source tree, so __FILE__ may be relative to the
+// folder the compiler ran in (the build folder), not to the test's working folder.
+std::filesystem::path source_path(const std::string& file) {
+    std::filesystem::path path(file);
+    return path.is_relative() ? std::filesystem::path(KORVA_COMPILE_DIR) / path : path;
+}
+
 } // namespace
 
 ::testing::AssertionResult matches_golden(const Frame& frame, const std::string& name,
                                           const std::string& test_source) {
     const std::filesystem::path golden =
-        std::filesystem::path(test_source).parent_path() / "golden" / (name + ".png");
+        source_path(test_source).parent_path() / "golden" / (name + ".png");
     if (update_requested()) {
         if (!write_frame(golden, frame.pixels, frame.width, frame.height)) {
             return ::testing::AssertionFailure() << "cannot write " << golden;
