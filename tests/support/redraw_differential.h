@@ -31,6 +31,7 @@
 #include "renderers/software/premultiplied_rgba_color.h"
 #include "renderers/software/scene_builder.h"
 #include "renderers/software/software_renderer.h"
+#include "support/choices.h"
 #include "support/fonts/inter_test_fonts.h"
 #include "support/test_platform.h"
 
@@ -45,54 +46,6 @@
 #include <vector>
 
 namespace korva::testing {
-
-// Where the random decisions come from.
-class Choices {
-public:
-    virtual ~Choices() = default;
-    virtual std::uint32_t next() = 0;
-    virtual bool exhausted() const { return false; }
-
-    // 0 to n - 1.
-    std::uint32_t below(std::uint32_t n) { return n == 0 ? 0 : next() % n; }
-    bool one_in(std::uint32_t n) { return below(n) == 0; }
-};
-
-// splitmix64: the same steps for a seed on every machine and library.
-class SeededChoices final : public Choices {
-public:
-    explicit SeededChoices(std::uint64_t seed)
-        : state_(seed) {}
-    std::uint32_t next() override {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return static_cast<std::uint32_t>((z ^ (z >> 31)) >> 32);
-    }
-
-private:
-    std::uint64_t state_;
-};
-
-// A fuzzer's input, two bytes a choice; zeros once it is used up.
-class ByteChoices final : public Choices {
-public:
-    explicit ByteChoices(std::span<const std::uint8_t> bytes)
-        : bytes_(bytes) {}
-    std::uint32_t next() override {
-        std::uint32_t value = 0;
-        for (int i = 0; i < 2; ++i) {
-            value = value << 8 | (at_ < bytes_.size() ? bytes_[at_] : 0u);
-            ++at_;
-        }
-        return value;
-    }
-    bool exhausted() const override { return at_ >= bytes_.size(); }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t at_ = 0;
-};
 
 // The rows of the list in the order they are drawn. Unlike a repeater over a model, the test
 // edits the order itself; every edit is a change that the window's redraw tracking sees, as a
@@ -502,10 +455,11 @@ public:
 
     void apply(const SceneChange& change);
 
-    // Draws a frame into the back buffer when the window asks for one, and shows it.
-    void draw() {
+    // Draws a frame into the back buffer when the window asks for one, and shows it; answers
+    // whether it drew.
+    bool draw() {
         MinimalSoftwareWindow& window = *adapter_->downcast<MinimalSoftwareWindow>();
-        window.draw_if_needed([&](SoftwareRenderer& renderer) {
+        return window.draw_if_needed([&](SoftwareRenderer& renderer) {
             std::vector<Rgb565Pixel>& back = buffers_[1 - shown_];
             renderer.render(back, static_cast<std::size_t>(REDRAW_WINDOW_WIDTH));
             shown_ = 1 - shown_;
@@ -752,13 +706,24 @@ struct RedrawMismatch {
     }
 };
 
-inline std::optional<RedrawMismatch> first_mismatch(const SceneSteps& steps) {
+// How much a run compared: steps, and the frames the window drew among them.
+struct RedrawCounts {
+    std::uint64_t steps = 0;
+    std::uint64_t frames = 0;
+};
+
+inline std::optional<RedrawMismatch> first_mismatch(const SceneSteps& steps,
+                                                    RedrawCounts* counts = nullptr) {
     RedrawDifferential differential;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         for (const SceneChange& change : steps[i]) {
             differential.apply(change);
         }
-        differential.draw();
+        const bool drawn = differential.draw();
+        if (counts != nullptr) {
+            ++counts->steps;
+            counts->frames += drawn ? 1 : 0;
+        }
         if (const RedrawDifferential::Difference d = differential.difference(); d.pixels != 0) {
             return RedrawMismatch{i, d, d.pixels};
         }

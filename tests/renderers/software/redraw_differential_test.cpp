@@ -1,6 +1,7 @@
 // What a window drawing into two swapped buffers shows equals a whole redraw of its scene: the
-// cases that once differed, and random scenes with random changes (KORVA_REDRAW_SEEDS seeds,
-// a few hundred by default; tools/redraw_differential runs many more).
+// cases that once differed, and random scenes with random changes (KORVA_REDRAW_SEEDS seeds
+// from KORVA_REDRAW_FIRST_SEED: a few hundred by default, a thousand in the release build;
+// tools/redraw_differential runs many more).
 #include "support/redraw_differential.h"
 
 #include <cstdlib>
@@ -146,7 +147,7 @@ std::uint32_t seeds_to_run() {
     if (const char* text = std::getenv("KORVA_REDRAW_SEEDS")) {
         return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
     }
-    return 300;
+    return KORVA_REDRAW_DEFAULT_SEEDS;
 }
 
 std::uint64_t first_seed() {
@@ -162,18 +163,22 @@ TEST(RedrawDifferentialTest, RandomScenesShowWholeRedrawsAfterEveryStep) {
     const std::uint64_t first = first_seed();
     const std::uint32_t seeds = seeds_to_run();
     std::uint32_t failures = 0;
+    testing::RedrawCounts counts;
     for (std::uint64_t seed = first; seed < first + seeds && failures < 3; ++seed) {
         testing::SeededChoices choices(seed);
         const SceneSteps steps = testing::random_steps(choices, STEPS);
-        if (const std::optional<testing::RedrawMismatch> mismatch = first_mismatch(steps)) {
+        if (const std::optional<testing::RedrawMismatch> mismatch =
+                first_mismatch(steps, &counts)) {
             ++failures;
             ADD_FAILURE() << "seed " << seed << ": " << mismatch->where() << " differ after step "
                           << mismatch->step << "; the fewest changes that differ:\n"
                           << testing::describe(testing::shrink(steps));
         }
     }
-    std::printf("%u seeds of %u steps compared, from seed %llu\n", seeds, STEPS + 1,
-                static_cast<unsigned long long>(first));
+    std::printf("%u seeds from seed %llu: %llu steps compared, %llu of them drawn frames\n", seeds,
+                static_cast<unsigned long long>(first),
+                static_cast<unsigned long long>(counts.steps),
+                static_cast<unsigned long long>(counts.frames));
 }
 
 } // namespace
