@@ -151,6 +151,9 @@ HeapBackend FirstFitHeap::backend() {
             return static_cast<FirstFitHeap*>(heap)->block_size(block);
         },
         this,
+        [](void* heap, const void* block) {
+            return static_cast<FirstFitHeap*>(heap)->contains(block);
+        },
     };
 }
 

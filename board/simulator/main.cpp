@@ -7,6 +7,7 @@
 #include "board/simulator/sim_options.h"
 #include "board/simulator/simulator.h"
 #include "board/simulator/touch_script.h"
+#include "core/base/allocator.h"
 #include "core/base/fatal.h"
 
 #include <algorithm>
@@ -60,7 +61,9 @@ std::pmr::vector<std::pmr::string> lines_of(std::string_view text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before anything else: the simulator's own data must stay out of the device heap.
+    // Before anything else: the simulator's own data, the desktop's libraries and every thread
+    // they start stay out of the device heap; only the firmware's code takes from it.
+    korva::set_default_heap_route(korva::HeapRoute::Process);
     std::pmr::set_default_resource(host_memory());
 
     std::pmr::vector<std::string_view> arguments(argv + 1, argv + argc);
@@ -121,6 +124,8 @@ int main(int argc, char** argv) {
     board.set_pass_observer(&simulator);
     korva::set_fatal_handler(&fatal_handler);
 
+    // From here on this thread runs the firmware, and allocates as the firmware does.
+    const korva::HeapRouteScope firmware(korva::HeapRoute::Seam);
     run_application();
     // The entry never returns while the panel runs.
     return 1;
