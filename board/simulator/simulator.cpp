@@ -274,6 +274,7 @@ void Simulator::expect_log(const ScriptCommand& command) {
 void Simulator::finish(int status) {
     take_heap_figures(stats_, ALLOCATOR.stats());
     stats_.virtual_ms = now_ms();
+    stats_.soak_run = options_.visit_every_ms.has_value();
     stats_.visits = schedule_.visits();
     if (const VisitHeap* baseline = heap_watch_.baseline()) {
         stats_.heap_baseline = baseline->used;
