@@ -97,9 +97,16 @@ int main(int argc, char** argv) {
                         (options.mode == SimOptions::Mode::Auto && SdlDisplay::available());
     static std::optional<SdlDisplay> display;
     if (window) {
+        if (!SdlDisplay::available()) {
+            std::fprintf(stderr, "korva-printer-sim: no display to open a window on (DISPLAY and "
+                                 "WAYLAND_DISPLAY are not set); use --headless\n");
+            return refused;
+        }
         display.emplace(options.zoom, options.show_dirty);
         if (!display->opened()) {
-            std::fprintf(stderr, "korva-printer-sim: no window could be opened; use --headless\n");
+            std::fprintf(stderr,
+                         "korva-printer-sim: no window could be opened (%s); use --headless\n",
+                         std::pmr::string(display->open_error()).c_str());
             return refused;
         }
     }

@@ -218,10 +218,21 @@ TEST_F(SimulatorRunTest, FullFramesDrawTheWholeDisplayEveryTime) {
     EXPECT_EQ(frames, 4);
 }
 
-TEST_F(SimulatorRunTest, HelpListsTheOptions) {
+TEST_F(SimulatorRunTest, HelpListsTheOptionsAndTheWindowsKeys) {
     const SimRun result = run("--help");
     EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.output.find("--pass-ms N"), std::string::npos) << result.output;
+    for (const char* entry :
+         {"--pass-ms N", "Keys in the window", "\n  S  ", "\n  D  ", "\n  F  "}) {
+        EXPECT_NE(result.output.find(entry), std::string::npos) << entry << "\n" << result.output;
+    }
+}
+
+TEST_F(SimulatorRunTest, AWindowWithoutADisplayIsRefusedInOneLine) {
+    const SimRun result =
+        sim.run("--interactive", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "korva-printer-sim: no display to open a window on (DISPLAY and "
+                             "WAYLAND_DISPLAY are not set); use --headless\n");
 }
 
 } // namespace
