@@ -13,9 +13,9 @@ namespace {
 constexpr int fade_frames = 8;
 
 // The figures overlay: glyph pixels of zoom window pixels, a gap of one glyph pixel between
-// characters and two between lines, a margin of four around the text.
+// characters and three between lines, a margin of four around the text.
 constexpr int glyph_advance = OVERLAY_GLYPH_WIDTH + 1;
-constexpr int line_advance = OVERLAY_GLYPH_HEIGHT + 2;
+constexpr int line_advance = OVERLAY_GLYPH_HEIGHT + 3;
 constexpr int overlay_margin = 4;
 
 } // namespace
@@ -87,6 +87,11 @@ SdlDisplay::~SdlDisplay() {
 WindowRequests SdlDisplay::poll(std::optional<TouchPoint>& finger) {
     SDL_Event event;
     WindowRequests requests;
+    if (release_pending_) {
+        release_pending_ = false;
+        finger.reset();
+    }
+    bool pressed_now = false;
     auto place_finger = [&](int x, int y) {
         const int px = std::clamp(x / static_cast<int>(zoom_), 0, int(DISPLAY_WIDTH) - 1);
         const int py = std::clamp(y / static_cast<int>(zoom_), 0, int(DISPLAY_HEIGHT) - 1);
@@ -100,13 +105,19 @@ WindowRequests SdlDisplay::poll(std::optional<TouchPoint>& finger) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 mouse_down_ = true;
+                pressed_now = true;
                 place_finger(event.button.x, event.button.y);
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 mouse_down_ = false;
-                finger.reset();
+                // A click quicker than a loop pass still touches for one pass.
+                if (pressed_now) {
+                    release_pending_ = true;
+                } else {
+                    finger.reset();
+                }
             }
             break;
         case SDL_MOUSEMOTION:
@@ -179,7 +190,7 @@ void SdlDisplay::draw_figures(std::span<const std::pmr::string> lines) {
     }
     const int box_width = (static_cast<int>(longest) * glyph_advance + 2 * overlay_margin) * z;
     const int box_height =
-        (static_cast<int>(lines.size()) * line_advance + 2 * overlay_margin - 2) * z;
+        (static_cast<int>(lines.size()) * line_advance + 2 * overlay_margin - 3) * z;
     const int left = static_cast<int>(DISPLAY_WIDTH) * z - box_width;
     const SDL_Rect box{left, 0, box_width, box_height};
     SDL_SetRenderDrawColor(renderer_, 10, 14, 28, 200);

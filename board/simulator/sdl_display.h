@@ -58,7 +58,8 @@ public:
     // Why the window could not be opened: SDL's own words.
     std::string_view open_error() const { return open_error_; }
 
-    // Reads the window's events. The finger follows the mouse while its left button is down.
+    // Reads the window's events. The finger follows the mouse while its left button is down;
+    // a click that is over before the next poll still touches for one pass.
     WindowRequests poll(std::optional<TouchPoint>& finger_in_display_pixels);
 
     bool figures_shown() const { return show_figures_; }
@@ -84,6 +85,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool mouse_down_ = false;
+    bool release_pending_ = false; // a click pressed and released within one poll
     std::pmr::string open_error_;
     std::pmr::vector<FadingRect> fading_; // host memory: outside the device heap
 };
