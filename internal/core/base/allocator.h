@@ -79,7 +79,7 @@ public:
     HeapRouteScope& operator=(const HeapRouteScope&) = delete;
 
 private:
-    std::uint8_t previous_;
+    std::uint8_t previous_; // the thread's choice before this scope, or none
 };
 
 // Counts the allocations made while it lives; tests use it to check that a path allocates
