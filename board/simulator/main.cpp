@@ -95,18 +95,21 @@ int main(int argc, char** argv) {
 
     const bool window = options.mode == SimOptions::Mode::Interactive ||
                         (options.mode == SimOptions::Mode::Auto && SdlDisplay::available());
-    static std::optional<SdlDisplay> display;
+    // Never destroyed: the run ends by leaving the process, and when the display server goes
+    // away, the exit that Xlib calls must not tear a window down over a dead connection.
+    SdlDisplay* display = nullptr;
     if (window) {
         if (!SdlDisplay::available()) {
             std::fprintf(stderr, "korva-printer-sim: no display to open a window on (DISPLAY and "
                                  "WAYLAND_DISPLAY are not set); use --headless\n");
             return refused;
         }
-        display.emplace(options.zoom, options.show_dirty);
+        display = new SdlDisplay(options.zoom, options.show_dirty);
         if (!display->opened()) {
             std::fprintf(stderr,
                          "korva-printer-sim: no window could be opened (%s); use --headless\n",
                          std::pmr::string(display->open_error()).c_str());
+            delete display;
             return refused;
         }
     }
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
         board.limit_heap(*options.heap_limit);
     }
     board.set_full_frames(options.full_frames);
-    static Simulator simulator(board, options, std::move(script), display ? &*display : nullptr);
+    static Simulator simulator(board, options, std::move(script), display);
     simulator.expect_log_records(std::move(expected_log));
     board.set_pass_observer(&simulator);
     korva::set_fatal_handler(&fatal_handler);

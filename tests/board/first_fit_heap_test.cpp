@@ -225,6 +225,9 @@ TEST(BoardHeap, BlocksFromOutsideTheHeapBlockGoBackWhereTheyCameFrom) {
     }
     auto* from_firmware = new std::vector<int>(50, 3);
     const FirstFitHeapStats during = ALLOCATOR.stats();
+    const bool before_inside = inside(from_before) || inside(from_before->data());
+    const bool process_inside = inside(from_process) || inside(from_process->data());
+    const bool firmware_inside = inside(from_firmware) && inside(from_firmware->data());
     delete from_before;
     delete from_process;
     const FirstFitHeapStats after_host = ALLOCATOR.stats();
@@ -232,9 +235,9 @@ TEST(BoardHeap, BlocksFromOutsideTheHeapBlockGoBackWhereTheyCameFrom) {
     const FirstFitHeapStats after = ALLOCATOR.stats();
     set_heap_backend(host);
 
-    EXPECT_FALSE(inside(from_before));
-    EXPECT_FALSE(inside(from_process));
-    EXPECT_TRUE(inside(from_firmware));
+    EXPECT_FALSE(before_inside);
+    EXPECT_FALSE(process_inside);
+    EXPECT_TRUE(firmware_inside);
     EXPECT_GT(during.used_bytes, start.used_bytes);
     EXPECT_EQ(after_host.used_bytes, during.used_bytes);
     EXPECT_EQ(after_host.free_blocks, during.free_blocks);

@@ -21,6 +21,7 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -60,6 +61,7 @@ public:
         }
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives the test
             ::close(report[0]);
             const std::string fd = std::to_string(report[1]);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
@@ -117,6 +119,7 @@ public:
         if (pid_ != 0) {
             return;
         }
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives the test
         if (::chdir(directory.c_str()) != 0) {
             ::_exit(127);
         }
@@ -169,7 +172,11 @@ private:
 class XUser {
 public:
     explicit XUser(const std::string& display)
-        : x_(XOpenDisplay(display.c_str())) {}
+        : x_(XOpenDisplay(display.c_str())) {
+        // Windows come and go while the simulator starts: asking about one that has just gone
+        // is an error to ignore, not a reason for Xlib to end the test.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     ~XUser() {
         if (x_ != nullptr) {
             XCloseDisplay(x_);
@@ -280,6 +287,13 @@ protected:
 };
 
 TEST_F(SimulatorWindowTest, TheWindowWalksTwoPagesTakesAScreenshotAndClosesCleanly) {
+    // The settings page as the headless simulator draws it, to hold the window's screenshot to.
+    headless.write("walk.txt", "wait 200\ntap 24 78\nwait 1200\ntap 24 242\nwait 1200\n"
+                               "screenshot settings.png\n");
+    const testing::SimRun walk = headless.run("--headless --script walk.txt");
+    ASSERT_EQ(walk.status, 0) << walk.output;
+    const Rgb565Image settings = image(headless.directory() / "settings.png");
+
     XvfbServer server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (tools/setup installs xvfb)";
     XUser user(server.display());
@@ -310,11 +324,24 @@ TEST_F(SimulatorWindowTest, TheWindowWalksTwoPagesTakesAScreenshotAndClosesClean
     user.press_key(XK_f);
     user.press_key(XK_d);
     user.tap(SETTINGS_X, SETTINGS_Y);
-    std::this_thread::sleep_for(1200ms);
-    user.press_key(XK_s);
-    ASSERT_TRUE(wait_for([&] { return fs::exists(directory / "korva-screenshot-001.png"); }, 10s))
-        << headless.read("window/output.txt");
-    std::this_thread::sleep_for(300ms);
+    // Screenshots a second apart until one shows the settings page as it comes to rest: a
+    // slow machine draws it later, never differently.
+    std::string shot;
+    bool settled = false;
+    for (int n = 1; n <= 5 && !settled; ++n) {
+        std::this_thread::sleep_for(1000ms);
+        user.press_key(XK_s);
+        shot = "korva-screenshot-00" + std::to_string(n) + ".png";
+        ASSERT_TRUE(wait_for([&] { return fs::exists(directory / shot); }, 10s))
+            << shot << "\n"
+            << headless.read("window/output.txt");
+        std::this_thread::sleep_for(100ms); // written whole
+        const Rgb565Image shown = image(directory / shot);
+        ASSERT_EQ(shown.width, 480u);
+        ASSERT_EQ(shown.height, 272u);
+        settled = shown.pixels == settings.pixels;
+    }
+    EXPECT_TRUE(settled) << "no screenshot shows the settings page";
     ASSERT_TRUE(simulator.running()) << headless.read("window/output.txt");
     user.close_window();
     ASSERT_TRUE(wait_for([&] { return !simulator.running(); }, exit_bound))
@@ -322,28 +349,16 @@ TEST_F(SimulatorWindowTest, TheWindowWalksTwoPagesTakesAScreenshotAndClosesClean
 
     const std::string output = headless.read("window/output.txt");
     EXPECT_EQ(simulator.exit_status(), 0) << output;
-    EXPECT_NE(output.find("wrote " + (directory / "korva-screenshot-001.png").string() + " at "),
-              std::string::npos)
+    EXPECT_NE(output.find("wrote " + (directory / shot).string() + " at "), std::string::npos)
         << output;
     EXPECT_EQ(output.find("allocation"), std::string::npos) << output;
 
-    // The finger went where the mouse pressed, and the screenshot is in the recording.
+    // The finger went where the mouse pressed, and the screenshots are in the recording.
     const std::string session = headless.read("window/session.txt");
-    for (const std::string line : {"press 24 78", "press 24 242", "screenshot "}) {
+    for (const std::string& line :
+         std::vector<std::string>{"press 24 78", "press 24 242", "screenshot " + shot}) {
         EXPECT_NE(session.find(line), std::string::npos) << line << "\n" << session;
     }
-
-    // The screenshot is the settings page exactly as the headless simulator draws it: the
-    // overlays are the window's, not the frame's.
-    headless.write("walk.txt", "wait 200\ntap 24 78\nwait 1200\ntap 24 242\nwait 1200\n"
-                               "screenshot settings.png\n");
-    const testing::SimRun walk = headless.run("--headless --script walk.txt");
-    ASSERT_EQ(walk.status, 0) << walk.output;
-    const Rgb565Image shown = image(directory / "korva-screenshot-001.png");
-    const Rgb565Image expected = image(headless.directory() / "settings.png");
-    EXPECT_EQ(shown.width, 480u);
-    EXPECT_EQ(shown.height, 272u);
-    EXPECT_TRUE(shown.pixels == expected.pixels);
 }
 
 } // namespace

@@ -159,16 +159,20 @@ TEST_F(HeapRouteTest, ThreadsThatChoseNoRouteTakeTheDefault) {
         const HeapRouteScope firmware(HeapRoute::Seam);
         std::thread other([&] {
             const AllocationCounter counter;
-            std::vector<std::unique_ptr<int>> blocks;
+            int* volatile blocks[100];
             for (int i = 0; i < 100; ++i) {
-                blocks.push_back(std::make_unique<int>(i));
+                blocks[i] = new int(i);
             }
             others_allocations = counter.allocations();
+            for (int* const block : blocks) {
+                delete block;
+            }
         });
         other.join();
         const AllocationCounter counter;
-        auto own = std::make_unique<int>(1);
+        int* volatile own = new int(1); // volatile: the allocation cannot be elided
         firmware_allocations = counter.allocations();
+        delete own;
     }
     EXPECT_EQ(current_heap_route(), HeapRoute::Process);
     set_default_heap_route(HeapRoute::Seam);
