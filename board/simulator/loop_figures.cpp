@@ -50,7 +50,7 @@ std::pmr::vector<std::pmr::string> LoopFigures::lines() const {
         lines.push_back(line("last frame %llu px, %.2f ms on host",
                              static_cast<unsigned long long>(*last_frame_pixels_), ms));
     } else {
-        lines.push_back(line("last frame: none yet"));
+        lines.emplace_back("last frame: none yet");
     }
     lines.push_back(line("heap %zu bytes in use, peak %zu", heap_in_use_, heap_peak_));
     lines.push_back(line("largest free block %zu bytes", largest_free_));
