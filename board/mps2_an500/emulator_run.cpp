@@ -1,6 +1,7 @@
 #include "board/mps2_an500/emulator_run.h"
 
 #include "board/board_heap.h"
+#include "board/heap_owner_report.h"
 #include "board/mps2_an500/pass_markers.h"
 #include "board/mps2_an500/semihosting.h"
 #include "board/mps2_an500/uncompressed_png.h"
@@ -112,6 +113,7 @@ void EmulatorRun::expect_log(const sim::ScriptCommand& command) {
 
 void EmulatorRun::finish(std::uint32_t status) {
     sim::take_heap_figures(stats_, ALLOCATOR.stats());
+    sim::take_heap_owner_figures(stats_, board_heap_owners());
     semihosting::write_console(sim::format_stats_text(stats_));
     if (!options_.stats_json.empty() &&
         !write_host_file(options_.stats_json, sim::format_stats_json(stats_))) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/base/allocator.h"
+#include "core/base/heap_owner.h"
 
 #include <cstddef>
 #include <new>
@@ -39,6 +40,7 @@ public:
         if constexpr (is_stateless<Fn>) {
             object_ = stateless_marker();
         } else {
+            const HeapOwnerScope owner(HeapOwner::Callback);
             object_ = new (heap_allocate(sizeof(Fn), alignof(Fn))) Fn(std::forward<F>(function));
         }
     }

@@ -7,6 +7,7 @@
 // function object returning a T is a binding too: its result becomes the value.
 #pragma once
 
+#include "core/base/heap_owner.h"
 #include "core/properties/binding_holder.h"
 #include "core/properties/detail/binding_holder_of.h"
 
@@ -51,6 +52,7 @@ auto as_binding_callable(F binding) {
 // table generated for its type. A record whose data needs 8-byte alignment is 8-aligned.
 template <typename T, typename B>
 requires BindingCallable<B, T> BindingHolder* alloc_binding_holder(B binding) {
+    const HeapOwnerScope owner(HeapOwner::BindingHolder);
     return new detail::BindingHolderOf<B>(&detail::binding_vtable<T, B>, std::move(binding));
 }
 
