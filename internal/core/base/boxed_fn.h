@@ -40,8 +40,8 @@ public:
         if constexpr (is_stateless<Fn>) {
             object_ = stateless_marker();
         } else {
-            const HeapOwnerScope owner(HeapOwner::Callback);
-            object_ = new (heap_allocate(sizeof(Fn), alignof(Fn))) Fn(std::forward<F>(function));
+            object_ = new (heap_allocate_for(HeapOwner::Callback, sizeof(Fn), alignof(Fn)))
+                Fn(std::forward<F>(function));
         }
     }
 

@@ -1,5 +1,9 @@
 #include "core/base/heap_owner.h"
 
+#include "core/base/allocator.h"
+
+#include <new>
+
 namespace korva {
 namespace {
 
@@ -22,6 +26,24 @@ constexpr const char* owner_names[HEAP_OWNER_COUNT] = {
 };
 
 } // namespace
+
+void* heap_try_allocate_for(const HeapOwnerTag& owner, std::size_t size, std::size_t align) {
+    const HeapOwnerScope scope(owner.owner, owner.identity, owner.identity_name);
+    return heap_try_allocate(size, align);
+}
+
+void* heap_allocate_for(HeapOwner owner, std::size_t size, std::size_t align) {
+    const HeapOwnerScope scope(owner);
+    return heap_allocate(size, align);
+}
+
+void* operator_new_for(HeapOwner owner, std::size_t size, std::size_t align) {
+    const HeapOwnerScope scope(owner);
+    if (align > __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+        return ::operator new (size, std::align_val_t{align});
+    }
+    return ::operator new(size);
+}
 
 const char* heap_owner_name(HeapOwner owner) {
     const auto index = static_cast<std::size_t>(owner);
