@@ -27,8 +27,9 @@ constexpr const char* owner_names[HEAP_OWNER_COUNT] = {
 
 } // namespace
 
-void* heap_try_allocate_for(const HeapOwnerTag& owner, std::size_t size, std::size_t align) {
-    const HeapOwnerScope scope(owner.owner, owner.identity, owner.identity_name);
+void* heap_try_allocate_for_instance(const void* identity, const char* identity_name,
+                                     std::size_t size, std::size_t align) {
+    const HeapOwnerScope scope(HeapOwner::ComponentInstance, identity, identity_name);
     return heap_try_allocate(size, align);
 }
 

@@ -61,7 +61,8 @@ private:
 
 // heap_try_allocate for this owner: one call where a template would otherwise open a scope in
 // each of its instantiations.
-void* heap_try_allocate_for(const HeapOwnerTag& owner, std::size_t size, std::size_t align);
+void* heap_try_allocate_for_instance(const void* identity, const char* identity_name,
+                                     std::size_t size, std::size_t align);
 // heap_allocate (fatal on failure) for this owner.
 void* heap_allocate_for(HeapOwner owner, std::size_t size, std::size_t align);
 // Global operator new's block for this owner (the calling thread's heap route, like new).

@@ -122,9 +122,8 @@ public:
         static_assert(VTableMetaDropInPlace<VTable>);
         constexpr std::optional<Layout> block = detail::vrc_block_layout(Layout::of<T>());
         static_assert(block.has_value(), "the type is too large or too strictly aligned");
-        void* memory = heap_try_allocate_for(
-            {HeapOwner::ComponentInstance, &static_vtable<VTable, T>, heap_owner_type_name<T>()},
-            block->size, block->align);
+        void* memory = heap_try_allocate_for_instance(
+            &static_vtable<VTable, T>, heap_owner_type_name<T>(), block->size, block->align);
         if (memory == nullptr) [[unlikely]] {
             fatal("called `Option::unwrap()` on a `None` value");
         }

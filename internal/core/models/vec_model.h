@@ -28,9 +28,7 @@ public:
 
     VecModel() = default;
     explicit VecModel(std::vector<T> array)
-        : array_(std::in_place, std::move(array)) {
-        own_rows(*array_.borrow());
-    }
+        : array_(std::in_place, owned_rows(array)) {}
     VecModel(const VecModel&) = delete;
     VecModel& operator=(const VecModel&) = delete;
 
@@ -135,6 +133,10 @@ private:
     // The rows' block is the model's, whoever allocated it.
     static void own_rows(const std::vector<T>& array) {
         heap_block_owned_by(array.data(), HeapOwner::ModelRows);
+    }
+    static std::vector<T>&& owned_rows(std::vector<T>& array) {
+        own_rows(array);
+        return std::move(array);
     }
     static std::uint32_t length(const std::vector<T>& array) {
         return static_cast<std::uint32_t>(array.size());

@@ -7,7 +7,7 @@
 // destroys the instances that nothing else holds.
 #pragma once
 
-#include "core/base/heap_owner.h"
+#include "core/base/allocator.h"
 #include "core/base/vrc.h"
 #include "core/item_tree/item_tree_vtable.h"
 #include "core/item_tree/repeated_item_tree.h"
@@ -42,8 +42,8 @@ struct RepeaterInstances {
     void splice(std::uint32_t index, std::uint32_t removed, std::uint32_t added) {
         const auto first = instances.begin() + index;
         instances.erase(first, first + removed);
-        const HeapOwnerScope owner(HeapOwner::RepeaterInstances);
         instances.insert(instances.begin() + index, added, Slot{});
+        heap_block_owned_by(instances.data(), HeapOwner::RepeaterInstances);
     }
 
     void mark_dirty_from(std::uint32_t position) {
