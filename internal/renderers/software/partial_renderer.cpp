@@ -1,5 +1,6 @@
 #include "renderers/software/partial_renderer.h"
 
+#include "core/base/heap_owner.h"
 #include "core/items/item_geometry.h"
 #include "core/properties/current_binding.h"
 
@@ -15,6 +16,7 @@ auto PartialRenderer::tracked(const ItemRc& item, Draw draw) {
         if (PartialRenderingCachedData* entry =
                 cache->get_entry(cached_rendering_data(item.borrow()))) {
             if (!entry->dependency_tracker) {
+                const HeapOwnerScope owner(HeapOwner::RendererCache);
                 entry->dependency_tracker = std::make_unique<PropertyTracker<>>();
             }
             tracker = entry->dependency_tracker.get();
