@@ -106,8 +106,8 @@ void HeapOwnerReport::reassigned(void* state, void* block, HeapOwner owner) {
 
 void HeapOwnerReport::take_heap_state(HeapOwnerFigures& figures) const {
     const FirstFitHeapStats heap = heap_.stats();
-    // The figures add up to the heap's own: anything else is a block the report missed.
-    KORVA_ASSERT(heap.used_bytes == figures.used_bytes);
+    // Installed, the figures add up to the heap's own: anything else is a block it missed.
+    KORVA_ASSERT(!installed_ || heap.used_bytes == figures.used_bytes);
     figures.free_bytes = heap.free_bytes;
     const std::size_t largest =
         heap.free_blocks == 0 ? 0 : heap.largest_free_block + FirstFitHeap::HEADER;

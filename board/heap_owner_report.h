@@ -31,10 +31,10 @@ struct HeapOwnerClass {
 
 struct HeapOwnerFigures {
     std::array<HeapOwnerBytes, HEAP_OWNER_COUNT> owners{};
-    // Component instances by class, in the order of HeapOwnerReport::classes.
+    // Component instances by class, in the order of HeapOwnerReport::classes; instances of
+    // classes past MAX_CLASSES count among the component instances only.
     static constexpr std::size_t MAX_CLASSES = 64;
     std::array<HeapOwnerBytes, MAX_CLASSES> classes{};
-    // Instances of classes past MAX_CLASSES, counted only among component_instances.
     std::size_t header_bytes = 0; // one block header per live block
     std::size_t used_bytes = 0;   // the heap's bytes in use: every owner's plus the headers
     std::size_t free_bytes = 0;
@@ -57,6 +57,7 @@ public:
     // The heap as it is now, and as it was when its use last reached a new height.
     HeapOwnerFigures now() const;
     const HeapOwnerFigures& at_peak() const { return peak_; }
+    bool installed() const { return installed_; }
 
     // The classes seen, in the order of their first instance.
     const HeapOwnerClass* classes() const { return classes_.data(); }

@@ -62,7 +62,9 @@ void take_heap_figures(SimStats& stats, const FirstFitHeapStats& heap) {
 }
 
 void take_heap_owner_figures(SimStats& stats, const HeapOwnerReport& report) {
-    stats.heap_owners = take_heap_owner_table(report);
+    if (report.installed()) {
+        stats.heap_owners = take_heap_owner_table(report);
+    }
 }
 
 std::pmr::string format_stats_text(const SimStats& stats) {

@@ -43,7 +43,7 @@ std::uint64_t pixels_in(const PhysicalRegion& region);
 void count_pass(SimStats& stats, const PhysicalRegion* drawn);
 // The heap figures, as the board's first-fit heap has them now.
 void take_heap_figures(SimStats& stats, const FirstFitHeapStats& heap);
-// The heap by owner at the peak and now.
+// The heap by owner at the peak and now, when the report is installed.
 void take_heap_owner_figures(SimStats& stats, const HeapOwnerReport& report);
 
 // One "name value" line per figure, the soak figures only for a soak run, then the heap by
