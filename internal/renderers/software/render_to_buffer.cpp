@@ -30,7 +30,7 @@ void RenderToBuffer::for_each_span(const PhysicalRectI16& rect, Draw draw) {
 void RenderToBuffer::fill_region(Rgb565Pixel pixel) {
     const PhysicalRectI16 all = region_.bounding_rect();
     for_each_span(all, [pixel](std::int16_t, std::span<Rgb565Pixel> span, std::int16_t,
-                               std::int16_t) { std::fill(span.begin(), span.end(), pixel); });
+                               std::int16_t) { Rgb565Pixel::fill(span, pixel); });
 }
 
 void RenderToBuffer::process_rectangle(const DrawRectangleArgs& args, const PhysicalRectI16& clip) {

@@ -52,11 +52,14 @@ struct Rgb565Pixel {
         value = static_cast<std::uint16_t>(((sum >> 5) & 0xF81Fu) + ((sum >> 21) & ~0x1Fu));
     }
 
+    // Every pixel of the span becomes this one: two pixels a store, eight a loop.
+    static void fill(std::span<Rgb565Pixel> span, Rgb565Pixel pixel);
+
     // An opaque colour overwrites the span without reading it; any other is blended pixel by
     // pixel.
-    static constexpr void blend_slice(std::span<Rgb565Pixel> span, PremultipliedRgbaColor s) {
+    static void blend_slice(std::span<Rgb565Pixel> span, PremultipliedRgbaColor s) {
         if (s.alpha == 255) {
-            std::fill(span.begin(), span.end(), from_opaque(s));
+            fill(span, from_opaque(s));
             return;
         }
         for (Rgb565Pixel& pixel : span) {

@@ -121,12 +121,14 @@ void draw_rounded_rectangle_line(const PhysicalRectI16& rect, std::int16_t y,
     const std::optional<std::int16_t> uniform = radius.as_uniform();
     const std::int32_t v16 = sixteenths(v);
     const std::int32_t border16 = sixteenths(border);
-    const SideEdges left =
-        side_edges(corner_on_line(radius.top_left, radius.bottom_left, uniform, top, bottom, v),
-                   v16, border16);
+    const std::optional<std::int16_t> left_corner =
+        corner_on_line(radius.top_left, radius.bottom_left, uniform, top, bottom, v);
+    const std::optional<std::int16_t> right_corner =
+        corner_on_line(radius.top_right, radius.bottom_right, uniform, top, bottom, v);
+    const SideEdges left = side_edges(left_corner, v16, border16);
+    // Corners of one radius cross the line alike: their roots are taken once.
     const SideEdges right =
-        side_edges(corner_on_line(radius.top_right, radius.bottom_right, uniform, top, bottom, v),
-                   v16, border16);
+        right_corner == left_corner ? left : side_edges(right_corner, v16, border16);
 
     // Left positions relative to the span's first pixel; right ones mirrored from the shape's
     // right edge, which lies `shape_right` from the same pixel.

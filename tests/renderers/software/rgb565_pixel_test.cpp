@@ -72,6 +72,25 @@ TEST(Rgb565PixelTest, BlendSliceOverwritesWithAnOpaqueColourAndBlendsOtherwise) 
     }
 }
 
+TEST(Rgb565PixelTest, FillWritesEveryPixelOfTheSpanAndNoOther) {
+    // Every start on an even or odd pixel, every length past two whole loops of eight pixels.
+    constexpr std::size_t line = 32;
+    alignas(4) std::array<Rgb565Pixel, line> pixels{};
+    const Rgb565Pixel untouched{0x1234};
+    const Rgb565Pixel filled{0xBEEF};
+    for (std::size_t first = 0; first < 4; ++first) {
+        for (std::size_t count = 0; first + count <= line; ++count) {
+            pixels.fill(untouched);
+            Rgb565Pixel::fill(std::span(pixels).subspan(first, count), filled);
+            for (std::size_t i = 0; i < line; ++i) {
+                const bool inside = i >= first && i < first + count;
+                EXPECT_EQ(pixels[i], inside ? filled : untouched)
+                    << "first " << first << ", count " << count << ", pixel " << i;
+            }
+        }
+    }
+}
+
 TEST(Rgb565PixelTest, ChannelsWidenSoThatWhiteStaysWhite) {
     const Rgb565Pixel white = Rgb565Pixel::from_rgb(255, 255, 255);
     EXPECT_EQ(white.value, 0xFFFF);

@@ -1,0 +1,45 @@
+#include "renderers/software/rgb565_pixel.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace korva {
+namespace {
+
+// Two neighbouring pixels of a buffer as one word (both halves hold the same pixel, so the byte
+// order does not matter); the type may alias the pixels it is stored over.
+using PixelPair [[gnu::may_alias]] = std::uint32_t;
+
+} // namespace
+
+void Rgb565Pixel::fill(std::span<Rgb565Pixel> span, Rgb565Pixel pixel) {
+    Rgb565Pixel* at = span.data();
+    Rgb565Pixel* const end = at + span.size();
+    if (at == end) {
+        return;
+    }
+    // A span may start on the odd pixel of a word.
+    if ((reinterpret_cast<std::uintptr_t>(at) & 2) != 0) {
+        *at++ = pixel;
+    }
+    const std::uint32_t pair = std::uint32_t{pixel.value} * 0x10001u;
+    // The start is word-aligned now: the pairs are whole words.
+    auto* words = static_cast<PixelPair*>(static_cast<void*>(at));
+    std::size_t pairs = static_cast<std::size_t>(end - at) / 2;
+    for (; pairs >= 4; pairs -= 4) {
+        words[0] = pair;
+        words[1] = pair;
+        words[2] = pair;
+        words[3] = pair;
+        words += 4;
+    }
+    for (; pairs > 0; --pairs) {
+        *words++ = pair;
+    }
+    at = static_cast<Rgb565Pixel*>(static_cast<void*>(words));
+    if (at != end) {
+        *at = pixel;
+    }
+}
+
+} // namespace korva
