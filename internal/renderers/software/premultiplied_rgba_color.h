@@ -17,8 +17,8 @@ struct PremultipliedRgbaColor {
     std::uint8_t alpha = 0;
 
     // Each colour channel becomes channel × alpha / 255, truncated; alpha is kept.
-    static constexpr PremultipliedRgbaColor premultiply(std::uint8_t r, std::uint8_t g,
-                                                        std::uint8_t b, std::uint8_t a) {
+    [[gnu::always_inline]] static constexpr PremultipliedRgbaColor
+    premultiply(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
         return {scale(r, a), scale(g, a), scale(b, a), a};
     }
     static constexpr PremultipliedRgbaColor from_color(Color c) {
@@ -26,7 +26,7 @@ struct PremultipliedRgbaColor {
     }
 
     // Every channel, alpha included, times factor / 255: the colour at a coverage of factor.
-    constexpr PremultipliedRgbaColor scaled(std::uint32_t factor) const {
+    [[gnu::always_inline]] constexpr PremultipliedRgbaColor scaled(std::uint32_t factor) const {
         return {scale(red, factor), scale(green, factor), scale(blue, factor),
                 scale(alpha, factor)};
     }
@@ -34,7 +34,8 @@ struct PremultipliedRgbaColor {
     friend constexpr bool operator==(PremultipliedRgbaColor, PremultipliedRgbaColor) = default;
 
 private:
-    static constexpr std::uint8_t scale(std::uint32_t channel, std::uint32_t factor) {
+    [[gnu::always_inline]] static constexpr std::uint8_t scale(std::uint32_t channel,
+                                                               std::uint32_t factor) {
         return static_cast<std::uint8_t>(channel * factor / 255);
     }
 };
@@ -45,8 +46,8 @@ static_assert(offsetof(PremultipliedRgbaColor, alpha) == 3);
 
 // The mix of two premultiplied colours: t = 0 gives a, t = 255 gives b. Two transparent
 // colours give transparent black whatever t is.
-constexpr PremultipliedRgbaColor interpolate_color(std::uint32_t t, PremultipliedRgbaColor a,
-                                                   PremultipliedRgbaColor b) {
+[[gnu::always_inline]] constexpr PremultipliedRgbaColor
+interpolate_color(std::uint32_t t, PremultipliedRgbaColor a, PremultipliedRgbaColor b) {
     const std::uint32_t u = 255 - t;
     const std::uint32_t alpha_sum = a.alpha * u + b.alpha * t;
     if (alpha_sum == 0) {

@@ -25,15 +25,19 @@ void Rgb565Pixel::fill(std::span<Rgb565Pixel> span, Rgb565Pixel pixel) {
     const std::uint32_t pair = std::uint32_t{pixel.value} * 0x10001u;
     // The start is word-aligned now: the pairs are whole words.
     auto* words = static_cast<PixelPair*>(static_cast<void*>(at));
-    std::size_t pairs = static_cast<std::size_t>(end - at) / 2;
-    for (; pairs >= 4; pairs -= 4) {
+    PixelPair* const words_end = words + static_cast<std::size_t>(end - at) / 2;
+    while (words_end - words >= 8) {
         words[0] = pair;
         words[1] = pair;
         words[2] = pair;
         words[3] = pair;
-        words += 4;
+        words[4] = pair;
+        words[5] = pair;
+        words[6] = pair;
+        words[7] = pair;
+        words += 8;
     }
-    for (; pairs > 0; --pairs) {
+    while (words != words_end) {
         *words++ = pair;
     }
     at = static_cast<Rgb565Pixel*>(static_cast<void*>(words));
