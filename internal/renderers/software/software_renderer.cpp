@@ -87,6 +87,11 @@ PhysicalRegion SoftwareRenderer::draw_frame(const FrameGeometry& frame, TargetPi
     }
     const DirtyRegion dirty_region = frame_dirty_region(window, window_adapter, screen_size);
     const PhysicalRegion region = to_physical_region(dirty_region, frame);
+    // Nothing to draw: the walk over the items would draw no pixel, and what it would record
+    // of an item is recorded when the item is next drawn.
+    if (region.is_empty()) {
+        return region;
+    }
     RenderToBuffer(buffer, region)
         .fill_region(
             Rgb565Pixel::from_opaque(PremultipliedRgbaColor::from_color(background.color())));
