@@ -45,10 +45,10 @@ void RenderToBuffer::process_simple_rectangle(const PhysicalRectI16& rect,
 
 void RenderToBuffer::process_rounded_rectangle(const PhysicalRectI16& rect,
                                                const RoundedRectangle& command) {
-    for_each_span(rect, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
-                            std::int16_t extra_right) {
-        draw_rounded_rectangle_line(rect, line, command, span, x_offset, extra_right);
-    });
+    RoundedRectangleLines lines(rect, command);
+    for_each_span(rect,
+                  [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+                      std::int16_t extra_right) { lines.draw(line, span, x_offset, extra_right); });
 }
 
 void RenderToBuffer::process_linear_gradient(const PhysicalRectI16& rect,

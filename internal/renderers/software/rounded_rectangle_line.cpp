@@ -71,15 +71,20 @@ std::optional<std::int16_t> corner_on_line(std::int16_t top_radius, std::int16_t
 
 class LinePainter {
 public:
-    explicit LinePainter(std::span<Rgb565Pixel> span)
+    LinePainter(std::span<Rgb565Pixel> span, RoundedRectangleLineFills& fills)
         : span_(span)
-        , length_(static_cast<std::int32_t>(span.size())) {}
+        , length_(static_cast<std::int32_t>(span.size()))
+        , fills_(fills) {
+        fills_.count = 0;
+        fills_.only_fills = true;
+    }
 
     // Pixels from begin up to end, both clamped to the span.
     void fill(std::int32_t begin, std::int32_t end, PremultipliedRgbaColor color) {
         begin = std::max<std::int32_t>(begin, 0);
         end = std::min(end, length_);
         if (begin < end) {
+            fills_.add(begin, end, color);
             Rgb565Pixel::blend_slice(span_.subspan(static_cast<std::size_t>(begin),
                                                    static_cast<std::size_t>(end - begin)),
                                      color);
@@ -93,6 +98,9 @@ public:
         const std::int32_t width = to - from + 16;
         const std::int32_t begin = std::max<std::int32_t>(floor_pixel(from), 0);
         const std::int32_t end = std::min(ceil_pixel(to), length_);
+        if (begin < end) {
+            fills_.only_fills = false;
+        }
         for (std::int32_t i = begin; i < end; ++i) {
             const std::int32_t alpha =
                 std::min<std::int32_t>(256 * (16 * (i + 1) - from) / width, 255);
@@ -103,28 +111,43 @@ public:
 private:
     std::span<Rgb565Pixel> span_;
     std::int32_t length_;
+    RoundedRectangleLineFills& fills_;
 };
 
-} // namespace
+// Where the line lies in the shape: its distances from the top and bottom edges and the corners
+// it passes.
+struct LinePlace {
+    std::int32_t top = 0;
+    std::int32_t bottom = 0;
+    std::int32_t v = 0;
+    std::optional<std::int16_t> left_corner;
+    std::optional<std::int16_t> right_corner;
+};
 
-void draw_rounded_rectangle_line(const PhysicalRectI16& rect, std::int16_t y,
-                                 const RoundedRectangle& command, std::span<Rgb565Pixel> span,
-                                 std::int16_t x_offset, std::int16_t extra_right) {
-    const std::int32_t border = command.width;
-    if (border < 0) {
-        return;
-    }
-    const std::int32_t top = y - rect.min_y() + command.top_clip;
-    const std::int32_t bottom = rect.max_y() - y + command.bottom_clip - 1;
-    const std::int32_t v = std::min(top, bottom);
+LinePlace place_of_line(const PhysicalRectI16& rect, std::int16_t y,
+                        const RoundedRectangle& command) {
+    LinePlace place;
+    place.top = y - rect.min_y() + command.top_clip;
+    place.bottom = rect.max_y() - y + command.bottom_clip - 1;
+    place.v = std::min(place.top, place.bottom);
     const PhysicalBorderRadiusI16& radius = command.radius;
     const std::optional<std::int16_t> uniform = radius.as_uniform();
+    place.left_corner = corner_on_line(radius.top_left, radius.bottom_left, uniform, place.top,
+                                       place.bottom, place.v);
+    place.right_corner = corner_on_line(radius.top_right, radius.bottom_right, uniform, place.top,
+                                        place.bottom, place.v);
+    return place;
+}
+
+// Draws the line and records its fills.
+void draw_line(const LinePlace& place, const RoundedRectangle& command, std::span<Rgb565Pixel> span,
+               std::int16_t x_offset, std::int16_t extra_right, RoundedRectangleLineFills& fills) {
+    const std::int32_t border = command.width;
+    const std::int32_t v = place.v;
     const std::int32_t v16 = sixteenths(v);
     const std::int32_t border16 = sixteenths(border);
-    const std::optional<std::int16_t> left_corner =
-        corner_on_line(radius.top_left, radius.bottom_left, uniform, top, bottom, v);
-    const std::optional<std::int16_t> right_corner =
-        corner_on_line(radius.top_right, radius.bottom_right, uniform, top, bottom, v);
+    const std::optional<std::int16_t> left_corner = place.left_corner;
+    const std::optional<std::int16_t> right_corner = place.right_corner;
     const SideEdges left = side_edges(left_corner, v16, border16);
     // Corners of one radius cross the line alike: their roots are taken once.
     const SideEdges right =
@@ -150,7 +173,7 @@ void draw_rounded_rectangle_line(const PhysicalRectI16& rect, std::int16_t y,
     const PremultipliedRgbaColor border_color = command.border_color;
     const PremultipliedRgbaColor inner_color = command.inner_color;
     const PremultipliedRgbaColor edge_color = border > 0 ? border_color : inner_color;
-    LinePainter painter(span);
+    LinePainter painter(span, fills);
 
     painter.ramp(left_t_out, left_u_out,
                  [edge_color](std::uint32_t alpha) { return edge_color.scaled(alpha); });
@@ -176,6 +199,50 @@ void draw_rounded_rectangle_line(const PhysicalRectI16& rect, std::int16_t y,
     }
     painter.ramp(right_u_out, right_t_out,
                  [edge_color](std::uint32_t alpha) { return edge_color.scaled(255 - alpha); });
+}
+
+} // namespace
+
+void RoundedRectangleLineFills::add(std::int32_t begin, std::int32_t end,
+                                    PremultipliedRgbaColor color) {
+    if (count < MAX_COUNT) {
+        fills[count++] = {begin, end, color};
+    } else {
+        only_fills = false;
+    }
+}
+
+void RoundedRectangleLines::draw(std::int16_t y, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+                                 std::int16_t extra_right) {
+    if (command_.width < 0) {
+        return;
+    }
+    const LinePlace place = place_of_line(rect_, y, command_);
+    // Between the corners a line depends on its place only through whether it lies in the top
+    // or bottom band of the border; with the same span it paints what the last such line did.
+    const bool straight = !place.left_corner && !place.right_corner;
+    const StraightLine line{static_cast<std::int32_t>(span.size()), x_offset, extra_right,
+                            place.v < command_.width};
+    if (straight && straight_ && *straight_ == line) {
+        for (std::size_t i = 0; i < fills_.count; ++i) {
+            const RoundedRectangleLineFills::Fill& fill = fills_.fills[i];
+            Rgb565Pixel::blend_slice(span.subspan(static_cast<std::size_t>(fill.begin),
+                                                  static_cast<std::size_t>(fill.end - fill.begin)),
+                                     fill.color);
+        }
+        return;
+    }
+    draw_line(place, command_, span, x_offset, extra_right, fills_);
+    straight_.reset();
+    if (straight && fills_.only_fills) {
+        straight_ = line;
+    }
+}
+
+void draw_rounded_rectangle_line(const PhysicalRectI16& rect, std::int16_t y,
+                                 const RoundedRectangle& command, std::span<Rgb565Pixel> span,
+                                 std::int16_t x_offset, std::int16_t extra_right) {
+    RoundedRectangleLines(rect, command).draw(y, span, x_offset, extra_right);
 }
 
 } // namespace korva
