@@ -11,7 +11,7 @@ namespace {
 
 // A count of whole pixels as a position in 1/16 pixel. Positions are never negative; a
 // negative input means the command's geometry is broken.
-std::int32_t sixteenths(std::int32_t pixels) {
+[[gnu::always_inline]] inline std::int32_t sixteenths(std::int32_t pixels) {
     if (pixels < 0) {
         fatal_fmt("Overflow ", pixels);
     }

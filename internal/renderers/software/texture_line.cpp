@@ -59,7 +59,7 @@ struct CoverageBlend {
     Color color;
     Rgb565Pixel opaque = Rgb565Pixel::from_rgb(color.red, color.green, color.blue);
 
-    void operator()(Rgb565Pixel& pixel, std::uint32_t coverage) const {
+    [[gnu::always_inline]] void operator()(Rgb565Pixel& pixel, std::uint32_t coverage) const {
         if (coverage == 0) {
             return;
         }
@@ -73,7 +73,8 @@ struct CoverageBlend {
 };
 
 // A premultiplied pixel: all zero leaves the destination as it is, opaque replaces it.
-void blend_premultiplied(Rgb565Pixel& pixel, PremultipliedRgbaColor color) {
+[[gnu::always_inline]] inline void blend_premultiplied(Rgb565Pixel& pixel,
+                                                       PremultipliedRgbaColor color) {
     if (color.alpha == 255) {
         pixel = Rgb565Pixel::from_opaque(color);
     } else if (color != PremultipliedRgbaColor{}) {
