@@ -83,6 +83,12 @@ void RenderToBuffer::process_target_texture(const DrawTextureArgs& args,
 void RenderToBuffer::process_scene_texture(const PhysicalRectI16& rect,
                                            const SceneTexture& texture) {
     check_texture_data(texture);
+    if (const std::optional<UnscaledTexture> unscaled = UnscaledTexture::of(rect, texture)) {
+        for_each_span(rect,
+                      [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+                          std::int16_t) { unscaled->draw_line(line, span, x_offset); });
+        return;
+    }
     for_each_span(rect,
                   [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
                       std::int16_t) { draw_texture_line(rect, line, texture, span, x_offset); });

@@ -110,64 +110,81 @@ std::uint32_t distance_field_coverage(const SceneTexture& texture, std::uint32_t
     return static_cast<std::uint32_t>(std::min<std::int64_t>(v, 255));
 }
 
-// The common case of glyphs and icons: unrotated, at 1:1 and inside the source, so that the
-// line's source row and the span's first source pixel are found without the general walk's
-// wide arithmetic. Answers false, having drawn nothing, for any other texture or format.
-bool draw_unscaled_line(const PhysicalRectI16& rect, std::int16_t y, const SceneTexture& texture,
-                        std::span<Rgb565Pixel> span, std::int16_t x_offset) {
+} // namespace
+
+std::optional<UnscaledTexture> UnscaledTexture::of(const PhysicalRectI16& rect,
+                                                   const SceneTexture& texture) {
     const SceneTextureExtra& extra = texture.extra;
-    if ((extra.rotation & 3) != 0 || extra.dx != 256 || extra.dy != 256 || extra.alpha != 255 ||
-        x_offset < 0 || y < rect.min_y()) {
-        return false;
+    if ((extra.rotation & 3) != 0 || extra.dx != 256 || extra.dy != 256 || extra.alpha != 255) {
+        return std::nullopt;
     }
-    // A start of off / 16 pixels and a fraction below one: at 1:1 the fraction never carries.
-    const std::uint32_t row = static_cast<std::uint32_t>(y - rect.min_y()) + (extra.off_y >> 4);
-    const std::uint32_t column = static_cast<std::uint32_t>(x_offset) + (extra.off_x >> 4);
-    if (row >= texture.source_height || column + span.size() > texture.source_width) {
-        return false;
-    }
-    const std::size_t bpp = bytes_per_pixel(texture.format);
-    const std::uint8_t* source =
-        texture.data.data() + (std::size_t{row} * texture.pixel_stride + column) * bpp;
     const Color color = texture.color();
     switch (texture.format) {
+    case TexturePixelFormat::AlphaMap:
+    case TexturePixelFormat::Rgb:
+        break;
+    case TexturePixelFormat::RgbaPremultiplied:
+        if (color.alpha != 0) {
+            return std::nullopt;
+        }
+        break;
+    case TexturePixelFormat::Rgba:
+    case TexturePixelFormat::SignedDistanceField:
+        return std::nullopt;
+    }
+    // The start is off / 16 pixels and a fraction below one, which at 1:1 never carries; every
+    // line of the rectangle must stay inside the source, where the general walk never wraps.
+    const std::uint32_t first_row = extra.off_y >> 4;
+    const std::uint32_t first_column = extra.off_x >> 4;
+    if (rect.width() <= 0 || rect.height() <= 0 ||
+        first_row + static_cast<std::uint32_t>(rect.height()) > texture.source_height ||
+        first_column + static_cast<std::uint32_t>(rect.width()) > texture.source_width) {
+        return std::nullopt;
+    }
+    const std::size_t bpp = bytes_per_pixel(texture.format);
+    UnscaledTexture unscaled;
+    unscaled.format_ = texture.format;
+    unscaled.top_ = rect.min_y();
+    unscaled.row_bytes_ = std::size_t{texture.pixel_stride} * bpp;
+    unscaled.pixel_bytes_ = bpp;
+    unscaled.first_ = texture.data.data() + first_row * unscaled.row_bytes_ + first_column * bpp;
+    unscaled.color_ = color;
+    return unscaled;
+}
+
+void UnscaledTexture::draw_line(std::int16_t y, std::span<Rgb565Pixel> span,
+                                std::int16_t x_offset) const {
+    const std::uint8_t* source = first_ + static_cast<std::size_t>(y - top_) * row_bytes_ +
+                                 static_cast<std::size_t>(x_offset) * pixel_bytes_;
+    switch (format_) {
     case TexturePixelFormat::AlphaMap: {
-        const CoverageBlend tinted{color};
+        const CoverageBlend tinted{color_};
         for (Rgb565Pixel& pixel : span) {
             tinted(pixel, *source++);
         }
-        return true;
+        return;
     }
     case TexturePixelFormat::Rgb:
         for (Rgb565Pixel& pixel : span) {
             pixel = Rgb565Pixel::from_rgb(source[0], source[1], source[2]);
             source += 3;
         }
-        return true;
+        return;
     case TexturePixelFormat::RgbaPremultiplied:
-        if (color.alpha != 0) {
-            return false;
-        }
         for (Rgb565Pixel& pixel : span) {
             blend_premultiplied(pixel, {source[0], source[1], source[2], source[3]});
             source += 4;
         }
-        return true;
+        return;
     case TexturePixelFormat::Rgba:
     case TexturePixelFormat::SignedDistanceField:
-        return false;
+        return;
     }
-    return false;
 }
-
-} // namespace
 
 void draw_texture_line(const PhysicalRectI16& rect, std::int16_t y, const SceneTexture& texture,
                        std::span<Rgb565Pixel> span, std::int16_t x_offset) {
     if (span.empty() || texture.source_width == 0 || texture.source_height == 0) {
-        return;
-    }
-    if (draw_unscaled_line(rect, y, texture, span, x_offset)) {
         return;
     }
     const SceneTextureExtra& extra = texture.extra;
