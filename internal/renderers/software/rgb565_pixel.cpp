@@ -25,8 +25,10 @@ void Rgb565Pixel::fill(std::span<Rgb565Pixel> span, Rgb565Pixel pixel) {
     const std::uint32_t pair = std::uint32_t{pixel.value} * 0x10001u;
     // The start is word-aligned now: the pairs are whole words.
     auto* words = static_cast<PixelPair*>(static_cast<void*>(at));
-    PixelPair* const words_end = words + static_cast<std::size_t>(end - at) / 2;
-    while (words_end - words >= 8) {
+    std::size_t pairs = static_cast<std::size_t>(end - at) / 2;
+    // Thirty-two pixels a loop, counted down: the loop's own instructions are few against its
+    // sixteen word stores (eight double-word stores on the Cortex-M7).
+    for (std::size_t blocks = pairs / 16; blocks != 0; --blocks) {
         words[0] = pair;
         words[1] = pair;
         words[2] = pair;
@@ -35,9 +37,17 @@ void Rgb565Pixel::fill(std::span<Rgb565Pixel> span, Rgb565Pixel pixel) {
         words[5] = pair;
         words[6] = pair;
         words[7] = pair;
-        words += 8;
+        words[8] = pair;
+        words[9] = pair;
+        words[10] = pair;
+        words[11] = pair;
+        words[12] = pair;
+        words[13] = pair;
+        words[14] = pair;
+        words[15] = pair;
+        words += 16;
     }
-    while (words != words_end) {
+    for (pairs %= 16; pairs != 0; --pairs) {
         *words++ = pair;
     }
     at = static_cast<Rgb565Pixel*>(static_cast<void*>(words));

@@ -55,7 +55,7 @@ struct Rgb565Pixel {
         value = static_cast<std::uint16_t>(((sum >> 5) & 0xF81Fu) + ((sum >> 21) & ~0x1Fu));
     }
 
-    // Every pixel of the span becomes this one: two pixels a store, sixteen a loop.
+    // Every pixel of the span becomes this one: two pixels a store, thirty-two a loop.
     static void fill(std::span<Rgb565Pixel> span, Rgb565Pixel pixel);
 
     // An opaque colour overwrites the span without reading it; any other is blended pixel by

@@ -73,8 +73,9 @@ TEST(Rgb565PixelTest, BlendSliceOverwritesWithAnOpaqueColourAndBlendsOtherwise) 
 }
 
 TEST(Rgb565PixelTest, FillWritesEveryPixelOfTheSpanAndNoOther) {
-    // Every start on an even or odd pixel, every length past two whole loops of eight pixels.
-    constexpr std::size_t line = 32;
+    // Every start on an even or odd pixel, every length past two whole loops of thirty-two
+    // pixels.
+    constexpr std::size_t line = 80;
     alignas(4) std::array<Rgb565Pixel, line> pixels{};
     const Rgb565Pixel untouched{0x1234};
     const Rgb565Pixel filled{0xBEEF};
