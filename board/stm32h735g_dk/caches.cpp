@@ -53,13 +53,17 @@ void clean_data_cache(Mmio& mmio, std::uintptr_t address, std::size_t bytes) {
     const std::uintptr_t end = address + bytes;
     data_synchronization_barrier();
     std::uintptr_t at = address & ~std::uintptr_t{line - 1};
-    // Four lines a loop: a frame's lines are many, and the loop's own instructions would
+    // Eight lines a loop: a frame's lines are many, and the loop's own instructions would
     // otherwise outnumber the maintenance writes.
-    for (const std::uintptr_t step = 4 * line; at < end && end - at > 3 * line; at += step) {
+    for (const std::uintptr_t step = 8 * line; at < end && end - at > 7 * line; at += step) {
         mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at));
         mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + line));
         mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + 2 * line));
         mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + 3 * line));
+        mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + 4 * line));
+        mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + 5 * line));
+        mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + 6 * line));
+        mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + 7 * line));
     }
     for (; at < end; at += line) {
         mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at));

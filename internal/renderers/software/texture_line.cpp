@@ -40,10 +40,15 @@ void walk_source(std::span<Rgb565Pixel> span, bool backwards, SourceWalk walk, D
                 draw(pixel[i], source, position);
                 source += walk.pixel_bytes;
             }
-        } else {
+        } else if (!backwards) {
+            Rgb565Pixel* pixel = span.data() + done;
             for (std::size_t i = 0; i < run; ++i, position += walk.step) {
-                const std::size_t index = backwards ? span.size() - 1 - (done + i) : done + i;
-                draw(span[index], walk.base + (position >> 8) * walk.pixel_bytes, position);
+                draw(pixel[i], walk.base + (position >> 8) * walk.pixel_bytes, position);
+            }
+        } else {
+            const std::size_t last = span.size() - 1 - done;
+            for (std::size_t i = 0; i < run; ++i, position += walk.step) {
+                draw(span[last - i], walk.base + (position >> 8) * walk.pixel_bytes, position);
             }
         }
         done += run;
