@@ -217,12 +217,16 @@ void RoundedRectangleLines::draw(std::int16_t y, std::span<Rgb565Pixel> span, st
     if (command_.width < 0) {
         return;
     }
-    const LinePlace place = place_of_line(rect_, y, command_);
     // Between the corners a line depends on its place only through whether it lies in the top
     // or bottom band of the border; with the same span it paints what the last such line did.
-    const bool straight = !place.left_corner && !place.right_corner;
+    // A line passes no corner when it lies below both top corners and above both bottom ones.
+    const std::int32_t top = y - rect_.min_y() + command_.top_clip;
+    const std::int32_t bottom = rect_.max_y() - y + command_.bottom_clip - 1;
+    const PhysicalBorderRadiusI16& radius = command_.radius;
+    const bool straight = top >= std::max(radius.top_left, radius.top_right) &&
+                          bottom >= std::max(radius.bottom_left, radius.bottom_right);
     const StraightLine line{static_cast<std::int32_t>(span.size()), x_offset, extra_right,
-                            place.v < command_.width};
+                            std::min(top, bottom) < command_.width};
     if (straight && straight_ && *straight_ == line) {
         for (std::size_t i = 0; i < fills_.count; ++i) {
             const RoundedRectangleLineFills::Fill& fill = fills_.fills[i];
@@ -232,6 +236,7 @@ void RoundedRectangleLines::draw(std::int16_t y, std::span<Rgb565Pixel> span, st
         }
         return;
     }
+    const LinePlace place = place_of_line(rect_, y, command_);
     draw_line(place, command_, span, x_offset, extra_right, fills_);
     straight_.reset();
     if (straight && fills_.only_fills) {
