@@ -10,20 +10,28 @@
 
 namespace korva {
 
+RenderToBuffer::LineSpan RenderToBuffer::line_span(const PhysicalRectI16& rect, std::int16_t line,
+                                                   std::int16_t begin, std::int16_t end) const {
+    const std::span<Rgb565Pixel> pixels = buffer_.line_slice(static_cast<std::size_t>(line));
+    // The region lies inside the buffer; a span beyond it is cut rather than overrun.
+    const auto first = static_cast<std::size_t>(std::max<std::int16_t>(begin, 0));
+    const std::size_t last =
+        std::min(static_cast<std::size_t>(std::max<std::int16_t>(end, 0)), pixels.size());
+    if (first >= last) {
+        return {};
+    }
+    return {pixels.subspan(first, last - first),
+            static_cast<std::int16_t>(static_cast<std::int32_t>(first) - rect.min_x()),
+            static_cast<std::int16_t>(rect.max_x() - static_cast<std::int32_t>(last))};
+}
+
 template <typename Draw>
 void RenderToBuffer::for_each_span(const PhysicalRectI16& rect, Draw draw) {
     foreach_ranges(region_, rect, [&](std::int16_t line, std::int16_t begin, std::int16_t end) {
-        const std::span<Rgb565Pixel> pixels = buffer_.line_slice(static_cast<std::size_t>(line));
-        // The region lies inside the buffer; a span beyond it is cut rather than overrun.
-        const auto first = static_cast<std::size_t>(std::max<std::int16_t>(begin, 0));
-        const std::size_t last =
-            std::min(static_cast<std::size_t>(std::max<std::int16_t>(end, 0)), pixels.size());
-        if (first >= last) {
-            return;
+        const LineSpan span = line_span(rect, line, begin, end);
+        if (!span.pixels.empty()) {
+            draw(line, span.pixels, span.x_offset, span.extra_right);
         }
-        draw(line, pixels.subspan(first, last - first),
-             static_cast<std::int16_t>(static_cast<std::int32_t>(first) - rect.min_x()),
-             static_cast<std::int16_t>(rect.max_x() - static_cast<std::int32_t>(last)));
     });
 }
 
@@ -46,9 +54,29 @@ void RenderToBuffer::process_simple_rectangle(const PhysicalRectI16& rect,
 void RenderToBuffer::process_rounded_rectangle(const PhysicalRectI16& rect,
                                                const RoundedRectangle& command) {
     RoundedRectangleLines lines(rect, command);
-    for_each_span(rect,
-                  [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
-                      std::int16_t extra_right) { lines.draw(line, span, x_offset, extra_right); });
+    foreach_range_runs(
+        region_, rect,
+        [&](std::int16_t line_begin, std::int16_t line_end, std::int16_t begin, std::int16_t end) {
+            for (std::int16_t y = line_begin; y < line_end;) {
+                const LineSpan first = line_span(rect, y, begin, end);
+                auto next = static_cast<std::int16_t>(y + 1);
+                if (!first.pixels.empty() &&
+                    lines.draw(y, first.pixels, first.x_offset, first.extra_right)) {
+                    // The straight lines after it over the same pixels paint what it painted.
+                    for (const std::int16_t run_end = lines.straight_run_end(y, line_end);
+                         next < run_end; ++next) {
+                        const LineSpan span = line_span(rect, next, begin, end);
+                        if (span.pixels.size() != first.pixels.size() ||
+                            span.x_offset != first.x_offset ||
+                            span.extra_right != first.extra_right) {
+                            break;
+                        }
+                        lines.repeat(span.pixels);
+                    }
+                }
+                y = next;
+            }
+        });
 }
 
 void RenderToBuffer::process_linear_gradient(const PhysicalRectI16& rect,

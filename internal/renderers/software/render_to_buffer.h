@@ -7,6 +7,9 @@
 #include "renderers/software/process_scene.h"
 #include "renderers/software/target_pixel_slice.h"
 
+#include <cstdint>
+#include <span>
+
 namespace korva {
 
 class RenderToBuffer final : public ProcessScene {
@@ -36,6 +39,16 @@ public:
     void process_scene_texture(const PhysicalRectI16& rect, const SceneTexture& texture) override;
 
 private:
+    // The pixels of one line of rect from begin to end, cut to the buffer, and how far they lie
+    // from the rectangle's left and right edges; no pixels when the cut leaves none.
+    struct LineSpan {
+        std::span<Rgb565Pixel> pixels;
+        std::int16_t x_offset = 0;
+        std::int16_t extra_right = 0;
+    };
+    LineSpan line_span(const PhysicalRectI16& rect, std::int16_t line, std::int16_t begin,
+                       std::int16_t end) const;
+
     // Calls draw(line, span, x_offset, extra_right) for each span of rect inside the region.
     template <typename Draw>
     void for_each_span(const PhysicalRectI16& rect, Draw draw);

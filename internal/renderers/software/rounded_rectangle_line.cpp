@@ -212,35 +212,51 @@ void RoundedRectangleLineFills::add(std::int32_t begin, std::int32_t end,
     }
 }
 
-void RoundedRectangleLines::draw(std::int16_t y, std::span<Rgb565Pixel> span, std::int16_t x_offset,
-                                 std::int16_t extra_right) {
-    if (command_.width < 0) {
-        return;
-    }
-    // Between the corners a line depends on its place only through whether it lies in the top
-    // or bottom band of the border; with the same span it paints what the last such line did.
-    // A line passes no corner when it lies below both top corners and above both bottom ones.
+RoundedRectangleLines::RoundedRectangleLines(const PhysicalRectI16& rect,
+                                             const RoundedRectangle& command)
+    : rect_(rect)
+    , command_(command)
+    , top_straight_(std::max(command.radius.top_left, command.radius.top_right))
+    , bottom_straight_(std::max(command.radius.bottom_left, command.radius.bottom_right)) {}
+
+// A line passes no corner when it lies below both top corners and above both bottom ones:
+// where corner_on_line finds none on either side.
+bool RoundedRectangleLines::straight(std::int16_t y) const {
     const std::int32_t top = y - rect_.min_y() + command_.top_clip;
     const std::int32_t bottom = rect_.max_y() - y + command_.bottom_clip - 1;
-    const PhysicalBorderRadiusI16& radius = command_.radius;
-    const bool straight = top >= std::max(radius.top_left, radius.top_right) &&
-                          bottom >= std::max(radius.bottom_left, radius.bottom_right);
-    const StraightLine line{static_cast<std::int32_t>(span.size()), x_offset, extra_right,
-                            std::min(top, bottom) < command_.width};
-    if (straight && straight_ && *straight_ == line) {
-        for (std::size_t i = 0; i < fills_.count; ++i) {
-            const RoundedRectangleLineFills::Fill& fill = fills_.fills[i];
-            Rgb565Pixel::blend_slice(span.subspan(static_cast<std::size_t>(fill.begin),
-                                                  static_cast<std::size_t>(fill.end - fill.begin)),
-                                     fill.color);
-        }
-        return;
+    return top >= top_straight_ && bottom >= bottom_straight_;
+}
+
+bool RoundedRectangleLines::in_border_band(std::int16_t y) const {
+    const std::int32_t top = y - rect_.min_y() + command_.top_clip;
+    const std::int32_t bottom = rect_.max_y() - y + command_.bottom_clip - 1;
+    return std::min(top, bottom) < command_.width;
+}
+
+bool RoundedRectangleLines::draw(std::int16_t y, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+                                 std::int16_t extra_right) {
+    if (command_.width < 0) {
+        return false;
     }
-    const LinePlace place = place_of_line(rect_, y, command_);
-    draw_line(place, command_, span, x_offset, extra_right, fills_);
-    straight_.reset();
-    if (straight && fills_.only_fills) {
-        straight_ = line;
+    draw_line(place_of_line(rect_, y, command_), command_, span, x_offset, extra_right, fills_);
+    return fills_.only_fills && straight(y);
+}
+
+std::int16_t RoundedRectangleLines::straight_run_end(std::int16_t y, std::int16_t line_end) const {
+    const bool band = in_border_band(y);
+    std::int16_t end = y;
+    while (end < line_end && straight(end) && in_border_band(end) == band) {
+        ++end;
+    }
+    return end;
+}
+
+void RoundedRectangleLines::repeat(std::span<Rgb565Pixel> span) const {
+    for (std::size_t i = 0; i < fills_.count; ++i) {
+        const RoundedRectangleLineFills::Fill& fill = fills_.fills[i];
+        Rgb565Pixel::blend_slice(span.subspan(static_cast<std::size_t>(fill.begin),
+                                              static_cast<std::size_t>(fill.end - fill.begin)),
+                                 fill.color);
     }
 }
 

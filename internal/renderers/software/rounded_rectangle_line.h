@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace korva {
@@ -37,32 +36,34 @@ struct RoundedRectangleLineFills {
     bool only_fills = true; // no ramp painted a pixel, and every fill was kept
 };
 
-// The lines of one command, drawn in turn: each as draw_rounded_rectangle_line draws it, but a
-// line between the corners over the same span as the straight line before it repeats that
-// line's fills instead of working the shape out again.
+// The lines of one command. A line that passes no corner depends on its place only through
+// whether it lies in the top or bottom band of the border, so the straight lines after it in the
+// same band and over the same span paint what it painted: they repeat its fills instead of
+// working the shape out again.
 class RoundedRectangleLines {
 public:
-    RoundedRectangleLines(const PhysicalRectI16& rect, const RoundedRectangle& command)
-        : rect_(rect)
-        , command_(command) {}
+    RoundedRectangleLines(const PhysicalRectI16& rect, const RoundedRectangle& command);
 
-    void draw(std::int16_t y, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+    // Draws line y as draw_rounded_rectangle_line does. True when the lines after it up to
+    // straight_run_end may repeat it.
+    bool draw(std::int16_t y, std::span<Rgb565Pixel> span, std::int16_t x_offset,
               std::int16_t extra_right);
+    // The end of the run of lines from y on, before line_end, that pass no corner and lie in
+    // the border's band exactly where line y does.
+    std::int16_t straight_run_end(std::int16_t y, std::int16_t line_end) const;
+    // Paints what the last line draw answered true for painted, over a span of the same length
+    // and place.
+    void repeat(std::span<Rgb565Pixel> span) const;
 
 private:
-    // What a straight line's pixels depend on besides the command.
-    struct StraightLine {
-        std::int32_t length;
-        std::int16_t x_offset;
-        std::int16_t extra_right;
-        bool in_border_band;
-
-        bool operator==(const StraightLine&) const = default;
-    };
+    bool straight(std::int16_t y) const;
+    bool in_border_band(std::int16_t y) const;
 
     const PhysicalRectI16& rect_;
     const RoundedRectangle& command_;
-    std::optional<StraightLine> straight_;
+    // The lines below both top corners and above both bottom ones.
+    std::int32_t top_straight_ = 0;
+    std::int32_t bottom_straight_ = 0;
     RoundedRectangleLineFills fills_;
 };
 

@@ -183,16 +183,27 @@ TEST(RoundedRectangleLinesTest, EveryLineIsWhatTheSingleLineDrawingGives) {
     };
     for (const Case& c : cases) {
         RoundedRectangleLines lines(rect, c.command);
+        // A line is repeated while the straight run lasts and the span stays, as the renderer
+        // does; every line gets a background of its own, so that a repeated blend would show.
+        const auto background_of = [](std::int16_t y) {
+            return Rgb565Pixel{static_cast<std::uint16_t>(y * 977)};
+        };
+        std::int16_t repeatable_until = rect.min_y();
+        std::pair<std::int16_t, std::int16_t> repeated_span;
         for (std::int16_t y = rect.min_y(); y < rect.max_y(); ++y) {
             const auto [first, length] = span_of(y);
             const auto extra_right = static_cast<std::int16_t>(rect.width() - first - length);
-            // A background of its own on every line, so that a blend repeated from another
-            // line would show.
-            std::vector<Rgb565Pixel> expected(static_cast<std::size_t>(length),
-                                              Rgb565Pixel{static_cast<std::uint16_t>(y * 977)});
+            std::vector<Rgb565Pixel> expected(static_cast<std::size_t>(length), background_of(y));
             std::vector<Rgb565Pixel> actual = expected;
             draw_rounded_rectangle_line(rect, y, c.command, expected, first, extra_right);
-            lines.draw(y, actual, first, extra_right);
+            if (y < repeatable_until && repeated_span == span_of(y)) {
+                lines.repeat(actual);
+            } else if (lines.draw(y, actual, first, extra_right)) {
+                repeatable_until = lines.straight_run_end(y, rect.max_y());
+                repeated_span = span_of(y);
+            } else {
+                repeatable_until = rect.min_y();
+            }
             ASSERT_EQ(actual, expected) << c.name << ", line " << y;
         }
     }
