@@ -10,8 +10,10 @@
 
 namespace korva {
 
-RenderToBuffer::LineSpan RenderToBuffer::line_span(const PhysicalRectI16& rect, std::int16_t line,
-                                                   std::int16_t begin, std::int16_t end) const {
+// Inlined: every command calls it once per line.
+[[gnu::always_inline]] inline RenderToBuffer::LineSpan
+RenderToBuffer::line_span(const PhysicalRectI16& rect, std::int16_t line, std::int16_t begin,
+                          std::int16_t end) const {
     const std::span<Rgb565Pixel> pixels = buffer_.line_slice(static_cast<std::size_t>(line));
     // The region lies inside the buffer; a span beyond it is cut rather than overrun.
     const auto first = static_cast<std::size_t>(std::max<std::int16_t>(begin, 0));

@@ -221,13 +221,13 @@ RoundedRectangleLines::RoundedRectangleLines(const PhysicalRectI16& rect,
 
 // A line passes no corner when it lies below both top corners and above both bottom ones:
 // where corner_on_line finds none on either side.
-bool RoundedRectangleLines::straight(std::int16_t y) const {
+[[gnu::always_inline]] inline bool RoundedRectangleLines::straight(std::int16_t y) const {
     const std::int32_t top = y - rect_.min_y() + command_.top_clip;
     const std::int32_t bottom = rect_.max_y() - y + command_.bottom_clip - 1;
     return top >= top_straight_ && bottom >= bottom_straight_;
 }
 
-bool RoundedRectangleLines::in_border_band(std::int16_t y) const {
+[[gnu::always_inline]] inline bool RoundedRectangleLines::in_border_band(std::int16_t y) const {
     const std::int32_t top = y - rect_.min_y() + command_.top_clip;
     const std::int32_t bottom = rect_.max_y() - y + command_.bottom_clip - 1;
     return std::min(top, bottom) < command_.width;
