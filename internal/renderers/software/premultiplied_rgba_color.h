@@ -44,6 +44,12 @@ static_assert(sizeof(PremultipliedRgbaColor) == 4);
 static_assert(offsetof(PremultipliedRgbaColor, red) == 0);
 static_assert(offsetof(PremultipliedRgbaColor, alpha) == 3);
 
+// One channel of the mix below: a's share u and b's share t, out of 255.
+[[gnu::always_inline]] constexpr std::uint8_t mix_channel(std::uint32_t ca, std::uint32_t cb,
+                                                          std::uint32_t u, std::uint32_t t) {
+    return static_cast<std::uint8_t>((ca * u + cb * t) / 255);
+}
+
 // The mix of two premultiplied colours: t = 0 gives a, t = 255 gives b. Two transparent
 // colours give transparent black whatever t is.
 [[gnu::always_inline]] constexpr PremultipliedRgbaColor
@@ -53,11 +59,8 @@ interpolate_color(std::uint32_t t, PremultipliedRgbaColor a, PremultipliedRgbaCo
     if (alpha_sum == 0) {
         return {};
     }
-    const auto mix = [&](std::uint32_t ca, std::uint32_t cb) {
-        return static_cast<std::uint8_t>((ca * u + cb * t) / 255);
-    };
-    return {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue),
-            static_cast<std::uint8_t>(alpha_sum / 255)};
+    return {mix_channel(a.red, b.red, u, t), mix_channel(a.green, b.green, u, t),
+            mix_channel(a.blue, b.blue, u, t), static_cast<std::uint8_t>(alpha_sum / 255)};
 }
 
 } // namespace korva

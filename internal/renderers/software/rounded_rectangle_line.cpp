@@ -35,7 +35,14 @@ struct SideEdges {
     std::int32_t u_in = 0;
 };
 
-SideEdges side_edges(std::optional<std::int16_t> radius, std::int32_t v16, std::int32_t border16) {
+// How far inside the corner's bounding edge, r from its centre, a circle of this extent squared
+// crosses the line.
+[[gnu::always_inline]] inline std::int32_t from_edge(std::int64_t r, std::int64_t extent_squared) {
+    return static_cast<std::int32_t>(r - isqrt(extent_squared));
+}
+
+[[gnu::always_inline]] inline SideEdges side_edges(std::optional<std::int16_t> radius,
+                                                   std::int32_t v16, std::int32_t border16) {
     if (!radius) {
         return {0, 0, border16, border16};
     }
@@ -46,11 +53,8 @@ SideEdges side_edges(std::optional<std::int16_t> radius, std::int32_t v16, std::
     const std::int64_t inner = std::max<std::int64_t>(r - border16, 0);
     const std::int64_t near = (o - 16) * (o - 16);
     const std::int64_t far = o * o;
-    const auto from_edge = [r](std::int64_t extent_squared) {
-        return static_cast<std::int32_t>(r - isqrt(extent_squared));
-    };
-    return {from_edge(r * r - near), from_edge(r * r - far), from_edge(inner * inner - near),
-            from_edge(inner * inner - far)};
+    return {from_edge(r, r * r - near), from_edge(r, r * r - far),
+            from_edge(r, inner * inner - near), from_edge(r, inner * inner - far)};
 }
 
 // The radius of the left or right corner that this line passes, if any.
@@ -80,7 +84,8 @@ public:
     }
 
     // Pixels from begin up to end, both clamped to the span.
-    void fill(std::int32_t begin, std::int32_t end, PremultipliedRgbaColor color) {
+    [[gnu::always_inline]] void fill(std::int32_t begin, std::int32_t end,
+                                     PremultipliedRgbaColor color) {
         begin = std::max<std::int32_t>(begin, 0);
         end = std::min(end, length_);
         if (begin < end) {
