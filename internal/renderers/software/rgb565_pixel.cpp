@@ -1,5 +1,6 @@
 #include "renderers/software/rgb565_pixel.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -10,7 +11,35 @@ namespace {
 // order does not matter); the type may alias the pixels it is stored over.
 using PixelPair [[gnu::may_alias]] = std::uint32_t;
 
+// Two pixels as the word that holds them in memory, the first at the lower address.
+std::uint32_t pixel_pair(Rgb565Pixel first, Rgb565Pixel second) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::uint32_t{first.value} | std::uint32_t{second.value} << 16;
+    } else {
+        return std::uint32_t{first.value} << 16 | std::uint32_t{second.value};
+    }
+}
+
 } // namespace
+
+void Rgb565Pixel::convert_rgb(std::span<Rgb565Pixel> span, const std::uint8_t* source) {
+    Rgb565Pixel* at = span.data();
+    Rgb565Pixel* const end = at + span.size();
+    if (at != end && (reinterpret_cast<std::uintptr_t>(at) & 2) != 0) {
+        *at++ = from_rgb(source[0], source[1], source[2]);
+        source += 3;
+    }
+    auto* words = static_cast<PixelPair*>(static_cast<void*>(at));
+    for (std::size_t pairs = static_cast<std::size_t>(end - at) / 2; pairs != 0; --pairs) {
+        *words++ = pixel_pair(from_rgb(source[0], source[1], source[2]),
+                              from_rgb(source[3], source[4], source[5]));
+        source += 6;
+    }
+    at = static_cast<Rgb565Pixel*>(static_cast<void*>(words));
+    if (at != end) {
+        *at = from_rgb(source[0], source[1], source[2]);
+    }
+}
 
 void Rgb565Pixel::fill(std::span<Rgb565Pixel> span, Rgb565Pixel pixel) {
     Rgb565Pixel* at = span.data();

@@ -57,6 +57,9 @@ struct Rgb565Pixel {
 
     // Every pixel of the span becomes this one: two pixels a store, thirty-two a loop.
     static void fill(std::span<Rgb565Pixel> span, Rgb565Pixel pixel);
+    // Every pixel of the span becomes the next opaque source pixel of three bytes (red, green,
+    // blue), as from_rgb converts it: two pixels a store.
+    static void convert_rgb(std::span<Rgb565Pixel> span, const std::uint8_t* source);
 
     // An opaque colour overwrites the span without reading it; any other is blended pixel by
     // pixel.

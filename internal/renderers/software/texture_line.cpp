@@ -170,10 +170,7 @@ void UnscaledTexture::draw_line(std::int16_t y, std::span<Rgb565Pixel> span,
         return;
     }
     case TexturePixelFormat::Rgb:
-        for (Rgb565Pixel& pixel : span) {
-            pixel = Rgb565Pixel::from_rgb(source[0], source[1], source[2]);
-            source += 3;
-        }
+        Rgb565Pixel::convert_rgb(span, source);
         return;
     case TexturePixelFormat::RgbaPremultiplied:
         for (Rgb565Pixel& pixel : span) {
