@@ -43,18 +43,127 @@ void RenderToBuffer::fill_region(Rgb565Pixel pixel) {
                                std::int16_t) { Rgb565Pixel::fill(span, pixel); });
 }
 
+namespace {
+
+// Whether the rectangles together cover area: band by band between their top and bottom edges,
+// each band's first line is covered from the left edge to the right one.
+bool covers(std::span<const PhysicalRectI16> rects, const PhysicalRectI16& area) {
+    std::int32_t y = area.min_y();
+    while (y < area.max_y()) {
+        std::int32_t next = area.max_y();
+        for (const PhysicalRectI16& r : rects) {
+            if (r.min_y() > y && r.min_y() < next) {
+                next = r.min_y();
+            }
+            if (r.max_y() > y && r.max_y() < next) {
+                next = r.max_y();
+            }
+        }
+        std::int32_t x = area.min_x();
+        for (bool advanced = true; x < area.max_x() && advanced;) {
+            advanced = false;
+            for (const PhysicalRectI16& r : rects) {
+                if (r.min_y() <= y && y < r.max_y() && r.min_x() <= x && x < r.max_x()) {
+                    x = r.max_x();
+                    advanced = true;
+                }
+            }
+        }
+        if (x < area.max_x()) {
+            return false;
+        }
+        y = next;
+    }
+    return true;
+}
+
+} // namespace
+
+void RenderToBuffer::fill_region_before_commands(Rgb565Pixel pixel) {
+    pending_background_ = PendingBackground{.pixel = pixel};
+}
+
+void RenderToBuffer::finish() {
+    if (pending_background_) {
+        fill_pending_background();
+    }
+}
+
+void RenderToBuffer::before_command(const PhysicalRectI16& rect, bool opaque_fill) {
+    if (!pending_background_) {
+        return;
+    }
+    PendingBackground& pending = *pending_background_;
+    const std::span<const PhysicalRectI16> covered(pending.covered, pending.covered_count);
+    if (std::any_of(covered.begin(), covered.end(),
+                    [&rect](const PhysicalRectI16& c) { return c.contains_rect(rect); })) {
+        return;
+    }
+    if (opaque_fill && pending.covered_count < PendingBackground::MAX_COVERED) {
+        pending.covered[pending.covered_count++] = rect;
+        // Once the opaque rectangles cover the region, no pixel of the background would show.
+        if (covers(std::span<const PhysicalRectI16>(pending.covered, pending.covered_count),
+                   region_.bounding_rect())) {
+            pending_background_.reset();
+        }
+        return;
+    }
+    fill_pending_background();
+}
+
+void RenderToBuffer::fill_pending_background() {
+    fill_background_in(region_.bounding_rect());
+    pending_background_.reset();
+}
+
+void RenderToBuffer::fill_background_in(const PhysicalRectI16& area) {
+    const PendingBackground& pending = *pending_background_;
+    const std::span<const PhysicalRectI16> covered(pending.covered, pending.covered_count);
+    for_each_span(area, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+                            std::int16_t) {
+        const std::int32_t span_x = area.min_x() + x_offset;
+        const std::int32_t end = span_x + static_cast<std::int32_t>(span.size());
+        std::int32_t x = span_x;
+        while (x < end) {
+            // Past the covered rectangles that hold x on this line, then up to the next one.
+            std::int32_t stop = end;
+            bool inside = false;
+            for (const PhysicalRectI16& c : covered) {
+                if (c.min_y() > line || line >= c.max_y()) {
+                    continue;
+                }
+                if (c.min_x() <= x && x < c.max_x()) {
+                    x = c.max_x();
+                    inside = true;
+                } else if (c.min_x() > x && c.min_x() < stop) {
+                    stop = c.min_x();
+                }
+            }
+            if (inside) {
+                continue;
+            }
+            Rgb565Pixel::fill(span.subspan(static_cast<std::size_t>(x - span_x),
+                                           static_cast<std::size_t>(stop - x)),
+                              pending.pixel);
+            x = stop;
+        }
+    });
+}
+
 void RenderToBuffer::process_rectangle(const DrawRectangleArgs& args, const PhysicalRectI16& clip) {
     process_rectangle_impl(*this, args, clip);
 }
 
 void RenderToBuffer::process_simple_rectangle(const PhysicalRectI16& rect,
                                               PremultipliedRgbaColor color) {
+    before_command(rect, color.alpha == 255);
     for_each_span(rect, [color](std::int16_t, std::span<Rgb565Pixel> span, std::int16_t,
                                 std::int16_t) { Rgb565Pixel::blend_slice(span, color); });
 }
 
 void RenderToBuffer::process_rounded_rectangle(const PhysicalRectI16& rect,
                                                const RoundedRectangle& command) {
+    before_command(rect, false);
     RoundedRectangleLines lines(rect, command);
     foreach_range_runs(
         region_, rect,
@@ -83,6 +192,7 @@ void RenderToBuffer::process_rounded_rectangle(const PhysicalRectI16& rect,
 
 void RenderToBuffer::process_linear_gradient(const PhysicalRectI16& rect,
                                              const LinearGradientCommand& command) {
+    before_command(rect, false);
     for_each_span(rect,
                   [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
                       std::int16_t) { draw_linear_gradient(rect, line, command, span, x_offset); });
@@ -90,6 +200,7 @@ void RenderToBuffer::process_linear_gradient(const PhysicalRectI16& rect,
 
 void RenderToBuffer::process_radial_gradient(const PhysicalRectI16& rect,
                                              const RadialGradientCommand& command) {
+    before_command(rect, false);
     for_each_span(rect,
                   [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
                       std::int16_t) { draw_radial_gradient(rect, line, command, span, x_offset); });
@@ -97,6 +208,7 @@ void RenderToBuffer::process_radial_gradient(const PhysicalRectI16& rect,
 
 void RenderToBuffer::process_conic_gradient(const PhysicalRectI16& rect,
                                             const ConicGradientCommand& command) {
+    before_command(rect, false);
     for_each_span(rect,
                   [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
                       std::int16_t) { draw_conic_gradient(rect, line, command, span, x_offset); });
@@ -112,6 +224,7 @@ void RenderToBuffer::process_target_texture(const DrawTextureArgs& args,
 
 void RenderToBuffer::process_scene_texture(const PhysicalRectI16& rect,
                                            const SceneTexture& texture) {
+    before_command(rect, false);
     check_texture_data(texture);
     if (const std::optional<UnscaledTexture> unscaled = UnscaledTexture::of(rect, texture)) {
         for_each_span(rect,

@@ -7,7 +7,9 @@
 #include "renderers/software/process_scene.h"
 #include "renderers/software/target_pixel_slice.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace korva {
@@ -22,6 +24,12 @@ public:
 
     // Overwrites the whole region with one pixel value, as a frame's background.
     void fill_region(Rgb565Pixel pixel);
+    // The same, as the commands that follow need it: the background is filled once the first
+    // command comes that may show it, and never where opaque rectangles drawn before that
+    // overwrote it; finish() fills what is left of it. The pixels are those of fill_region
+    // followed by the commands.
+    void fill_region_before_commands(Rgb565Pixel pixel);
+    void finish();
 
     void process_rectangle(const DrawRectangleArgs& args, const PhysicalRectI16& clip) override;
     void process_simple_rectangle(const PhysicalRectI16& rect,
@@ -53,8 +61,27 @@ private:
     template <typename Draw>
     void for_each_span(const PhysicalRectI16& rect, Draw draw);
 
+    // Before a command draws inside rect: a command inside one of the opaque rectangles drawn
+    // over the pending background needs no background; an opaque rectangle (opaque_fill) is
+    // drawn over it and remembered, and once those cover the region the background is done
+    // with; any other command has the background filled first.
+    void before_command(const PhysicalRectI16& rect, bool opaque_fill);
+    // Fills the pending background wherever it is still needed, and forgets it.
+    void fill_pending_background();
+    // Fills the pending background over area, where it is still needed.
+    void fill_background_in(const PhysicalRectI16& area);
+
+    // The background not filled yet, and the opaque rectangles drawn over it since.
+    struct PendingBackground {
+        static constexpr std::size_t MAX_COVERED = 8;
+        Rgb565Pixel pixel;
+        PhysicalRectI16 covered[MAX_COVERED] = {};
+        std::size_t covered_count = 0;
+    };
+
     TargetPixelSlice buffer_;
     PhysicalRegion region_;
+    std::optional<PendingBackground> pending_background_;
 };
 
 } // namespace korva

@@ -7,7 +7,6 @@
 #include "renderers/software/fonts/bitmap_fonts.h"
 #include "renderers/software/partial_renderer.h"
 #include "renderers/software/premultiplied_rgba_color.h"
-#include "renderers/software/render_to_buffer.h"
 #include "renderers/software/root_components.h"
 
 #include <cmath>
@@ -102,8 +101,7 @@ PhysicalRegion SoftwareRenderer::draw_frame(const FrameGeometry& frame, TargetPi
     if (region.is_empty()) {
         return region;
     }
-    RenderToBuffer(buffer, region).fill_region(background);
-    // The items are drawn wherever the region's pixels were cleared.
+    // The items are drawn wherever the region's pixels are cleared to the background.
     const DirtyRegion cleared = rounded_out_to_pixels(dirty_region, frame.scale_factor);
 
     struct Items {
@@ -113,7 +111,7 @@ PhysicalRegion SoftwareRenderer::draw_frame(const FrameGeometry& frame, TargetPi
         WindowAdapter& window_adapter;
     } items{*this, cleared, window, window_adapter};
     scene_drawing_->with_scene_builder(
-        frame, buffer, region, window,
+        frame, buffer, region, background, window,
         [](void* context, ItemRendererRef scene_builder) {
             Items& i = *static_cast<Items*>(context);
             i.renderer.draw_items(scene_builder, i.dirty_region, i.window, i.window_adapter);
