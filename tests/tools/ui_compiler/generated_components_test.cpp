@@ -1,0 +1,257 @@
+// The side-bar icon, the shadow box and the switch as the UI compiler generates them from
+// demo/ui/*.kui, shown by a generated root (gallery.kui) beside a hand-written host that shows
+// the hand-written classes in the same places: the same node arrays and item types, the same
+// geometry and property values, the same behaviour and the same pixels.
+#include "core/base/vrc.h"
+#include "core/components/component_init.h"
+#include "core/components/root_component.h"
+#include "core/item_tree/item_rc.h"
+#include "core/items/window_item.h"
+#include "core/properties/dependency_list.h"
+#include "demo/assets/embedded_fonts.h"
+#include "demo/assets/embedded_images.h"
+#include "demo/shared_globals.h"
+#include "demo/side_bar_icon.h"
+#include "demo/switch.h"
+#include "gallery.h"
+#include "support/page_host.h"
+#include "support/scene_frame.h"
+#include "support/test_platform.h"
+#include "support/test_window_adapter.h"
+
+#include <array>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <tuple>
+
+namespace korva {
+namespace {
+
+using test_support::Frame;
+
+// Texts are measured and drawn in the panel's embedded fonts, in both hosts.
+void use_embedded_fonts(WindowAdapter& adapter) {
+    register_embedded_fonts(adapter.renderer());
+    adapter.downcast<testing::TestWindowAdapter>()->test_renderer().measure_item =
+        &testing::measure_in_embedded_fonts;
+}
+
+// The hand-written classes, placed as gallery.kui places the generated ones.
+struct HandWrittenGallery {
+    ItemTreeWeak self_weak;
+    std::optional<SharedGlobalsRc> globals;
+    WindowItem window;
+    SideBarIcon settings;
+    Switch switch_card;
+    Property<bool> dark_mode;
+
+    static constexpr ItemTreeNode item_tree[] = {
+        ItemTreeNode::item_node(2, 1, 0, 0),    // 0 window
+        ItemTreeNode::item_node(2, 3, 0, 1),    // 1 settings icon
+        ItemTreeNode::item_node(4, 5, 0, 2),    // 2 switch card
+        ItemTreeNode::item_node(0, 13, 1, 3),   // 3 icon picture
+        ItemTreeNode::item_node(0, 13, 1, 4),   // 4 icon touch area
+        ItemTreeNode::item_node(0, 13, 2, 5),   // 5 card shadow
+        ItemTreeNode::item_node(0, 13, 2, 6),   // 6 card face
+        ItemTreeNode::item_node(0, 13, 2, 7),   // 7 label
+        ItemTreeNode::item_node(2, 9, 2, 8),    // 8 frame
+        ItemTreeNode::item_node(1, 11, 8, 9),   // 9 clip
+        ItemTreeNode::item_node(0, 13, 8, 10),  // 10 touch area
+        ItemTreeNode::item_node(1, 12, 9, 11),  // 11 face
+        ItemTreeNode::item_node(0, 13, 11, 12), // 12 check mark
+    };
+    static constexpr auto item_array() {
+        return std::array{
+            KORVA_ITEM(HandWrittenGallery, window),
+            KORVA_ITEM(HandWrittenGallery, settings.root),
+            KORVA_ITEM(HandWrittenGallery, switch_card.card.root),
+            KORVA_ITEM(HandWrittenGallery, settings.image),
+            KORVA_ITEM(HandWrittenGallery, settings.touch_area),
+            KORVA_ITEM(HandWrittenGallery, switch_card.card.shadow),
+            KORVA_ITEM(HandWrittenGallery, switch_card.card.face),
+            KORVA_ITEM(HandWrittenGallery, switch_card.label),
+            KORVA_ITEM(HandWrittenGallery, switch_card.frame),
+            KORVA_ITEM(HandWrittenGallery, switch_card.clip),
+            KORVA_ITEM(HandWrittenGallery, switch_card.touch_area),
+            KORVA_ITEM(HandWrittenGallery, switch_card.face),
+            KORVA_ITEM(HandWrittenGallery, switch_card.check),
+        };
+    }
+
+    static SharedGlobalsRc make_globals(ItemTreeWeak root) { return SharedGlobals::make(root); }
+    void window_adapter_created(WindowAdapter& adapter) { use_embedded_fonts(adapter); }
+
+    void init(const VRc<ItemTreeVTable, HandWrittenGallery>& self) {
+        settings.init(map_part(self, &HandWrittenGallery::settings), *globals, 1, 3);
+        switch_card.init(map_part(self, &HandWrittenGallery::switch_card), 2, 5);
+        const ComponentInit<HandWrittenGallery> install(self_weak, *this);
+        install.bind<&HandWrittenGallery::icon_active>(settings.active);
+        install.set(settings.image.source, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_2));
+        install.set(switch_card.width, LogicalLength(300));
+        install.set(switch_card.label.text, SharedString("Dark mode"));
+        install.set(window.background, Color::from_argb_encoded(0xfff8fafc));
+    }
+    bool icon_active() const { return dark_mode.get(); }
+
+    LogicalRect item_geometry(std::uint32_t node) const {
+        switch (node) {
+        case 0:
+            return {{0, 0}, {window.width.get().get(), window.height.get().get()}};
+        case 1:
+            return {{6, 224}, SideBarIcon::SIZE};
+        case 2:
+            return {{60, 20}, {switch_card.width.get().get(), Switch::HEIGHT}};
+        default:
+            return settings.item_geometry(node).value_or(
+                switch_card.item_geometry(node).value_or(LogicalRect{}));
+        }
+    }
+};
+
+using generated::GalleryInner;
+
+class GeneratedComponentsTest : public ::testing::Test {
+protected:
+    // Before the hosts: their windows come from the test platform, with the embedded fonts.
+    static bool use_test_windows() {
+        testing::use_page_area_windows();
+        GalleryInner::on_window_adapter_created = &use_embedded_fonts;
+        return true;
+    }
+
+    static Frame frame_of(const ItemTreeRc& root) {
+        Frame drawn(testing::PAGE_AREA_SIZE.width, testing::PAGE_AREA_SIZE.height);
+        test_support::render_frame(root, drawn);
+        return drawn;
+    }
+    static std::size_t node_count(const ItemTreeRc& root) {
+        return root.vtable()->get_item_tree(root.borrow()).len;
+    }
+
+    bool windows_ready = use_test_windows();
+    VRc<ItemTreeVTable, HandWrittenGallery> hand_written =
+        new_root_component<HandWrittenGallery>().unwrap();
+    generated::Gallery generated = generated::Gallery::create().unwrap();
+    GalleryInner& inner = const_cast<GalleryInner&>(*generated.component());
+    ItemTreeRc generated_rc = ItemTreeRc(generated.component());
+    ItemTreeRc hand_written_rc = ItemTreeRc(hand_written);
+};
+
+TEST_F(GeneratedComponentsTest, TheNodeArraysAndItemTypesAreTheHandWrittenOnes) {
+    constexpr auto generated_items = GalleryInner::item_array();
+    constexpr auto hand_written_items = HandWrittenGallery::item_array();
+    static_assert(generated_items.size() == hand_written_items.size());
+    static_assert(std::size(GalleryInner::item_tree) == std::size(HandWrittenGallery::item_tree));
+    for (std::size_t i = 0; i < generated_items.size(); ++i) {
+        SCOPED_TRACE(i);
+        const ItemTreeNode& made = GalleryInner::item_tree[i];
+        const ItemTreeNode& written = HandWrittenGallery::item_tree[i];
+        ASSERT_TRUE(made.is_item());
+        EXPECT_EQ(made.item.children_count, written.item.children_count);
+        EXPECT_EQ(made.item.children_index, written.item.children_index);
+        EXPECT_EQ(made.item.parent_index, written.item.parent_index);
+        EXPECT_EQ(made.item.item_array_index, written.item.item_array_index);
+        EXPECT_EQ(generated_items[i].vtable, hand_written_items[i].vtable);
+    }
+}
+
+TEST_F(GeneratedComponentsTest, EveryItemHasTheHandWrittenGeometry) {
+    for (bool checked : {false, true}) {
+        inner.switch_card.checked.set(checked);
+        hand_written->switch_card.checked.set(checked);
+        for (std::uint32_t node = 0; node < node_count(generated_rc); ++node) {
+            SCOPED_TRACE(node);
+            EXPECT_EQ(ItemRc(generated_rc, node).geometry(),
+                      ItemRc(hand_written_rc, node).geometry());
+        }
+    }
+    // The card has the width its user gives the switch, the frame sits at its right end.
+    EXPECT_EQ(ItemRc(generated_rc, GalleryInner::SWITCH_CARD).geometry().size,
+              (LogicalSize{300, 74}));
+    EXPECT_EQ(ItemRc(generated_rc, 8).geometry().origin.x, 300 - 48 - 13);
+}
+
+TEST_F(GeneratedComponentsTest, BindingsFollowWhatTheyRead) {
+    const generated::SideBarIcon& icon = inner.settings;
+    EXPECT_EQ(icon.root.background.get(), hand_written->settings.root.background.get());
+    EXPECT_EQ(icon.image.colorize.get(), Brush(SideBarIcon::INACTIVE_COLORIZE));
+    generated.set_dark_mode(true);
+    hand_written->dark_mode.set(true);
+    EXPECT_TRUE(icon.active.get());
+    EXPECT_EQ(icon.root.background.get(), hand_written->settings.root.background.get());
+    EXPECT_EQ(icon.image.colorize.get(), Brush(SideBarIcon::ACTIVE_COLORIZE));
+    EXPECT_EQ(inner.switch_card.label.text.get(), SharedString("Dark mode"));
+    EXPECT_TRUE(inner.switch_card.clip.clip.get());
+    inner.switch_card.checked.set(true);
+    EXPECT_FALSE(inner.switch_card.clip.clip.get());
+}
+
+TEST_F(GeneratedComponentsTest, HandlersFire) {
+    int clicks = 0;
+    inner.settings.clicked.set_handler([&clicks](const std::tuple<>&) { ++clicks; });
+    inner.settings.touch_area.clicked.call(std::tuple<>());
+    EXPECT_EQ(clicks, 1);
+    inner.switch_card.touch_area.clicked.call(std::tuple<>());
+    EXPECT_TRUE(inner.switch_card.checked.get());
+    inner.switch_card.touch_area.clicked.call(std::tuple<>());
+    EXPECT_FALSE(inner.switch_card.checked.get());
+}
+
+TEST_F(GeneratedComponentsTest, ConstantsAreSetAndMarkedConstantAsByHand) {
+    const auto is_constant = [](const PropertyHandle& handle) {
+        return detail::is_constant_head_word(handle.dependencies());
+    };
+    const struct {
+        const PropertyHandle& made;
+        const PropertyHandle& written;
+    } pairs[] = {
+        {inner.settings.root.border_radius.handle(),
+         hand_written->settings.root.border_radius.handle()},
+        {inner.settings.image.image_fit.handle(), hand_written->settings.image.image_fit.handle()},
+        {inner.settings.touch_area.enabled.handle(),
+         hand_written->settings.touch_area.enabled.handle()},
+        {inner.switch_card.card.height.handle(), hand_written->switch_card.card.height.handle()},
+        {inner.switch_card.frame.border_color.handle(),
+         hand_written->switch_card.frame.border_color.handle()},
+        {inner.switch_card.face.source.handle(), hand_written->switch_card.face.source.handle()},
+        {inner.switch_card.card.face.background.handle(),
+         hand_written->switch_card.card.face.background.handle()},
+        {inner.switch_card.checked.handle(), hand_written->switch_card.checked.handle()},
+    };
+    for (const auto& pair : pairs) {
+        EXPECT_EQ(is_constant(pair.made), is_constant(pair.written));
+    }
+    EXPECT_EQ(inner.switch_card.frame.border_radius.get(),
+              hand_written->switch_card.frame.border_radius.get());
+    EXPECT_EQ(inner.switch_card.label.font_size.get(),
+              hand_written->switch_card.label.font_size.get());
+    EXPECT_EQ(inner.switch_card.label.color.get(), hand_written->switch_card.label.color.get());
+    EXPECT_EQ(inner.settings.image.image_fit.get(), hand_written->settings.image.image_fit.get());
+}
+
+TEST_F(GeneratedComponentsTest, LayoutConstraintsAreTheHandWrittenOnes) {
+    for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
+        EXPECT_EQ(inner.settings.layout_info(orientation),
+                  hand_written->settings.layout_info(orientation));
+        EXPECT_EQ(inner.switch_card.layout_info(orientation),
+                  hand_written->switch_card.layout_info(orientation));
+    }
+}
+
+TEST_F(GeneratedComponentsTest, TheFramesAreTheHandWrittenPixels) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        generated.set_dark_mode(on);
+        inner.switch_card.checked.set(on);
+        hand_written->dark_mode.set(on);
+        hand_written->switch_card.checked.set(on);
+        const Frame made = frame_of(generated_rc);
+        const Frame written = frame_of(hand_written_rc);
+        const test_support::PaintedArea painted = test_support::painted_area(made, made.at(0, 0));
+        EXPECT_GT(painted.count, 1000u);
+        EXPECT_TRUE(made.pixels == written.pixels);
+    }
+}
+
+} // namespace
+} // namespace korva

@@ -1,0 +1,1349 @@
+// The checker: names resolved, types checked, expressions and handlers turned into C++, and
+// the bindings of each component searched for loops.
+#include "component_model.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+namespace korva::ui {
+
+std::string ElementModel::cpp_type() const {
+    return builtin != nullptr ? builtin->cpp_type : component->name;
+}
+
+const PropertyModel* ComponentModel::property(const std::string& property_name) const {
+    for (const PropertyModel& candidate : properties) {
+        if (candidate.name == property_name) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+const CallbackModel* ComponentModel::callback(const std::string& callback_name) const {
+    for (const CallbackModel& candidate : callbacks) {
+        if (candidate.name == callback_name) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+const ComponentModel* ProgramModel::component(const std::string& name) const {
+    for (const auto& candidate : components) {
+        if (candidate->name == name) {
+            return candidate.get();
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+const std::set<std::string> GEOMETRY = {"x", "y", "width", "height"};
+
+Type of(TypeKind kind) {
+    return Type{kind, nullptr};
+}
+
+// A float literal in C++: whole numbers as `10.0f`, others in the shortest text that reads
+// back as the same float.
+std::string float_literal(double value) {
+    const float narrow = static_cast<float>(value);
+    char text[64];
+    if (std::fabs(narrow) < 1e7f && std::floor(narrow) == narrow) {
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(narrow));
+        return std::string(text) + "f";
+    }
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(narrow));
+        if (std::strtof(text, nullptr) == narrow) {
+            break;
+        }
+    }
+    std::string literal = text;
+    if (literal.find_first_of(".e") == std::string::npos) {
+        literal += ".0";
+    }
+    return literal + "f";
+}
+
+bool is_whole_literal(const std::string& cpp) {
+    return !cpp.empty() && std::all_of(cpp.begin(), cpp.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    });
+}
+
+// Where expressions are read: a component, the element whose binding or handler it is, and
+// the handler's parameters.
+struct Scope {
+    ComponentModel* component = nullptr;
+    ElementModel* element = nullptr;
+    const std::vector<std::pair<std::string, Type>>* parameters = nullptr;
+    bool in_handler = false;
+};
+
+class Checker {
+public:
+    Checker(const ImageList& images, Diagnostics& diagnostics)
+        : images_(images)
+        , diagnostics_(diagnostics) {}
+
+    ProgramModel run(const std::vector<FileSyntax>& files) {
+        for (const FileSyntax& file : files) {
+            for (const ComponentSyntax& syntax : file.components) {
+                declare(syntax, file.file);
+            }
+        }
+        for (auto& component : program_.components) {
+            check_component(*component);
+        }
+        for (auto& component : program_.components) {
+            check_containment(*component);
+        }
+        return std::move(program_);
+    }
+
+private:
+    void declare(const ComponentSyntax& syntax, const SourceFile* file) {
+        if (program_.component(syntax.name) != nullptr || builtin_element(syntax.name) != nullptr) {
+            diagnostics_.error(syntax.location, "`" + syntax.name + "` is declared already");
+            return;
+        }
+        auto component = std::make_unique<ComponentModel>();
+        component->name = syntax.name;
+        component->location = syntax.location;
+        component->exported = syntax.exported;
+        component->syntax = &syntax;
+        std::set<std::string> names;
+        for (const PropertyDeclaration& declaration : syntax.properties) {
+            if (!names.insert(declaration.name).second) {
+                diagnostics_.error(declaration.location,
+                                   "`" + declaration.name + "` is declared twice");
+                continue;
+            }
+            PropertyModel property;
+            property.name = declaration.name;
+            property.location = declaration.location;
+            property.is_private = declaration.is_private;
+            property.is_constant = declaration.is_constant;
+            property.type = resolve_type(declaration.type);
+            component->properties.push_back(std::move(property));
+        }
+        for (const CallbackDeclaration& declaration : syntax.callbacks) {
+            if (!names.insert(declaration.name).second) {
+                diagnostics_.error(declaration.location,
+                                   "`" + declaration.name + "` is declared twice");
+                continue;
+            }
+            CallbackModel callback;
+            callback.name = declaration.name;
+            for (const TypeName& argument : declaration.arguments) {
+                callback.arguments.push_back(resolve_type(argument));
+            }
+            if (declaration.result) {
+                callback.result = resolve_type(*declaration.result);
+            }
+            component->callbacks.push_back(std::move(callback));
+        }
+        if (!syntax.root) {
+            diagnostics_.error(syntax.location,
+                               "component `" + syntax.name + "` has no root element");
+        }
+        program_.files[component.get()] = file;
+        program_.components.push_back(std::move(component));
+    }
+
+    Type resolve_type(const TypeName& name) {
+        if (std::optional<Type> type = type_from_name(name.name)) {
+            return *type;
+        }
+        diagnostics_.error(name.location, "unknown type `" + name.name + "`" +
+                                              suggestion(name.name, type_names()));
+        return of(TypeKind::Error);
+    }
+
+    // Elements first (so that expressions find every id), then what they bind.
+    void check_component(ComponentModel& component) {
+        if (!component.syntax->root) {
+            return;
+        }
+        ids_.clear();
+        component.root = make_element(component, *component.syntax->root, nullptr);
+        if (!component.root) {
+            return;
+        }
+        Scope scope{&component, component.root.get(), nullptr, false};
+        for (PropertyModel& property : component.properties) {
+            const PropertyDeclaration& declaration = declaration_of(component, property.name);
+            if (declaration.value) {
+                CompiledExpression value = compile(*declaration.value, scope, &property.type);
+                value = expect_type(std::move(value), property.type, declaration.value->location);
+                if (property.is_constant && !value.constant) {
+                    diagnostics_.error(declaration.value->location,
+                                       "the value of the constant `" + property.name +
+                                           "` reads properties; declare a property instead");
+                }
+                property.value = std::move(value);
+            }
+        }
+        check_element(component, *component.root);
+        check_loops(component);
+    }
+
+    const PropertyDeclaration& declaration_of(const ComponentModel& component,
+                                              const std::string& name) {
+        for (const PropertyDeclaration& declaration : component.syntax->properties) {
+            if (declaration.name == name) {
+                return declaration;
+            }
+        }
+        return component.syntax->properties.front();
+    }
+
+    std::unique_ptr<ElementModel> make_element(ComponentModel& component,
+                                               const ElementSyntax& syntax, ElementModel* parent) {
+        auto element = std::make_unique<ElementModel>();
+        element->syntax = &syntax;
+        element->parent = parent;
+        element->builtin = builtin_element(syntax.type);
+        if (element->builtin == nullptr) {
+            element->component = program_.component(syntax.type);
+            if (element->component == nullptr) {
+                std::vector<std::string> candidates = builtin_element_names();
+                for (const auto& other : program_.components) {
+                    candidates.push_back(other->name);
+                }
+                diagnostics_.error(syntax.location, "unknown element `" + syntax.type + "`" +
+                                                        suggestion(syntax.type, candidates));
+                return nullptr;
+            }
+            component.uses.insert(element->component);
+        }
+        if (syntax.condition) {
+            diagnostics_.error(syntax.condition->location,
+                               "conditional elements are not compiled yet");
+        }
+        element->id = syntax.id;
+        if (element->id.empty()) {
+            element->id = parent == nullptr ? "root" : next_id(syntax.type);
+        }
+        if (!ids_.insert(element->id).second || element->id == "self" || element->id == "parent") {
+            diagnostics_.error(
+                syntax.id_location.file != nullptr ? syntax.id_location : syntax.location,
+                "the name `" + element->id + "` is taken in `" + component.name + "`");
+        }
+        for (const auto& child_syntax : syntax.children) {
+            if (std::unique_ptr<ElementModel> child =
+                    make_element(component, *child_syntax, element.get())) {
+                element->children.push_back(std::move(child));
+            }
+        }
+        return element;
+    }
+
+    // A lower snake case name from the type, numbered: `text_1`.
+    std::string next_id(const std::string& type) {
+        std::string base;
+        for (char c : type) {
+            if (std::isupper(static_cast<unsigned char>(c)) != 0) {
+                if (!base.empty()) {
+                    base += '_';
+                }
+                base += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            } else {
+                base += c;
+            }
+        }
+        for (int n = 1;; ++n) {
+            std::string candidate = base + "_" + std::to_string(n);
+            if (ids_.count(candidate) == 0) {
+                return candidate;
+            }
+        }
+    }
+
+    // What an element offers: its properties and callbacks by name.
+    struct Member {
+        Type type;
+        bool read_only = false;
+        bool found = false;
+    };
+    static Member property_of(const ElementModel& element, const std::string& name) {
+        if (element.builtin != nullptr) {
+            for (const MemberType& property : element.builtin->properties) {
+                if (property.name == name) {
+                    return {property.type, property.read_only, true};
+                }
+            }
+            return {};
+        }
+        const PropertyModel* property = element.component->property(name);
+        if (property == nullptr || property->is_private || property->is_constant) {
+            return {};
+        }
+        return {property->type, false, true};
+    }
+    static std::vector<std::string> property_names(const ElementModel& element) {
+        std::vector<std::string> names(GEOMETRY.begin(), GEOMETRY.end());
+        if (element.builtin != nullptr) {
+            for (const MemberType& property : element.builtin->properties) {
+                names.push_back(property.name);
+            }
+        } else {
+            for (const PropertyModel& property : element.component->properties) {
+                if (!property.is_private && !property.is_constant) {
+                    names.push_back(property.name);
+                }
+            }
+        }
+        return names;
+    }
+    static std::optional<CallbackModel> callback_of(const ElementModel& element,
+                                                    const std::string& name) {
+        if (element.builtin != nullptr) {
+            for (const CallbackType& callback : element.builtin->callbacks) {
+                if (callback.name == name) {
+                    return CallbackModel{callback.name, callback.arguments, callback.result};
+                }
+            }
+            return std::nullopt;
+        }
+        if (const CallbackModel* callback = element.component->callback(name)) {
+            return *callback;
+        }
+        return std::nullopt;
+    }
+    static std::vector<std::string> callback_names(const ElementModel& element) {
+        std::vector<std::string> names;
+        if (element.builtin != nullptr) {
+            for (const CallbackType& callback : element.builtin->callbacks) {
+                names.push_back(callback.name);
+            }
+        } else {
+            for (const CallbackModel& callback : element.component->callbacks) {
+                names.push_back(callback.name);
+            }
+        }
+        return names;
+    }
+
+    void check_element(ComponentModel& component, ElementModel& element) {
+        Scope scope{&component, &element, nullptr, false};
+        std::set<std::string> bound;
+        for (const BindingSyntax& binding : element.syntax->bindings) {
+            if (!bound.insert(binding.name).second) {
+                diagnostics_.error(binding.location, "`" + binding.name + "` is bound twice");
+                continue;
+            }
+            const Member member = property_of(element, binding.name);
+            if (member.found) {
+                if (member.read_only) {
+                    diagnostics_.error(binding.location, "`" + binding.name + "` of `" +
+                                                             element.syntax->type +
+                                                             "` is read-only");
+                    continue;
+                }
+                CompiledExpression value = compile(*binding.value, scope, &member.type);
+                value = expect_type(std::move(value), member.type, binding.value->location);
+                element.bindings.push_back(
+                    {binding.name, member.type, std::move(value), binding.location});
+                continue;
+            }
+            if (GEOMETRY.count(binding.name) != 0) {
+                const Type length = of(TypeKind::Length);
+                CompiledExpression value = compile(*binding.value, scope, &length);
+                if (value.type.is(TypeKind::Percent)) {
+                    value = percent_of_parent(std::move(value), element, binding);
+                }
+                value = expect_type(std::move(value), length, binding.value->location);
+                element.geometry[binding.name] = std::move(value);
+                continue;
+            }
+            diagnostics_.error(binding.location,
+                               "unknown property `" + binding.name + "` of `" +
+                                   element.syntax->type + "`" +
+                                   suggestion(binding.name, property_names(element)));
+        }
+        for (const HandlerSyntax& handler : element.syntax->handlers) {
+            check_handler(component, element, handler);
+        }
+        if (element.component != nullptr && !element.children.empty()) {
+            check_added_children(element);
+        }
+        for (auto& child : element.children) {
+            check_element(component, *child);
+        }
+    }
+
+    // Children added to a component element follow its own children in one block; the
+    // component's own nodes must all sit in that block, for its node numbers to stay its own.
+    void check_added_children(const ElementModel& element) {
+        const ElementModel& inner_root = *element.component->root;
+        for (const auto& own : inner_root.children) {
+            if (!own->children.empty() || own->component != nullptr) {
+                diagnostics_.error(element.syntax->children.front()->location,
+                                   "children can be added to `" + element.component->name +
+                                       "` only when its own children have none");
+                return;
+            }
+        }
+    }
+
+    CompiledExpression percent_of_parent(CompiledExpression value, const ElementModel& element,
+                                         const BindingSyntax& binding) {
+        const bool horizontal = binding.name == "x" || binding.name == "width";
+        if (element.parent == nullptr) {
+            diagnostics_.error(binding.value->location,
+                               "a percentage needs the parent's size; the root's parent is "
+                               "outside the component");
+            return {of(TypeKind::Error), "0.0f", {}, true};
+        }
+        const std::string dimension = horizontal ? "width" : "height";
+        CompiledExpression result;
+        result.type = of(TypeKind::Length);
+        result.cpp =
+            "(" + geometry_read(*element.parent, dimension) + " * (" + value.cpp + ") / 100.0f)";
+        result.reads = value.reads;
+        result.reads.insert(element.parent->id + "." + dimension);
+        result.constant = false;
+        return result;
+    }
+
+    void check_handler(ComponentModel& component, ElementModel& element,
+                       const HandlerSyntax& handler) {
+        const std::optional<CallbackModel> callback = callback_of(element, handler.name);
+        if (!callback) {
+            diagnostics_.error(handler.location,
+                               "unknown callback `" + handler.name + "` of `" +
+                                   element.syntax->type + "`" +
+                                   suggestion(handler.name, callback_names(element)));
+            return;
+        }
+        if (handler.parameters.size() != callback->arguments.size()) {
+            diagnostics_.error(handler.location, "`" + handler.name + "` passes " +
+                                                     std::to_string(callback->arguments.size()) +
+                                                     " argument(s); the handler names " +
+                                                     std::to_string(handler.parameters.size()));
+            return;
+        }
+        HandledCallback handled;
+        handled.callback = handler.name;
+        handled.result = callback->result;
+        for (std::size_t i = 0; i < handler.parameters.size(); ++i) {
+            handled.parameters.emplace_back(handler.parameters[i], callback->arguments[i]);
+        }
+        Scope scope{&component, &element, &handled.parameters, true};
+        for (const Statement& statement : handler.body) {
+            compile_statement(statement, scope, handled, 1);
+        }
+        element.handlers.push_back(std::move(handled));
+    }
+
+    void compile_statement(const Statement& statement, Scope& scope, HandledCallback& handled,
+                           int depth) {
+        const std::string indent(static_cast<std::size_t>(depth) * 4, ' ');
+        switch (statement.kind) {
+        case Statement::Kind::Evaluate: {
+            CompiledExpression value = compile(*statement.value, scope, nullptr);
+            handled.body.push_back(indent + value.cpp + ";");
+            return;
+        }
+        case Statement::Kind::Return: {
+            if (handled.result.is(TypeKind::Void)) {
+                if (statement.value) {
+                    diagnostics_.error(statement.value->location,
+                                       "`" + handled.callback + "` returns nothing");
+                }
+                handled.body.push_back(indent + "return;");
+                return;
+            }
+            if (!statement.value) {
+                diagnostics_.error(statement.location, "`" + handled.callback + "` returns " +
+                                                           type_name(handled.result));
+                return;
+            }
+            CompiledExpression value = compile(*statement.value, scope, &handled.result);
+            value = expect_type(std::move(value), handled.result, statement.value->location);
+            handled.body.push_back(indent + "return " + cpp_to_property(value.cpp, handled.result) +
+                                   ";");
+            return;
+        }
+        case Statement::Kind::If: {
+            const Type boolean = of(TypeKind::Bool);
+            CompiledExpression condition = compile(*statement.value, scope, &boolean);
+            condition = expect_type(std::move(condition), boolean, statement.value->location);
+            handled.body.push_back(indent + "if (" + condition.cpp + ") {");
+            for (const Statement& nested : statement.then_body) {
+                compile_statement(nested, scope, handled, depth + 1);
+            }
+            if (!statement.else_body.empty()) {
+                handled.body.push_back(indent + "} else {");
+                for (const Statement& nested : statement.else_body) {
+                    compile_statement(nested, scope, handled, depth + 1);
+                }
+            }
+            handled.body.push_back(indent + "}");
+            return;
+        }
+        case Statement::Kind::Assign:
+            compile_assignment(statement, scope, handled, indent);
+            return;
+        }
+    }
+
+    void compile_assignment(const Statement& statement, Scope& scope, HandledCallback& handled,
+                            const std::string& indent) {
+        std::optional<Target> target = assignment_target(*statement.target, scope);
+        if (!target) {
+            return;
+        }
+        CompiledExpression value = compile(*statement.value, scope, &target->type);
+        if (statement.op != "=") {
+            if (!target->type.is_numeric() &&
+                !(statement.op == "+=" && target->type.is(TypeKind::String))) {
+                diagnostics_.error(statement.location, "`" + statement.op + "` needs a number, `" +
+                                                           target->key + "` is " +
+                                                           type_name(target->type));
+                return;
+            }
+            CompiledExpression current{
+                target->type, cpp_read(target->cpp, target->type), {}, false};
+            value = arithmetic(std::string(1, statement.op[0]), std::move(current),
+                               std::move(value), statement.location);
+        }
+        value = expect_type(std::move(value), target->type, statement.value->location);
+        scope.component->assigned.insert(target->key);
+        handled.body.push_back(indent + target->cpp + ".set(" +
+                               cpp_to_property(value.cpp, target->type) + ");");
+    }
+
+    struct Target {
+        std::string cpp;
+        std::string key;
+        Type type;
+    };
+
+    std::optional<Target> assignment_target(const Expression& target, Scope& scope) {
+        if (target.kind == Expression::Kind::Name) {
+            if (scope.parameters != nullptr) {
+                for (const auto& parameter : *scope.parameters) {
+                    if (parameter.first == target.text) {
+                        diagnostics_.error(target.location,
+                                           "cannot assign to the argument `" + target.text + "`");
+                        return std::nullopt;
+                    }
+                }
+            }
+            if (const PropertyModel* property = scope.component->property(target.text)) {
+                if (property->is_constant) {
+                    diagnostics_.error(target.location,
+                                       "cannot assign to the constant `" + target.text + "`");
+                    return std::nullopt;
+                }
+                return Target{property->name, property->name, property->type};
+            }
+            diagnostics_.error(target.location, "unknown property `" + target.text + "`" +
+                                                    suggestion(target.text, scope_names(scope)));
+            return std::nullopt;
+        }
+        if (target.kind == Expression::Kind::Member) {
+            ElementModel* element = element_named(*target.operands[0], scope);
+            if (element == nullptr) {
+                return std::nullopt;
+            }
+            const Member member = property_of(*element, target.text);
+            if (!member.found) {
+                const char* what = GEOMETRY.count(target.text) != 0
+                                       ? "cannot assign to the geometry `"
+                                       : "unknown property `";
+                diagnostics_.error(target.location,
+                                   what + target.text + "` of `" + element->syntax->type + "`" +
+                                       (GEOMETRY.count(target.text) != 0
+                                            ? std::string()
+                                            : suggestion(target.text, property_names(*element))));
+                return std::nullopt;
+            }
+            if (member.read_only) {
+                diagnostics_.error(target.location, "`" + target.text + "` of `" +
+                                                        element->syntax->type + "` is read-only");
+                return std::nullopt;
+            }
+            return Target{element->id + "." + target.text, element->id + "." + target.text,
+                          member.type};
+        }
+        diagnostics_.error(target.location, "only a property can be assigned to");
+        return std::nullopt;
+    }
+
+    ElementModel* find_element(ElementModel& element, const std::string& id) {
+        if (element.id == id) {
+            return &element;
+        }
+        for (auto& child : element.children) {
+            if (ElementModel* found = find_element(*child, id)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    // `self`, `parent` or an element's id, or null after reporting.
+    ElementModel* element_named(const Expression& expression, Scope& scope) {
+        if (expression.kind != Expression::Kind::Name) {
+            diagnostics_.error(expression.location, "expected an element before `.`");
+            return nullptr;
+        }
+        if (expression.text == "self") {
+            return scope.element;
+        }
+        if (expression.text == "parent") {
+            if (scope.element->parent == nullptr) {
+                diagnostics_.error(expression.location,
+                                   "the root element's parent is outside the component");
+            }
+            return scope.element->parent;
+        }
+        if (ElementModel* found = find_element(*scope.component->root, expression.text)) {
+            return found;
+        }
+        diagnostics_.error(expression.location,
+                           "unknown element `" + expression.text + "`" +
+                               suggestion(expression.text, element_ids(scope)));
+        return nullptr;
+    }
+
+    std::vector<std::string> element_ids(const Scope& scope) {
+        std::vector<std::string> ids;
+        std::function<void(const ElementModel&)> gather = [&](const ElementModel& element) {
+            ids.push_back(element.id);
+            for (const auto& child : element.children) {
+                gather(*child);
+            }
+        };
+        gather(*scope.component->root);
+        return ids;
+    }
+
+    std::vector<std::string> scope_names(const Scope& scope) {
+        std::vector<std::string> names;
+        if (scope.parameters != nullptr) {
+            for (const auto& parameter : *scope.parameters) {
+                names.push_back(parameter.first);
+            }
+        }
+        for (const PropertyModel& property : scope.component->properties) {
+            names.push_back(property.name);
+        }
+        for (const CallbackModel& callback : scope.component->callbacks) {
+            names.push_back(callback.name);
+        }
+        for (const std::string& id : element_ids(scope)) {
+            names.push_back(id);
+        }
+        return names;
+    }
+
+    // The geometry of an element as C++: its own geometry function, or for the component's
+    // root (placed by the component's user) its own size or the place it was given.
+    std::string geometry_read(const ElementModel& element, const std::string& dimension) {
+        if (element.parent == nullptr) {
+            if (dimension == "width" || dimension == "height") {
+                return "own_" + dimension + "()";
+            }
+            return std::string("root_geometry().origin.") + dimension;
+        }
+        if (dimension == "width" || dimension == "height") {
+            return element.id + "_geometry().size." + dimension;
+        }
+        return element.id + "_geometry().origin." + dimension;
+    }
+
+    CompiledExpression error_value() { return {of(TypeKind::Error), "{}", {}, true}; }
+
+    CompiledExpression expect_type(CompiledExpression value, const Type& expected,
+                                   Location location) {
+        if (value.type.is(TypeKind::Error) || expected.is(TypeKind::Error)) {
+            return value;
+        }
+        if (!converts_implicitly(value.type, expected)) {
+            diagnostics_.error(location, "expected " + type_name(expected) + ", found " +
+                                             type_name(value.type));
+            value.type = of(TypeKind::Error);
+            return value;
+        }
+        value.cpp = cpp_convert(value.cpp, value.type, expected);
+        value.type = expected;
+        return value;
+    }
+
+    CompiledExpression compile(const Expression& expression, Scope& scope, const Type* expected) {
+        switch (expression.kind) {
+        case Expression::Kind::Number:
+            return number(expression);
+        case Expression::Kind::String:
+            return {of(TypeKind::String),
+                    "SharedString(" + cpp_string(expression.text) + ")",
+                    {},
+                    true};
+        case Expression::Kind::Colour:
+            return colour(expression);
+        case Expression::Kind::Name:
+            return name(expression, scope, expected);
+        case Expression::Kind::Member:
+            return member(expression, scope);
+        case Expression::Kind::Call:
+            return call(expression, scope);
+        case Expression::Kind::Unary:
+            return unary(expression, scope, expected);
+        case Expression::Kind::Binary:
+            return binary(expression, scope, expected);
+        case Expression::Kind::Conditional:
+            return conditional(expression, scope, expected);
+        }
+        return error_value();
+    }
+
+    static std::string cpp_string(const std::string& text) {
+        std::string quoted = "\"";
+        for (char c : text) {
+            if (c == '"' || c == '\\') {
+                quoted += '\\';
+                quoted += c;
+            } else if (c == '\n') {
+                quoted += "\\n";
+            } else {
+                quoted += c;
+            }
+        }
+        return quoted + "\"";
+    }
+
+    CompiledExpression number(const Expression& expression) {
+        const double value = std::strtod(expression.text.c_str(), nullptr);
+        const bool integral = expression.text.find('.') == std::string::npos;
+        if (expression.unit == "px") {
+            return {of(TypeKind::Length), float_literal(value), {}, true};
+        }
+        if (expression.unit == "%") {
+            return {of(TypeKind::Percent), float_literal(value), {}, true};
+        }
+        if (expression.unit == "ms" || expression.unit == "s") {
+            const double millis = expression.unit == "s" ? value * 1000 : value;
+            return {of(TypeKind::Duration),
+                    "std::int64_t{" + std::to_string(static_cast<long long>(std::llround(millis))) +
+                        "}",
+                    {},
+                    true};
+        }
+        if (integral) {
+            return {of(TypeKind::Int), expression.text, {}, true};
+        }
+        return {of(TypeKind::Float), float_literal(value), {}, true};
+    }
+
+    CompiledExpression colour(const Expression& expression) {
+        std::string digits = expression.text;
+        if (digits.size() != 6 && digits.size() != 8) {
+            return error_value();
+        }
+        // #rrggbbaa is written aarrggbb in the encoded form.
+        const std::string alpha = digits.size() == 8 ? digits.substr(6, 2) : "ff";
+        std::string argb = alpha + digits.substr(0, 6);
+        std::transform(argb.begin(), argb.end(), argb.begin(),
+                       [](char c) { return static_cast<char>(std::tolower(c)); });
+        return {of(TypeKind::Colour), "Color::from_argb_encoded(0x" + argb + ")", {}, true};
+    }
+
+    CompiledExpression name(const Expression& expression, Scope& scope, const Type* expected) {
+        const std::string& text = expression.text;
+        if (text == "true" || text == "false") {
+            return {of(TypeKind::Bool), text, {}, true};
+        }
+        if (scope.parameters != nullptr) {
+            for (const auto& parameter : *scope.parameters) {
+                if (parameter.first == text) {
+                    return {parameter.second, text, {}, false};
+                }
+            }
+        }
+        if (expected != nullptr && expected->is(TypeKind::Enum)) {
+            for (const auto& value : expected->enumeration->values) {
+                if (value.first == text) {
+                    return {*expected, expected->enumeration->name + "::" + value.second, {}, true};
+                }
+            }
+        }
+        if (const PropertyModel* property = scope.component->property(text)) {
+            if (property->is_constant) {
+                return {property->type, property->name, {}, true};
+            }
+            return {property->type, cpp_read(property->name, property->type), {text}, false};
+        }
+        if (scope.component->callback(text) != nullptr) {
+            diagnostics_.error(expression.location,
+                               "`" + text + "` is a callback: call it, `" + text + "()`");
+            return error_value();
+        }
+        std::vector<std::string> candidates = scope_names(scope);
+        if (expected != nullptr && expected->is(TypeKind::Enum)) {
+            for (const auto& value : expected->enumeration->values) {
+                candidates.push_back(value.first);
+            }
+        }
+        diagnostics_.error(expression.location,
+                           "unknown name `" + text + "`" + suggestion(text, candidates));
+        return error_value();
+    }
+
+    CompiledExpression member(const Expression& expression, Scope& scope) {
+        const Expression& object = *expression.operands[0];
+        if (object.kind == Expression::Kind::Name) {
+            if (const EnumType* enumeration = enum_type(object.text)) {
+                for (const auto& value : enumeration->values) {
+                    if (value.first == expression.text) {
+                        return {Type{TypeKind::Enum, enumeration},
+                                enumeration->name + "::" + value.second,
+                                {},
+                                true};
+                    }
+                }
+                std::vector<std::string> values;
+                for (const auto& value : enumeration->values) {
+                    values.push_back(value.first);
+                }
+                diagnostics_.error(expression.location, "`" + enumeration->name + "` has no `" +
+                                                            expression.text + "`" +
+                                                            suggestion(expression.text, values));
+                return error_value();
+            }
+        }
+        ElementModel* element = element_named(object, scope);
+        if (element == nullptr) {
+            return error_value();
+        }
+        const std::string& text = expression.text;
+        const std::string key = element->id + "." + text;
+        if (GEOMETRY.count(text) != 0) {
+            return {of(TypeKind::Length), geometry_read(*element, text), {key}, false};
+        }
+        if (text == "preferred_width" || text == "preferred_height") {
+            scope.component->uses_natural_size = true;
+            return {of(TypeKind::Length), natural_size_read(*element, text), {}, false};
+        }
+        const Member property = property_of(*element, text);
+        if (!property.found) {
+            std::vector<std::string> names = property_names(*element);
+            names.emplace_back("preferred_width");
+            names.emplace_back("preferred_height");
+            diagnostics_.error(expression.location, "unknown property `" + text + "` of `" +
+                                                        element->syntax->type + "`" +
+                                                        suggestion(text, names));
+            return error_value();
+        }
+        return {property.type, cpp_read(element->id + "." + text, property.type), {key}, false};
+    }
+
+    std::string natural_size_read(const ElementModel& element, const std::string& text) {
+        return std::string("natural_size(item_rc(") + node_constant(element) + "))." +
+               (text == "preferred_width" ? "width" : "height");
+    }
+    static std::string node_constant(const ElementModel& element) {
+        std::string upper;
+        for (char c : element.id) {
+            upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        return upper;
+    }
+
+    CompiledExpression call(const Expression& expression, Scope& scope) {
+        const Expression& callee = *expression.operands[0];
+        const std::size_t count = expression.operands.size() - 1;
+        if (callee.kind == Expression::Kind::Name) {
+            if (callee.text == "image") {
+                return image_by_path(expression, scope);
+            }
+            if (callee.text == "rgb" || callee.text == "rgba") {
+                return rgb(expression, scope);
+            }
+            if (const CallbackModel* callback = scope.component->callback(callee.text)) {
+                return invoke(expression, scope, *callback, callee.text);
+            }
+        }
+        if (callee.kind == Expression::Kind::Member) {
+            if (callee.text == "with_alpha") {
+                return with_alpha(expression, scope);
+            }
+            if (callee.operands[0]->kind == Expression::Kind::Name) {
+                ElementModel* element = element_named(*callee.operands[0], scope);
+                if (element == nullptr) {
+                    return error_value();
+                }
+                const std::optional<CallbackModel> callback = callback_of(*element, callee.text);
+                if (!callback) {
+                    diagnostics_.error(callee.location,
+                                       "unknown callback `" + callee.text + "` of `" +
+                                           element->syntax->type + "`" +
+                                           suggestion(callee.text, callback_names(*element)));
+                    return error_value();
+                }
+                return invoke(expression, scope, *callback, element->id + "." + callee.text);
+            }
+        }
+        if (callee.kind == Expression::Kind::Name) {
+            std::vector<std::string> names = {"image", "rgb", "rgba"};
+            for (const CallbackModel& callback : scope.component->callbacks) {
+                names.push_back(callback.name);
+            }
+            diagnostics_.error(callee.location, "unknown function `" + callee.text + "`" +
+                                                    suggestion(callee.text, names));
+            return error_value();
+        }
+        static_cast<void>(count);
+        diagnostics_.error(callee.location, "this cannot be called");
+        return error_value();
+    }
+
+    bool check_count(const Expression& expression, std::size_t wanted, const std::string& what) {
+        const std::size_t given = expression.operands.size() - 1;
+        if (given != wanted) {
+            diagnostics_.error(expression.location,
+                               "`" + what + "` takes " + std::to_string(wanted) +
+                                   " argument(s), given " + std::to_string(given));
+            return false;
+        }
+        return true;
+    }
+
+    CompiledExpression invoke(const Expression& expression, Scope& scope,
+                              const CallbackModel& callback, const std::string& cpp_name) {
+        if (!scope.in_handler) {
+            diagnostics_.error(expression.location,
+                               "a callback is invoked from a handler, not from a binding");
+            return error_value();
+        }
+        if (!check_count(expression, callback.arguments.size(), callback.name)) {
+            return error_value();
+        }
+        std::string tuple = "std::tuple<";
+        std::string arguments;
+        for (std::size_t i = 0; i < callback.arguments.size(); ++i) {
+            CompiledExpression argument =
+                compile(*expression.operands[i + 1], scope, &callback.arguments[i]);
+            argument = expect_type(std::move(argument), callback.arguments[i],
+                                   expression.operands[i + 1]->location);
+            tuple += (i == 0 ? "" : ", ") + cpp_property_type(callback.arguments[i]);
+            arguments +=
+                (i == 0 ? "" : ", ") + cpp_to_property(argument.cpp, callback.arguments[i]);
+        }
+        tuple += ">";
+        const std::string call_text = cpp_name + ".call(" + tuple + "(" + arguments + "))";
+        if (callback.result.is(TypeKind::Length)) {
+            return {callback.result, call_text + ".get()", {}, false};
+        }
+        return {callback.result, call_text, {}, false};
+    }
+
+    CompiledExpression image_by_path(const Expression& expression, Scope& scope) {
+        if (!check_count(expression, 1, "image")) {
+            return error_value();
+        }
+        const Expression& path = *expression.operands[1];
+        if (path.kind != Expression::Kind::String) {
+            diagnostics_.error(path.location, "`image` takes the artwork's path as a string");
+            return error_value();
+        }
+        const std::filesystem::path base =
+            std::filesystem::path(path.location.file->path()).parent_path();
+        const std::string resolved =
+            std::filesystem::weakly_canonical(std::filesystem::absolute(base / path.text)).string();
+        const auto found = images_.numbers.find(resolved);
+        if (found == images_.numbers.end()) {
+            diagnostics_.error(path.location,
+                               images_.numbers.empty()
+                                   ? "no image list was given (--images) for `" + path.text + "`"
+                                   : "`" + path.text + "` is not in the image list");
+            return error_value();
+        }
+        scope.component->uses_images = true;
+        return {of(TypeKind::Image),
+                "Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_" +
+                    std::to_string(found->second) + ")",
+                {},
+                true};
+    }
+
+    CompiledExpression rgb(const Expression& expression, Scope& scope) {
+        const std::string& function = expression.operands[0]->text;
+        const std::size_t wanted = function == "rgb" ? 3 : 4;
+        if (!check_count(expression, wanted, function)) {
+            return error_value();
+        }
+        std::uint32_t channels[4] = {0, 0, 0, 255};
+        for (std::size_t i = 0; i < wanted; ++i) {
+            const Expression& argument = *expression.operands[i + 1];
+            if (argument.kind != Expression::Kind::Number ||
+                argument.text.find('.') != std::string::npos || !argument.unit.empty() ||
+                std::stoul(argument.text) > 255) {
+                diagnostics_.error(argument.location,
+                                   "`" + function + "` takes whole numbers from 0 to 255");
+                return error_value();
+            }
+            channels[i] = static_cast<std::uint32_t>(std::stoul(argument.text));
+        }
+        static_cast<void>(scope);
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%02x%02x%02x%02x", channels[3], channels[0],
+                      channels[1], channels[2]);
+        return {
+            of(TypeKind::Colour), std::string("Color::from_argb_encoded(") + text + ")", {}, true};
+    }
+
+    CompiledExpression with_alpha(const Expression& expression, Scope& scope) {
+        if (!check_count(expression, 1, "with_alpha")) {
+            return error_value();
+        }
+        const Expression& object = *expression.operands[0]->operands[0];
+        CompiledExpression colour_value = compile(object, scope, nullptr);
+        if (!colour_value.type.is(TypeKind::Colour) && !colour_value.type.is(TypeKind::Brush) &&
+            !colour_value.type.is(TypeKind::Error)) {
+            diagnostics_.error(object.location, "`with_alpha` applies to a colour or a brush, "
+                                                "not to " +
+                                                    type_name(colour_value.type));
+            return error_value();
+        }
+        const Type number = of(TypeKind::Float);
+        CompiledExpression alpha = compile(*expression.operands[1], scope, &number);
+        alpha = expect_type(std::move(alpha), number, expression.operands[1]->location);
+        CompiledExpression result;
+        // A brush, as the runtime's Brush::with_alpha gives it.
+        result.type = of(TypeKind::Brush);
+        result.cpp = "Brush(" + colour_value.cpp + ").with_alpha(" + alpha.cpp + ")";
+        result.reads = colour_value.reads;
+        result.reads.insert(alpha.reads.begin(), alpha.reads.end());
+        result.constant = colour_value.constant && alpha.constant;
+        return result;
+    }
+
+    CompiledExpression unary(const Expression& expression, Scope& scope, const Type* expected) {
+        CompiledExpression operand = compile(*expression.operands[0], scope, expected);
+        if (operand.type.is(TypeKind::Error)) {
+            return operand;
+        }
+        if (expression.text == "!") {
+            if (!operand.type.is(TypeKind::Bool)) {
+                diagnostics_.error(expression.location,
+                                   "`!` needs a bool, found " + type_name(operand.type));
+                return error_value();
+            }
+            operand.cpp = "!" + operand.cpp;
+            return operand;
+        }
+        if (!operand.type.is_numeric()) {
+            diagnostics_.error(expression.location,
+                               "`-` needs a number, found " + type_name(operand.type));
+            return error_value();
+        }
+        operand.cpp = "-" + operand.cpp;
+        return operand;
+    }
+
+    static void merge(CompiledExpression& into, const CompiledExpression& other) {
+        into.reads.insert(other.reads.begin(), other.reads.end());
+        into.constant = into.constant && other.constant;
+    }
+
+    CompiledExpression binary(const Expression& expression, Scope& scope, const Type* expected) {
+        const std::string& op = expression.text;
+        const bool logical = op == "&&" || op == "||";
+        const Type boolean = of(TypeKind::Bool);
+        const Type* operand_expected =
+            logical ? &boolean : (op == "+" || op == "-" ? expected : nullptr);
+        CompiledExpression left = compile(*expression.operands[0], scope, operand_expected);
+        CompiledExpression right =
+            compile(*expression.operands[1], scope,
+                    operand_expected != nullptr ? operand_expected : &left.type);
+        if (left.type.is(TypeKind::Error) || right.type.is(TypeKind::Error)) {
+            return error_value();
+        }
+        if (logical) {
+            left = expect_type(std::move(left), boolean, expression.operands[0]->location);
+            right = expect_type(std::move(right), boolean, expression.operands[1]->location);
+            CompiledExpression result{boolean, "(" + left.cpp + " " + op + " " + right.cpp + ")",
+                                      left.reads, left.constant};
+            merge(result, right);
+            return result;
+        }
+        if (op == "==" || op == "!=" || op == "<" || op == "<=" || op == ">" || op == ">=") {
+            return comparison(op, std::move(left), std::move(right), expression.location);
+        }
+        if (op == "+" && (left.type.is(TypeKind::String) || right.type.is(TypeKind::String))) {
+            return concatenation(std::move(left), std::move(right), scope, expression.location);
+        }
+        return arithmetic(op, std::move(left), std::move(right), expression.location);
+    }
+
+    CompiledExpression comparison(const std::string& op, CompiledExpression left,
+                                  CompiledExpression right, Location location) {
+        const bool ordered = op != "==" && op != "!=";
+        const bool both_numeric = left.type.is_numeric() && right.type.is_numeric();
+        bool fits = false;
+        if (both_numeric) {
+            const bool plain_left = left.type.is(TypeKind::Int) || left.type.is(TypeKind::Float);
+            const bool plain_right = right.type.is(TypeKind::Int) || right.type.is(TypeKind::Float);
+            fits = left.type == right.type || (plain_left && plain_right);
+        } else if (!ordered) {
+            fits = left.type == right.type || (converts_implicitly(left.type, right.type) ||
+                                               converts_implicitly(right.type, left.type));
+        }
+        if (!fits) {
+            diagnostics_.error(location, "cannot compare " + type_name(left.type) + " with " +
+                                             type_name(right.type) + " by `" + op + "`");
+            return error_value();
+        }
+        CompiledExpression result{of(TypeKind::Bool),
+                                  "(" + left.cpp + " " + op + " " + right.cpp + ")", left.reads,
+                                  left.constant};
+        merge(result, right);
+        return result;
+    }
+
+    CompiledExpression concatenation(CompiledExpression left, CompiledExpression right,
+                                     Scope& scope, Location location) {
+        const auto as_text = [&](const CompiledExpression& part) -> std::optional<std::string> {
+            if (part.type.is(TypeKind::String)) {
+                return part.cpp;
+            }
+            if (part.type.is_numeric() && !part.type.is(TypeKind::Percent)) {
+                scope.component->uses_numbers_as_text = true;
+                return "shared_string_from_number(static_cast<double>(" + part.cpp + "))";
+            }
+            return std::nullopt;
+        };
+        const std::optional<std::string> left_text = as_text(left);
+        const std::optional<std::string> right_text = as_text(right);
+        if (!left_text || !right_text) {
+            diagnostics_.error(location, "cannot join " + type_name(left.type) + " and " +
+                                             type_name(right.type) + " into a string");
+            return error_value();
+        }
+        CompiledExpression result{of(TypeKind::String),
+                                  "(" + *left_text + " + (" + *right_text + ").as_str())",
+                                  left.reads, left.constant};
+        merge(result, right);
+        return result;
+    }
+
+    // Units follow the arithmetic: length ± length, length × number, length ÷ number, and
+    // length ÷ length is a number.
+    CompiledExpression arithmetic(const std::string& op, CompiledExpression left,
+                                  CompiledExpression right, Location location) {
+        const auto plain = [](const Type& type) {
+            return type.is(TypeKind::Int) || type.is(TypeKind::Float);
+        };
+        std::optional<Type> result_type;
+        if (left.type.is_numeric() && right.type.is_numeric()) {
+            if (op == "+" || op == "-") {
+                if (left.type == right.type) {
+                    result_type = left.type;
+                } else if (plain(left.type) && plain(right.type)) {
+                    result_type = of(TypeKind::Float);
+                }
+            } else if (op == "*") {
+                if (plain(left.type) && plain(right.type)) {
+                    result_type = left.type == right.type ? left.type : of(TypeKind::Float);
+                } else if (plain(right.type)) {
+                    result_type = left.type;
+                } else if (plain(left.type)) {
+                    result_type = right.type;
+                }
+            } else if (op == "/") {
+                if (plain(left.type) && plain(right.type)) {
+                    result_type = left.type == right.type ? left.type : of(TypeKind::Float);
+                } else if (plain(right.type)) {
+                    result_type = left.type;
+                } else if (left.type == right.type) {
+                    result_type = of(TypeKind::Float);
+                }
+            }
+        }
+        if (!result_type) {
+            diagnostics_.error(location, "cannot apply `" + op + "` to " + type_name(left.type) +
+                                             " and " + type_name(right.type));
+            return error_value();
+        }
+        // Mixed int and float arithmetic is done in float, as C++ would, but said explicitly.
+        const auto widen = [&](const CompiledExpression& part) {
+            if (!part.type.is(TypeKind::Int) || result_type->is(TypeKind::Int)) {
+                return part.cpp;
+            }
+            return is_whole_literal(part.cpp) ? part.cpp + ".0f"
+                                              : "static_cast<float>(" + part.cpp + ")";
+        };
+        CompiledExpression result{*result_type,
+                                  "(" + widen(left) + " " + op + " " + widen(right) + ")",
+                                  left.reads, left.constant};
+        merge(result, right);
+        return result;
+    }
+
+    CompiledExpression conditional(const Expression& expression, Scope& scope,
+                                   const Type* expected) {
+        const Type boolean = of(TypeKind::Bool);
+        CompiledExpression condition = compile(*expression.operands[0], scope, &boolean);
+        condition = expect_type(std::move(condition), boolean, expression.operands[0]->location);
+        CompiledExpression when_true = compile(*expression.operands[1], scope, expected);
+        CompiledExpression when_false = compile(*expression.operands[2], scope,
+                                                expected != nullptr ? expected : &when_true.type);
+        if (when_true.type.is(TypeKind::Error) || when_false.type.is(TypeKind::Error)) {
+            return error_value();
+        }
+        // The two branches meet in one type: the expected one, else the wider of the two.
+        Type common = when_true.type;
+        if (expected != nullptr && converts_implicitly(when_true.type, *expected) &&
+            converts_implicitly(when_false.type, *expected)) {
+            common = *expected;
+        } else if (converts_implicitly(when_false.type, when_true.type)) {
+            common = when_true.type;
+        } else if (converts_implicitly(when_true.type, when_false.type)) {
+            common = when_false.type;
+        } else {
+            diagnostics_.error(expression.location,
+                               "the branches of `?` differ: " + type_name(when_true.type) +
+                                   " and " + type_name(when_false.type));
+            return error_value();
+        }
+        when_true.cpp = cpp_convert(when_true.cpp, when_true.type, common);
+        when_false.cpp = cpp_convert(when_false.cpp, when_false.type, common);
+        CompiledExpression result{
+            common, "(" + condition.cpp + " ? " + when_true.cpp + " : " + when_false.cpp + ")",
+            condition.reads, condition.constant};
+        merge(result, when_true);
+        merge(result, when_false);
+        return result;
+    }
+
+    // Every binding's target and what it reads; a cycle is a loop the runtime would only find
+    // when evaluating it.
+    void check_loops(const ComponentModel& component) {
+        struct Edge {
+            std::set<std::string> reads;
+            Location location;
+        };
+        std::map<std::string, Edge> graph;
+        for (const PropertyModel& property : component.properties) {
+            if (property.value) {
+                graph[property.name] = {property.value->reads, property.location};
+            }
+        }
+        std::function<void(const ElementModel&)> gather = [&](const ElementModel& element) {
+            for (const BoundProperty& binding : element.bindings) {
+                graph[element.id + "." + binding.property] = {binding.value.reads,
+                                                              binding.location};
+            }
+            for (const auto& [dimension, value] : element.geometry) {
+                Location location = element.syntax->location;
+                for (const BindingSyntax& binding : element.syntax->bindings) {
+                    if (binding.name == dimension) {
+                        location = binding.location;
+                    }
+                }
+                graph[element.id + "." + dimension] = {value.reads, location};
+            }
+            for (const auto& child : element.children) {
+                gather(*child);
+            }
+        };
+        gather(*component.root);
+        // A sub-component's size may come from a property of its own (`width: width`), and
+        // the component's root geometry is its own size.
+        std::set<std::string> reported;
+        for (const auto& [start, edge] : graph) {
+            std::vector<std::string> path{start};
+            std::set<std::string> seen;
+            if (const std::optional<std::vector<std::string>> loop =
+                    find_loop(graph, start, start, path, seen)) {
+                if (reported.count(start) != 0) {
+                    continue;
+                }
+                for (const std::string& member : *loop) {
+                    reported.insert(member);
+                }
+                if (loop->size() == 2) {
+                    diagnostics_.error(edge.location, "`" + start + "` is bound to itself");
+                } else {
+                    std::string chain;
+                    for (const std::string& member : *loop) {
+                        chain += (chain.empty() ? "`" : " -> `") + member + "`";
+                    }
+                    diagnostics_.error(edge.location, "binding loop: " + chain);
+                }
+            }
+        }
+    }
+
+    template <typename Graph>
+    std::optional<std::vector<std::string>>
+    find_loop(const Graph& graph, const std::string& start, const std::string& at,
+              std::vector<std::string>& path, std::set<std::string>& seen) {
+        const auto found = graph.find(at);
+        if (found == graph.end()) {
+            return std::nullopt;
+        }
+        for (const std::string& next : found->second.reads) {
+            if (next == start) {
+                std::vector<std::string> loop = path;
+                loop.push_back(start);
+                return loop;
+            }
+            if (seen.insert(next).second) {
+                path.push_back(next);
+                if (auto loop = find_loop(graph, start, next, path, seen)) {
+                    return loop;
+                }
+                path.pop_back();
+            }
+        }
+        return std::nullopt;
+    }
+
+    void check_containment(const ComponentModel& component) {
+        std::vector<const ComponentModel*> stack{&component};
+        std::function<bool(const ComponentModel&)> contains = [&](const ComponentModel& at) {
+            for (const ComponentModel* used : at.uses) {
+                if (used == &component) {
+                    return true;
+                }
+                if (std::find(stack.begin(), stack.end(), used) == stack.end()) {
+                    stack.push_back(used);
+                    if (contains(*used)) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        if (contains(component)) {
+            diagnostics_.error(component.location,
+                               "component `" + component.name + "` contains itself");
+        }
+    }
+
+    const ImageList& images_;
+    Diagnostics& diagnostics_;
+    ProgramModel program_;
+    std::set<std::string> ids_;
+};
+
+} // namespace
+
+ProgramModel check(const std::vector<FileSyntax>& files, const ImageList& images,
+                   Diagnostics& diagnostics) {
+    return Checker(images, diagnostics).run(files);
+}
+
+} // namespace korva::ui

@@ -1,0 +1,114 @@
+// The checked form of a description: every name resolved, every expression typed and turned
+// into its C++ form, ready for the code generator.
+#pragma once
+
+#include "diagnostics.h"
+#include "element_catalog.h"
+#include "syntax_tree.h"
+#include "types.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace korva::ui {
+
+struct ComponentModel;
+
+// An expression in C++, as a member function of the component class evaluates it.
+struct CompiledExpression {
+    Type type;
+    std::string cpp;
+    // What it reads, by key: "name" for the component's properties, "id.name" for an
+    // element's properties and geometry. The binding-loop check follows these.
+    std::set<std::string> reads;
+    // Reads no property, geometry or callback: a constant (`install.set`).
+    bool constant = true;
+};
+
+struct BoundProperty {
+    std::string property;
+    Type type;
+    CompiledExpression value;
+    Location location;
+};
+
+struct HandledCallback {
+    std::string callback;
+    std::vector<std::pair<std::string, Type>> parameters;
+    Type result{TypeKind::Void, nullptr};
+    std::vector<std::string> body; // C++ statements, one per line, indented by nesting
+};
+
+struct ElementModel {
+    const ElementSyntax* syntax = nullptr;
+    const BuiltinElement* builtin = nullptr;   // one of builtin
+    const ComponentModel* component = nullptr; // and component
+    std::string id;
+    ElementModel* parent = nullptr;
+    std::vector<std::unique_ptr<ElementModel>> children;
+
+    // Geometry: x, y, width, height bound by the description (floats, in pixels).
+    std::map<std::string, CompiledExpression> geometry;
+    std::vector<BoundProperty> bindings;
+    std::vector<HandledCallback> handlers;
+
+    std::string cpp_type() const;
+};
+
+struct PropertyModel {
+    std::string name;
+    Type type;
+    Location location;
+    bool is_private = false;
+    bool is_constant = false;
+    std::optional<CompiledExpression> value;
+};
+
+struct CallbackModel {
+    std::string name;
+    std::vector<Type> arguments;
+    Type result{TypeKind::Void, nullptr};
+};
+
+struct ComponentModel {
+    std::string name;
+    Location location;
+    bool exported = false;
+    const ComponentSyntax* syntax = nullptr;
+    std::vector<PropertyModel> properties;
+    std::vector<CallbackModel> callbacks;
+    std::unique_ptr<ElementModel> root;
+    // Properties some handler assigns: they stay writable (not marked constant).
+    std::set<std::string> assigned;
+    // Components used as elements, for the generated header's includes.
+    std::set<const ComponentModel*> uses;
+    // Whether an expression needs the natural size of an item, and images by path.
+    bool uses_natural_size = false;
+    bool uses_images = false;
+    bool uses_numbers_as_text = false;
+
+    const PropertyModel* property(const std::string& property_name) const;
+    const CallbackModel* callback(const std::string& callback_name) const;
+};
+
+struct ProgramModel {
+    std::vector<std::unique_ptr<ComponentModel>> components;
+    // Where each component was declared, for the generated files.
+    std::map<const ComponentModel*, const SourceFile*> files;
+    const ComponentModel* component(const std::string& name) const;
+};
+
+// The resource number of each image the descriptions name by path.
+struct ImageList {
+    std::map<std::string, int> numbers; // by absolute, normalised artwork path
+    std::string header;                 // where KORVA_EMBEDDED_RESOURCE_<n> are declared
+};
+
+ProgramModel check(const std::vector<FileSyntax>& files, const ImageList& images,
+                   Diagnostics& diagnostics);
+
+} // namespace korva::ui

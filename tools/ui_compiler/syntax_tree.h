@@ -1,0 +1,112 @@
+// The syntax tree of a description file, as the parser reads it: components, their declared
+// properties, callbacks and constants, and one tree of elements per component with bindings,
+// handlers and nested elements. Names are not resolved here; the checker does that.
+#pragma once
+
+#include "diagnostics.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korva::ui {
+
+struct Expression {
+    enum class Kind {
+        Number,      // text: digits, unit: "", "px", "%", "ms", "s"
+        String,      // text: the value
+        Colour,      // text: the hex digits
+        Name,        // text: the name
+        Member,      // operands[0].text
+        Call,        // operands[0](operands[1...])
+        Unary,       // text: "!" or "-"; operands[0]
+        Binary,      // text: the operator; operands[0], operands[1]
+        Conditional, // operands[0] ? operands[1] : operands[2]
+    };
+    Kind kind = Kind::Name;
+    Location location;
+    std::string text;
+    std::string unit;
+    std::vector<std::unique_ptr<Expression>> operands;
+};
+using ExpressionPtr = std::unique_ptr<Expression>;
+
+struct Statement {
+    enum class Kind {
+        Assign,   // target op value, op one of = += -= *= /=
+        Evaluate, // value; (a call)
+        If,       // if value { then_body } else { else_body }
+        Return,   // return [value];
+    };
+    Kind kind = Kind::Evaluate;
+    Location location;
+    std::string op;
+    ExpressionPtr target;
+    ExpressionPtr value;
+    std::vector<Statement> then_body;
+    std::vector<Statement> else_body;
+};
+
+struct TypeName {
+    std::string name;
+    Location location;
+};
+
+struct PropertyDeclaration {
+    std::string name;
+    Location location;
+    TypeName type;
+    ExpressionPtr value; // the default binding, if any
+    bool is_private = false;
+    bool is_constant = false; // `const NAME: type = value;`
+};
+
+struct CallbackDeclaration {
+    std::string name;
+    Location location;
+    std::vector<TypeName> arguments;
+    std::optional<TypeName> result;
+};
+
+struct BindingSyntax {
+    std::string name;
+    Location location;
+    ExpressionPtr value;
+};
+
+struct HandlerSyntax {
+    std::string name;
+    Location location;
+    std::vector<std::string> parameters;
+    std::vector<Location> parameter_locations;
+    std::vector<Statement> body;
+};
+
+struct ElementSyntax {
+    std::string type;
+    Location location;
+    std::string id; // empty: the compiler names it
+    Location id_location;
+    std::vector<BindingSyntax> bindings;
+    std::vector<HandlerSyntax> handlers;
+    std::vector<std::unique_ptr<ElementSyntax>> children;
+    // `if condition: Type id { ... }`: a conditional component around the element.
+    ExpressionPtr condition;
+};
+
+struct ComponentSyntax {
+    std::string name;
+    Location location;
+    bool exported = false;
+    std::vector<PropertyDeclaration> properties;
+    std::vector<CallbackDeclaration> callbacks;
+    std::unique_ptr<ElementSyntax> root;
+};
+
+struct FileSyntax {
+    const SourceFile* file = nullptr;
+    std::vector<ComponentSyntax> components;
+};
+
+} // namespace korva::ui
