@@ -647,6 +647,17 @@ std::vector<const ComponentModel*> in_dependency_order(const ProgramModel& progr
     return ordered;
 }
 
+// Whether an element of the component takes its natural size for want of a given one.
+bool measures_natural_size(const ComponentModel& component) {
+    std::vector<const ElementModel*> elements;
+    own_elements(*component.root, elements);
+    return std::any_of(elements.begin(), elements.end(), [&](const ElementModel* element) {
+        return element != component.root.get() && element->builtin != nullptr &&
+               element->builtin->natural_size &&
+               (element->geometry.count("width") == 0 || element->geometry.count("height") == 0);
+    });
+}
+
 const char* const HEADER_INCLUDES[] = {
     "core/base/rc.h",
     "core/base/result.h",
@@ -690,7 +701,7 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     bool images = false;
     for (const ComponentModel* component : components) {
         any_root = any_root || component->exported;
-        natural = natural || component->uses_natural_size;
+        natural = natural || component->uses_natural_size || measures_natural_size(*component);
         images = images || component->uses_images;
         for (const ComponentModel* used : component->uses) {
             const SourceFile* used_file = program.files.at(used);

@@ -8,6 +8,7 @@
 #include "core/item_tree/item_rc.h"
 #include "core/items/window_item.h"
 #include "core/properties/dependency_list.h"
+#include "counter.h"
 #include "demo/assets/embedded_fonts.h"
 #include "demo/assets/embedded_images.h"
 #include "demo/shared_globals.h"
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <tuple>
+#include <vector>
 
 namespace korva {
 namespace {
@@ -251,6 +253,29 @@ TEST_F(GeneratedComponentsTest, TheFramesAreTheHandWrittenPixels) {
         EXPECT_GT(painted.count, 1000u);
         EXPECT_TRUE(made.pixels == written.pixels);
     }
+}
+
+// The first example of the language reference, embedded in the gallery: handlers with
+// assignments, conditions and callback calls, a text joined from a number.
+TEST_F(GeneratedComponentsTest, TheReferenceExampleCountsItsTaps) {
+    const generated::CounterHost host = generated::CounterHost::create().unwrap();
+    generated::Counter& counter =
+        const_cast<generated::CounterHostInner&>(*host.component()).counter;
+    std::vector<std::int32_t> reached;
+    counter.reached.set_handler([&reached](const std::tuple<std::int32_t>& count) {
+        reached.push_back(std::get<0>(count));
+    });
+    EXPECT_EQ(counter.label.text.get(), SharedString("Taps: 0"));
+    const Brush unreached = counter.root.background.get();
+    for (int tap = 0; tap < 12; ++tap) {
+        counter.touch.clicked.call(std::tuple<>());
+    }
+    EXPECT_EQ(counter.count.get(), 12);
+    EXPECT_EQ(counter.label.text.get(), SharedString("Taps: 12"));
+    EXPECT_EQ(reached, std::vector<std::int32_t>{10});
+    EXPECT_NE(counter.root.background.get(), unreached);
+    EXPECT_EQ(ItemRc(ItemTreeRc(host.component()), generated::CounterHostInner::COUNTER).geometry(),
+              (LogicalRect{{60, 120}, {120, 40}}));
 }
 
 } // namespace
