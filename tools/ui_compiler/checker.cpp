@@ -85,7 +85,27 @@ struct Scope {
     ElementModel* element = nullptr;
     const std::vector<std::pair<std::string, Type>>* parameters = nullptr;
     bool in_handler = false;
+
+    // Inside a conditional element, what belongs to the component is reached through the
+    // instance's owner.
+    std::string owner_prefix() const {
+        return element != nullptr && element->dynamic_root != nullptr ? "owner()." : "";
+    }
 };
+
+std::string camel_case(const std::string& id) {
+    std::string result;
+    bool start = true;
+    for (char c : id) {
+        if (c == '_') {
+            start = true;
+        } else {
+            result += start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            start = false;
+        }
+    }
+    return result;
+}
 
 class Checker {
 public:
@@ -224,13 +244,24 @@ private:
             }
             component.uses.insert(element->component);
         }
-        if (syntax.condition) {
-            diagnostics_.error(syntax.condition->location,
-                               "conditional elements are not compiled yet");
-        }
         element->id = syntax.id;
         if (element->id.empty()) {
             element->id = parent == nullptr ? "root" : next_id(syntax.type);
+        }
+        element->dynamic_root = parent != nullptr ? parent->dynamic_root : nullptr;
+        if (syntax.condition) {
+            if (parent == nullptr) {
+                diagnostics_.error(syntax.condition->location,
+                                   "the root element of a component cannot be conditional");
+            } else if (element->dynamic_root != nullptr) {
+                diagnostics_.error(syntax.condition->location,
+                                   "a conditional element inside another is not compiled yet");
+            } else {
+                element->dynamic_root = element.get();
+                element->instance_class = component.name + camel_case(element->id);
+                // Marks the element conditional before its condition is checked.
+                element->condition = CompiledExpression{};
+            }
         }
         if (!ids_.insert(element->id).second || element->id == "self" || element->id == "parent") {
             diagnostics_.error(
@@ -334,6 +365,14 @@ private:
 
     void check_element(ComponentModel& component, ElementModel& element) {
         Scope scope{&component, &element, nullptr, false};
+        if (element.is_conditional()) {
+            Scope owner_scope{&component, element.parent, nullptr, false};
+            const Type boolean = of(TypeKind::Bool);
+            CompiledExpression condition =
+                compile(*element.syntax->condition, owner_scope, &boolean);
+            element.condition =
+                expect_type(std::move(condition), boolean, element.syntax->condition->location);
+        }
         std::set<std::string> bound;
         for (const BindingSyntax& binding : element.syntax->bindings) {
             if (!bound.insert(binding.name).second) {
@@ -355,6 +394,13 @@ private:
                 continue;
             }
             if (GEOMETRY.count(binding.name) != 0) {
+                if (element.laid_out_by != nullptr &&
+                    binding.name == (element.laid_out_by->layout->horizontal ? "x" : "y")) {
+                    diagnostics_.error(binding.location, "`" + element.id + "` binds `" +
+                                                             binding.name +
+                                                             "`, which its layout gives it");
+                    continue;
+                }
                 const Type length = of(TypeKind::Length);
                 CompiledExpression value = compile(*binding.value, scope, &length);
                 if (value.type.is(TypeKind::Percent)) {
@@ -372,12 +418,92 @@ private:
         for (const HandlerSyntax& handler : element.syntax->handlers) {
             check_handler(component, element, handler);
         }
+        if (element.syntax->layout) {
+            check_layout(scope, element, *element.syntax->layout);
+        }
         if (element.component != nullptr && !element.children.empty()) {
             check_added_children(element);
         }
         for (auto& child : element.children) {
             check_element(component, *child);
         }
+    }
+
+    void check_layout(Scope& scope, ElementModel& element, const LayoutSyntax& syntax) {
+        if (element.dynamic_root != nullptr) {
+            diagnostics_.error(syntax.location,
+                               "a layout inside a conditional element is not compiled yet");
+            return;
+        }
+        LayoutModel layout;
+        layout.horizontal = syntax.horizontal;
+        for (std::size_t i = 0; i < syntax.cells.size(); ++i) {
+            ElementModel* cell = nullptr;
+            for (auto& child : element.children) {
+                if (child->id == syntax.cells[i]) {
+                    cell = child.get();
+                }
+            }
+            if (cell == nullptr) {
+                std::vector<std::string> ids;
+                for (const auto& child : element.children) {
+                    ids.push_back(child->id);
+                }
+                diagnostics_.error(syntax.cell_locations[i],
+                                   "`" + syntax.cells[i] + "` is not a child of `" + element.id +
+                                       "`" + suggestion(syntax.cells[i], ids));
+                continue;
+            }
+            if (cell->laid_out_by != nullptr) {
+                diagnostics_.error(syntax.cell_locations[i],
+                                   "`" + cell->id + "` is in the layout already");
+                continue;
+            }
+            cell->laid_out_by = &element;
+            cell->layout_cell = layout.cells.size();
+            layout.cells.push_back(cell);
+        }
+        const Type length = of(TypeKind::Length);
+        for (const BindingSyntax& setting : syntax.settings) {
+            if (setting.name == "spacing" || setting.name == "padding") {
+                CompiledExpression value = compile(*setting.value, scope, &length);
+                value = expect_type(std::move(value), length, setting.value->location);
+                (setting.name == "spacing" ? layout.spacing : layout.padding) = std::move(value);
+            } else if (setting.name == "alignment") {
+                static const std::vector<std::pair<std::string, std::string>> ALIGNMENTS = {
+                    {"stretch", "Stretch"},
+                    {"center", "Center"},
+                    {"start", "Start"},
+                    {"end", "End"},
+                    {"space_between", "SpaceBetween"},
+                    {"space_around", "SpaceAround"},
+                    {"space_evenly", "SpaceEvenly"}};
+                std::vector<std::string> names;
+                bool found = false;
+                for (const auto& [name_text, cpp] : ALIGNMENTS) {
+                    names.push_back(name_text);
+                    if (setting.value->kind == Expression::Kind::Name &&
+                        setting.value->text == name_text) {
+                        layout.alignment = "BoxAlignment::" + cpp;
+                        found = true;
+                    }
+                }
+                if (!found) {
+                    diagnostics_.error(setting.value->location,
+                                       "unknown alignment" +
+                                           (setting.value->kind == Expression::Kind::Name
+                                                ? " `" + setting.value->text + "`" +
+                                                      suggestion(setting.value->text, names)
+                                                : std::string()));
+                }
+            } else {
+                diagnostics_.error(
+                    setting.location,
+                    "unknown layout setting `" + setting.name + "`" +
+                        suggestion(setting.name, {"spacing", "padding", "alignment"}));
+            }
+        }
+        element.layout = std::move(layout);
     }
 
     // Children added to a component element follow its own children in one block; the
@@ -545,7 +671,8 @@ private:
                                        "cannot assign to the constant `" + target.text + "`");
                     return std::nullopt;
                 }
-                return Target{property->name, property->name, property->type};
+                return Target{scope.owner_prefix() + property->name, property->name,
+                              property->type};
             }
             diagnostics_.error(target.location, "unknown property `" + target.text + "`" +
                                                     suggestion(target.text, scope_names(scope)));
@@ -573,8 +700,13 @@ private:
                                                         element->syntax->type + "` is read-only");
                 return std::nullopt;
             }
-            return Target{element->id + "." + target.text, element->id + "." + target.text,
-                          member.type};
+            const std::optional<std::string> prefix =
+                element_prefix(*element, scope, target.operands[0]->location);
+            if (!prefix) {
+                return std::nullopt;
+            }
+            return Target{*prefix + element->id + "." + target.text,
+                          element->id + "." + target.text, member.type};
         }
         diagnostics_.error(target.location, "only a property can be assigned to");
         return std::nullopt;
@@ -617,6 +749,25 @@ private:
         return nullptr;
     }
 
+    // How code in the scope reaches an element: directly, or through the owner of the
+    // conditional instance it runs in. Elements of a conditional instance are reached only
+    // from inside it; null after reporting.
+    std::optional<std::string> element_prefix(const ElementModel& target, const Scope& scope,
+                                              Location location) {
+        const ElementModel* here = scope.element != nullptr ? scope.element->dynamic_root : nullptr;
+        if (target.dynamic_root != nullptr && target.dynamic_root != here) {
+            diagnostics_.error(location, "`" + target.id +
+                                             "` exists only while its condition holds; it is "
+                                             "read from inside it only");
+            return std::nullopt;
+        }
+        return target.dynamic_root == nullptr ? scope.owner_prefix() : std::string();
+    }
+
+    std::string owner_class(const Scope& scope) const {
+        return scope.component->exported ? scope.component->name + "Inner" : scope.component->name;
+    }
+
     std::vector<std::string> element_ids(const Scope& scope) {
         std::vector<std::string> ids;
         std::function<void(const ElementModel&)> gather = [&](const ElementModel& element) {
@@ -650,17 +801,18 @@ private:
 
     // The geometry of an element as C++: its own geometry function, or for the component's
     // root (placed by the component's user) its own size or the place it was given.
-    std::string geometry_read(const ElementModel& element, const std::string& dimension) {
+    std::string geometry_read(const ElementModel& element, const std::string& dimension,
+                              const std::string& prefix = {}) {
         if (element.parent == nullptr) {
             if (dimension == "width" || dimension == "height") {
-                return "own_" + dimension + "()";
+                return prefix + "own_" + dimension + "()";
             }
-            return std::string("root_geometry().origin.") + dimension;
+            return prefix + "item_rc(0).geometry().origin." + dimension;
         }
         if (dimension == "width" || dimension == "height") {
-            return element.id + "_geometry().size." + dimension;
+            return prefix + element.id + "_geometry().size." + dimension;
         }
-        return element.id + "_geometry().origin." + dimension;
+        return prefix + element.id + "_geometry().origin." + dimension;
     }
 
     CompiledExpression error_value() { return {of(TypeKind::Error), "{}", {}, true}; }
@@ -780,9 +932,15 @@ private:
         }
         if (const PropertyModel* property = scope.component->property(text)) {
             if (property->is_constant) {
-                return {property->type, property->name, {}, true};
+                const std::string qualified = scope.owner_prefix().empty()
+                                                  ? property->name
+                                                  : owner_class(scope) + "::" + property->name;
+                return {property->type, qualified, {}, true};
             }
-            return {property->type, cpp_read(property->name, property->type), {text}, false};
+            return {property->type,
+                    cpp_read(scope.owner_prefix() + property->name, property->type),
+                    {text},
+                    false};
         }
         if (scope.component->callback(text) != nullptr) {
             diagnostics_.error(expression.location,
@@ -822,18 +980,31 @@ private:
                 return error_value();
             }
         }
+        if (object.kind != Expression::Kind::Name ||
+            (object.text != "self" && object.text != "parent" &&
+             find_element(*scope.component->root, object.text) == nullptr &&
+             (scope.component->property(object.text) != nullptr ||
+              (scope.parameters != nullptr &&
+               std::any_of(scope.parameters->begin(), scope.parameters->end(),
+                           [&](const auto& p) { return p.first == object.text; }))))) {
+            return value_member(expression, scope);
+        }
         ElementModel* element = element_named(object, scope);
         if (element == nullptr) {
+            return error_value();
+        }
+        const std::optional<std::string> prefix = element_prefix(*element, scope, object.location);
+        if (!prefix) {
             return error_value();
         }
         const std::string& text = expression.text;
         const std::string key = element->id + "." + text;
         if (GEOMETRY.count(text) != 0) {
-            return {of(TypeKind::Length), geometry_read(*element, text), {key}, false};
+            return {of(TypeKind::Length), geometry_read(*element, text, *prefix), {key}, false};
         }
         if (text == "preferred_width" || text == "preferred_height") {
             scope.component->uses_natural_size = true;
-            return {of(TypeKind::Length), natural_size_read(*element, text), {}, false};
+            return {of(TypeKind::Length), natural_size_read(*element, text, *prefix), {}, false};
         }
         const Member property = property_of(*element, text);
         if (!property.found) {
@@ -845,11 +1016,36 @@ private:
                                                         suggestion(text, names));
             return error_value();
         }
-        return {property.type, cpp_read(element->id + "." + text, property.type), {key}, false};
+        return {property.type,
+                cpp_read(*prefix + element->id + "." + text, property.type),
+                {key},
+                false};
     }
 
-    std::string natural_size_read(const ElementModel& element, const std::string& text) {
-        return std::string("natural_size(item_rc(") + node_constant(element) + "))." +
+    // A member of a value: an image's size in pixels.
+    CompiledExpression value_member(const Expression& expression, Scope& scope) {
+        CompiledExpression object = compile(*expression.operands[0], scope, nullptr);
+        if (object.type.is(TypeKind::Error)) {
+            return object;
+        }
+        if (object.type.is(TypeKind::Image) &&
+            (expression.text == "width" || expression.text == "height")) {
+            object.cpp =
+                "static_cast<std::int32_t>(" + object.cpp + ".size()." + expression.text + ")";
+            object.type = of(TypeKind::Int);
+            return object;
+        }
+        diagnostics_.error(expression.location,
+                           type_name(object.type) + " has no `" + expression.text + "`" +
+                               (object.type.is(TypeKind::Image)
+                                    ? suggestion(expression.text, {"width", "height"})
+                                    : std::string()));
+        return error_value();
+    }
+
+    std::string natural_size_read(const ElementModel& element, const std::string& text,
+                                  const std::string& prefix) {
+        return "natural_size(" + prefix + "item_rc(" + prefix + node_constant(element) + "))." +
                (text == "preferred_width" ? "width" : "height");
     }
     static std::string node_constant(const ElementModel& element) {
@@ -871,7 +1067,7 @@ private:
                 return rgb(expression, scope);
             }
             if (const CallbackModel* callback = scope.component->callback(callee.text)) {
-                return invoke(expression, scope, *callback, callee.text);
+                return invoke(expression, scope, *callback, scope.owner_prefix() + callee.text);
             }
         }
         if (callee.kind == Expression::Kind::Member) {
@@ -891,7 +1087,13 @@ private:
                                            suggestion(callee.text, callback_names(*element)));
                     return error_value();
                 }
-                return invoke(expression, scope, *callback, element->id + "." + callee.text);
+                const std::optional<std::string> prefix =
+                    element_prefix(*element, scope, callee.operands[0]->location);
+                if (!prefix) {
+                    return error_value();
+                }
+                return invoke(expression, scope, *callback,
+                              *prefix + element->id + "." + callee.text);
             }
         }
         if (callee.kind == Expression::Kind::Name) {

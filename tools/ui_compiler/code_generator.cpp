@@ -17,13 +17,19 @@ std::string upper(const std::string& id) {
     return result;
 }
 
-// A node of a component's item tree: its own elements, with the sub-components it embeds
-// expanded into their items.
+// What a generated class is: a sub-component (embedded by value), a root component (its own
+// item tree, exported), or the instances of a conditional element (their own item tree, owned
+// by a Conditional of the class that holds the element).
+enum class ClassKind { Sub, Root, Conditional };
+
+// A node of a class's item tree: its own elements, with the sub-components it embeds expanded
+// into their items; a conditional element is one dynamic node.
 struct FlatNode {
-    std::string path; // the item's member path in the class: `card.shadow`
+    std::string path; // the item's (or the Conditional's) member path in the class
     std::string cpp_type;
     const ElementModel* element = nullptr; // the element of owner this node stands for
     const ComponentModel* owner = nullptr; // the component whose geometry places it
+    bool dynamic = false;
     std::vector<FlatNode> children;
     std::uint32_t index = 0;
     std::uint32_t parent = 0;
@@ -31,18 +37,26 @@ struct FlatNode {
 };
 
 FlatNode tree_of(const ElementModel& element, const ComponentModel& owner,
-                 const std::string& prefix) {
+                 const std::string& prefix, const ElementModel* class_root) {
     FlatNode node;
+    if (element.is_conditional() && &element != class_root) {
+        node.path = prefix + element.id;
+        node.dynamic = true;
+        node.element = &element;
+        node.owner = &owner;
+        return node;
+    }
     if (element.builtin != nullptr) {
         node.path = prefix + element.id;
         node.cpp_type = element.builtin->cpp_type;
     } else {
-        node = tree_of(*element.component->root, *element.component, prefix + element.id + ".");
+        node = tree_of(*element.component->root, *element.component, prefix + element.id + ".",
+                       element.component->root.get());
     }
     node.element = &element;
     node.owner = &owner;
     for (const auto& child : element.children) {
-        node.children.push_back(tree_of(*child, owner, prefix));
+        node.children.push_back(tree_of(*child, owner, prefix, class_root));
     }
     return node;
 }
@@ -70,21 +84,25 @@ void in_index_order(FlatNode& node, std::vector<FlatNode*>& out) {
     }
 }
 
-// The component's own elements, root first, each before its children.
-void own_elements(const ElementModel& element, std::vector<const ElementModel*>& out) {
+// The class's own elements, its root first, each before its children; a conditional element
+// other than the class's root is listed without what lies in it.
+void own_elements(const ElementModel& element, const ElementModel* class_root,
+                  std::vector<const ElementModel*>& out) {
     out.push_back(&element);
+    if (element.is_conditional() && &element != class_root) {
+        return;
+    }
     for (const auto& child : element.children) {
-        own_elements(*child, out);
+        own_elements(*child, class_root, out);
     }
 }
 
-// Whether the component's root has a size of its own along a dimension.
-bool definite(const ComponentModel& component, const std::string& dimension) {
-    const ElementModel& root = *component.root;
+// Whether a class's root has a size of its own along a dimension.
+bool definite(const ElementModel& root, const std::string& dimension) {
     if (root.geometry.count(dimension) != 0) {
         return true;
     }
-    return root.component != nullptr && definite(*root.component, dimension);
+    return root.component != nullptr && definite(*root.component->root, dimension);
 }
 
 bool is_public_property(const ComponentModel& component, const std::string& name) {
@@ -95,8 +113,8 @@ bool is_public_property(const ComponentModel& component, const std::string& name
 // The public properties of the component its size follows: a size set by its user is no
 // constraint of its own.
 std::set<std::string> public_size_dependencies(const ComponentModel& component,
+                                               const ElementModel& root,
                                                const std::string& dimension) {
-    const ElementModel& root = *component.root;
     std::set<std::string> result;
     const auto add_public = [&](const std::set<std::string>& reads) {
         for (const std::string& read : reads) {
@@ -110,7 +128,8 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
         return result;
     }
     if (root.component != nullptr) {
-        for (const std::string& inner : public_size_dependencies(*root.component, dimension)) {
+        for (const std::string& inner :
+             public_size_dependencies(*root.component, *root.component->root, dimension)) {
             for (const BoundProperty& binding : root.bindings) {
                 if (binding.property == inner) {
                     add_public(binding.value.reads);
@@ -121,62 +140,129 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
     return result;
 }
 
+bool fixed_along(const ComponentModel& component, const ElementModel& root,
+                 const std::string& dimension) {
+    return definite(root, dimension) &&
+           public_size_dependencies(component, root, dimension).empty();
+}
+
+const char* dimension_along(bool horizontal) {
+    return horizontal ? "width" : "height";
+}
+
+// Whether the class whose root this is answers layout_info.
+bool has_layout_info(const ComponentModel& component, const ElementModel& root) {
+    return fixed_along(component, root, "width") || fixed_along(component, root, "height") ||
+           root.layout.has_value();
+}
+
 class ComponentWriter {
 public:
-    ComponentWriter(const ComponentModel& component, const GeneratorOptions& options)
+    ComponentWriter(const ComponentModel& component, const ElementModel& class_root, ClassKind kind,
+                    const GeneratorOptions& options)
         : component_(component)
-        , options_(options)
-        , root_component_(component.exported)
-        , class_name_(component.exported ? component.name + "Inner" : component.name) {
-        tree_ = tree_of(*component.root, component, "");
+        , root_(class_root)
+        , kind_(kind)
+        , options_(options) {
+        owner_class_ = component.exported ? component.name + "Inner" : component.name;
+        class_name_ = kind == ClassKind::Conditional ? class_root.instance_class : owner_class_;
+        tree_ = tree_of(class_root, component, "", &class_root);
         std::uint32_t next = 1;
         number_children(tree_, next);
         in_index_order(tree_, nodes_);
-        own_elements(*component.root, elements_);
+        own_elements(class_root, &class_root, elements_);
+        std::uint32_t items = 0;
         for (const FlatNode* node : nodes_) {
             if (node->owner == &component_) {
                 node_of_[node->element] = node;
             }
+            if (node->dynamic) {
+                dynamic_.push_back(node);
+            } else {
+                item_index_[node] = items++;
+            }
         }
     }
+
+    bool item_tree_class() const { return kind_ != ClassKind::Sub; }
 
     void write_declaration(std::ostream& out) {
         out << "struct " << class_name_ << " {\n";
         write_node_enumeration(out);
-        for (const PropertyModel& property : component_.properties) {
-            if (property.is_constant) {
-                out << "    static constexpr " << cpp_value_type(property.type) << " "
-                    << property.name << " = " << property.value->cpp << ";\n";
+        if (kind_ != ClassKind::Conditional) {
+            for (const PropertyModel& property : component_.properties) {
+                if (property.is_constant) {
+                    out << "    static constexpr " << cpp_value_type(property.type) << " "
+                        << property.name << " = " << property.value->cpp << ";\n";
+                }
             }
         }
-        if (root_component_) {
+        if (item_tree_class()) {
             out << "\n    ItemTreeWeak self_weak;\n";
-            out << "    std::optional<Rc<" << component_.name << "Globals>> globals;\n";
+            if (kind_ == ClassKind::Conditional) {
+                out << "    ItemWeak parent;\n";
+            }
+            out << "    std::optional<Rc<SharedWindowAdapter>> globals;\n";
         }
         out << "\n";
         for (const ElementModel* element : elements_) {
-            out << "    " << element->cpp_type() << " " << element->id << ";\n";
-        }
-        out << "\n";
-        for (const PropertyModel& property : component_.properties) {
-            if (!property.is_constant) {
-                out << "    Property<" << cpp_property_type(property.type) << "> " << property.name
+            if (is_dynamic(*element)) {
+                out << "    Conditional<" << element->instance_class << "> " << element->id
                     << ";\n";
+            } else {
+                out << "    " << element->cpp_type() << " " << element->id << ";\n";
             }
         }
-        for (const CallbackModel& callback : component_.callbacks) {
-            out << "    " << callback_type(callback) << " " << callback.name << ";\n";
+        out << "\n";
+        if (kind_ != ClassKind::Conditional) {
+            for (const PropertyModel& property : component_.properties) {
+                if (!property.is_constant) {
+                    out << "    Property<" << cpp_property_type(property.type) << "> "
+                        << property.name << ";\n";
+                }
+            }
+            for (const CallbackModel& callback : component_.callbacks) {
+                out << "    " << callback_type(callback) << " " << callback.name << ";\n";
+            }
         }
-        if (!root_component_) {
+        for (const ElementModel* element : elements_) {
+            if (element->layout) {
+                out << "    Property<SharedVector<float>> " << element->id << "_layout_cache;\n";
+            }
+        }
+        switch (kind_) {
+        case ClassKind::Sub:
             out << "\n    SubComponentLink<" << class_name_ << "> link;\n\n";
             out << "    void init(const VRcMapped<ItemTreeVTable, " << class_name_
                 << ">& self_rc, std::uint32_t tree_index,\n"
                 << "              std::uint32_t tree_index_of_first_child);\n";
             out << "    std::optional<LogicalRect> item_geometry(std::uint32_t node) const;\n";
-        } else {
-            write_root_tables(out);
+            break;
+        case ClassKind::Root:
+            write_tables(out);
+            out << "    static Rc<SharedWindowAdapter> make_globals(ItemTreeWeak root) {\n"
+                << "        return Rc<SharedWindowAdapter>::make(std::move(root));\n"
+                << "    }\n";
+            out << "    // What the application does with a new window adapter (registers its "
+                   "fonts).\n"
+                << "    static inline void (*on_window_adapter_created)(WindowAdapter&) = "
+                   "nullptr;\n"
+                << "    void window_adapter_created(WindowAdapter& adapter) {\n"
+                << "        if (on_window_adapter_created != nullptr) {\n"
+                << "            on_window_adapter_created(adapter);\n"
+                << "        }\n    }\n";
+            out << "    void init(const VRc<ItemTreeVTable, " << class_name_ << ">& self);\n";
+            out << "    LogicalRect item_geometry(std::uint32_t node) const;\n";
+            break;
+        case ClassKind::Conditional:
+            write_tables(out);
+            out << "    void setup(const VRc<ItemTreeVTable, " << class_name_ << ">& self);\n";
+            out << "    LogicalRect item_geometry(std::uint32_t node) const;\n";
+            out << "    // The class that holds the Conditional of this instance.\n";
+            out << "    " << owner_class_ << "& owner() const;\n";
+            break;
         }
-        if (has_layout_info()) {
+        if (has_layout_info(component_, root_)) {
             out << "    LayoutInfo layout_info(Orientation orientation) const;\n";
         }
         out << "    // The root's size: its own, or the one its user gives it.\n";
@@ -188,7 +274,7 @@ public:
             out << "    " << declaration << ";\n";
         }
         out << "};\n\n";
-        if (root_component_) {
+        if (kind_ == ClassKind::Root) {
             write_handle_declaration(out);
         }
     }
@@ -197,16 +283,31 @@ public:
         write_init(out);
         write_item_geometry(out);
         write_sizes(out);
-        if (has_layout_info()) {
+        if (kind_ == ClassKind::Conditional) {
+            write_owner(out);
+        }
+        if (has_layout_info(component_, root_)) {
             write_layout_info(out);
         }
         write_members(out);
-        if (root_component_) {
+        if (kind_ == ClassKind::Root) {
             write_handle_definitions(out);
         }
     }
 
 private:
+    bool is_dynamic(const ElementModel& element) const {
+        return element.is_conditional() && &element != &root_;
+    }
+    // The elements of the class that have a geometry function: all but a component's root
+    // (which its user places) and the conditional elements it holds (their instances do).
+    bool has_geometry_function(const ElementModel& element) const {
+        if (is_dynamic(element)) {
+            return false;
+        }
+        return &element != &root_ || kind_ == ClassKind::Conditional;
+    }
+
     static std::string callback_type(const CallbackModel& callback) {
         if (callback.arguments.empty() && callback.result.is(TypeKind::Void)) {
             return "Callback<>";
@@ -231,71 +332,78 @@ private:
         out << "    };\n";
     }
 
-    void write_root_tables(std::ostream& out) {
+    void write_tables(std::ostream& out) {
         const std::uint32_t count = static_cast<std::uint32_t>(nodes_.size());
         out << "\n    static constexpr ItemTreeNode item_tree[] = {\n";
         for (const FlatNode* node : nodes_) {
+            if (node->dynamic) {
+                const auto position = std::find(dynamic_.begin(), dynamic_.end(), node);
+                out << "        ItemTreeNode::dynamic_node(" << (position - dynamic_.begin())
+                    << ", " << node->parent << "), // " << node->index << " " << node->path << "\n";
+                continue;
+            }
             const std::uint32_t children = static_cast<std::uint32_t>(node->children.size());
             out << "        ItemTreeNode::item_node(" << children << ", "
                 << (children == 0 ? count : node->first_child) << ", " << node->parent << ", "
-                << node->index << "), // " << node->index << " " << node->path << "\n";
+                << item_index_.at(node) << "), // " << node->index << " " << node->path << "\n";
         }
         out << "    };\n";
         out << "    static constexpr auto item_array() {\n        return std::array{\n";
         for (const FlatNode* node : nodes_) {
-            out << "            KORVA_ITEM(" << class_name_ << ", " << node->path << "),\n";
-        }
-        out << "        };\n    }\n\n";
-        out << "    static Rc<" << component_.name << "Globals> make_globals(ItemTreeWeak root) {\n"
-            << "        return Rc<" << component_.name << "Globals>::make(std::move(root));\n"
-            << "    }\n";
-        out << "    // What the application does with a new window adapter (registers its fonts).\n"
-            << "    static inline void (*on_window_adapter_created)(WindowAdapter&) = nullptr;\n"
-            << "    void window_adapter_created(WindowAdapter& adapter) {\n"
-            << "        if (on_window_adapter_created != nullptr) {\n"
-            << "            on_window_adapter_created(adapter);\n"
-            << "        }\n    }\n";
-        out << "    void init(const VRc<ItemTreeVTable, " << class_name_ << ">& self);\n";
-        out << "    LogicalRect item_geometry(std::uint32_t node) const;\n";
-    }
-
-    bool has_layout_info() const {
-        for (const char* dimension : {"width", "height"}) {
-            if (definite(component_, dimension) &&
-                public_size_dependencies(component_, dimension).empty()) {
-                return true;
+            if (!node->dynamic) {
+                out << "            KORVA_ITEM(" << class_name_ << ", " << node->path << "),\n";
             }
         }
-        return false;
+        out << "        };\n    }\n";
+        if (!dynamic_.empty()) {
+            out << "    auto dynamic_nodes() { return std::tie(";
+            for (std::size_t i = 0; i < dynamic_.size(); ++i) {
+                out << (i == 0 ? "" : ", ") << dynamic_[i]->path;
+            }
+            out << "); }\n";
+        }
+        out << "\n";
     }
 
+    // Generated members are prefixed, so that they cannot meet a declared property's name.
     std::string binding_name(const ElementModel& element, const std::string& property) const {
-        return element.id + "_" + property;
+        return "bind_" + element.id + "_" + property;
     }
 
     std::vector<std::string> member_declarations() const {
         std::vector<std::string> declarations;
-        for (const PropertyModel& property : component_.properties) {
-            if (property.value && !property.value->constant && !property.is_constant) {
-                declarations.push_back(cpp_property_type(property.type) + " default_" +
-                                       property.name + "() const");
+        if (kind_ != ClassKind::Conditional) {
+            for (const PropertyModel& property : component_.properties) {
+                if (property.value && !property.value->constant && !property.is_constant) {
+                    declarations.push_back(cpp_property_type(property.type) + " default_" +
+                                           property.name + "() const");
+                }
             }
         }
         for (const ElementModel* element : elements_) {
+            if (is_dynamic(*element)) {
+                declarations.push_back("bool " + element->id + "_condition() const");
+                continue;
+            }
             for (const BoundProperty& binding : element->bindings) {
                 if (!binding.value.constant) {
                     declarations.push_back(cpp_property_type(binding.type) + " " +
                                            binding_name(*element, binding.property) + "() const");
                 }
             }
-            if (element != component_.root.get()) {
+            if (has_geometry_function(*element)) {
                 declarations.push_back("LogicalRect " + element->id + "_geometry() const");
+            }
+            if (element->layout) {
+                declarations.push_back("BoxLayoutCells " + element->id + "_cells() const");
+                declarations.push_back("SharedVector<float> " + element->id +
+                                       "_solve_layout() const");
             }
             for (const HandledCallback& handler : element->handlers) {
                 declarations.push_back(handler_signature(*element, handler, ""));
             }
         }
-        if (root_component_) {
+        if (kind_ == ClassKind::Root) {
             declarations.emplace_back("LogicalRect root_geometry() const");
         }
         return declarations;
@@ -306,7 +414,7 @@ private:
         std::string signature =
             (handler.result.is(TypeKind::Void) ? std::string("void")
                                                : cpp_property_type(handler.result)) +
-            " " + qualifier + element.id + "_" + handler.callback + "(";
+            " " + qualifier + "on_" + element.id + "_" + handler.callback + "(";
         for (std::size_t i = 0; i < handler.parameters.size(); ++i) {
             signature += (i == 0 ? "" : ", ") + cpp_property_type(handler.parameters[i].second) +
                          " " + handler.parameters[i].first;
@@ -315,7 +423,7 @@ private:
     }
 
     std::string node_index(std::uint32_t local) const {
-        if (root_component_) {
+        if (item_tree_class()) {
             return std::to_string(local);
         }
         return local == 0 ? std::string("tree_index")
@@ -323,50 +431,69 @@ private:
     }
 
     void write_init(std::ostream& out) {
-        if (root_component_) {
-            const bool uses_self =
-                std::any_of(elements_.begin(), elements_.end(),
-                            [](const ElementModel* e) { return e->component != nullptr; });
+        const bool embeds =
+            std::any_of(elements_.begin(), elements_.end(), [this](const ElementModel* e) {
+                return e->component != nullptr && !is_dynamic(*e);
+            });
+        switch (kind_) {
+        case ClassKind::Root:
             out << "void " << class_name_ << "::init(const VRc<ItemTreeVTable, " << class_name_
-                << ">&" << (uses_self ? " self" : "") << ") {\n";
-        } else {
+                << ">&" << (embeds ? " self" : "") << ") {\n";
+            break;
+        case ClassKind::Conditional:
+            out << "void " << class_name_ << "::setup(const VRc<ItemTreeVTable, " << class_name_
+                << ">&" << (embeds ? " self" : "") << ") {\n";
+            break;
+        case ClassKind::Sub:
             out << "void " << class_name_ << "::init(const VRcMapped<ItemTreeVTable, "
                 << class_name_ << ">& self_rc,\n"
                 << std::string(class_name_.size() + 12, ' ')
                 << "std::uint32_t tree_index, std::uint32_t tree_index_of_first_child) {\n";
             out << "    link.init(self_rc, tree_index, tree_index_of_first_child);\n";
+            break;
         }
         const std::uint32_t count = static_cast<std::uint32_t>(nodes_.size());
         for (const ElementModel* element : elements_) {
-            if (element->component == nullptr) {
+            if (element->component == nullptr || is_dynamic(*element)) {
                 continue;
             }
             const FlatNode& node = *node_of_.at(element);
             const std::uint32_t first = node.children.empty() ? count : node.first_child;
-            std::string tree_index = node_index(node.index);
-            std::string first_child = node.index == 0 && !root_component_
-                                          ? std::string("tree_index_of_first_child")
-                                          : node_index(first);
+            const std::string first_child = node.index == 0 && !item_tree_class()
+                                                ? std::string("tree_index_of_first_child")
+                                                : node_index(first);
             out << "    " << element->id << ".init(map_part("
-                << (root_component_ ? "self" : "self_rc") << ", &" << class_name_
-                << "::" << element->id << "), " << tree_index << ", " << first_child << ");\n";
+                << (item_tree_class() ? "self" : "self_rc") << ", &" << class_name_
+                << "::" << element->id << "), " << node_index(node.index) << ", " << first_child
+                << ");\n";
         }
         out << "    const ComponentInit<" << class_name_ << "> install("
-            << (root_component_ ? "self_weak" : "link.component_weak()") << ", *this);\n";
+            << (item_tree_class() ? "self_weak" : "link.component_weak()") << ", *this);\n";
         std::vector<std::string> constants;
-        for (const PropertyModel& property : component_.properties) {
-            if (!property.value || property.is_constant) {
-                continue;
-            }
-            if (property.value->constant) {
-                out << "    install.set(" << property.name << ", "
-                    << cpp_to_property(property.value->cpp, property.type) << ");\n";
-            } else {
-                out << "    install.bind<&" << class_name_ << "::default_" << property.name << ">("
-                    << property.name << ");\n";
+        if (kind_ != ClassKind::Conditional) {
+            for (const PropertyModel& property : component_.properties) {
+                if (!property.value || property.is_constant) {
+                    continue;
+                }
+                if (property.value->constant) {
+                    out << "    install.set(" << property.name << ", "
+                        << cpp_to_property(property.value->cpp, property.type) << ");\n";
+                } else {
+                    out << "    install.bind<&" << class_name_ << "::default_" << property.name
+                        << ">(" << property.name << ");\n";
+                }
             }
         }
         for (const ElementModel* element : elements_) {
+            if (is_dynamic(*element)) {
+                out << "    install.bind<&" << class_name_ << "::" << element->id << "_condition>("
+                    << element->id << ".model);\n";
+                continue;
+            }
+            if (element->layout) {
+                out << "    install.bind<&" << class_name_ << "::" << element->id
+                    << "_solve_layout>(" << element->id << "_layout_cache);\n";
+            }
             for (const BoundProperty& binding : element->bindings) {
                 const std::string target = element->id + "." + binding.property;
                 if (binding.value.constant) {
@@ -382,7 +509,7 @@ private:
                 }
             }
             for (const HandledCallback& handler : element->handlers) {
-                out << "    install.handle<&" << class_name_ << "::" << element->id << "_"
+                out << "    install.handle<&" << class_name_ << "::on_" << element->id << "_"
                     << handler.callback << ">(" << element->id << "." << handler.callback << ");\n";
             }
         }
@@ -397,27 +524,46 @@ private:
     }
 
     void write_item_geometry(std::ostream& out) {
-        if (root_component_) {
+        if (item_tree_class()) {
             out << "LogicalRect " << class_name_ << "::item_geometry(std::uint32_t node) const {\n";
-            out << "    if (node == 0) {\n        return root_geometry();\n    }\n";
+            if (kind_ == ClassKind::Root) {
+                out << "    if (node == 0) {\n        return root_geometry();\n    }\n";
+            }
         } else {
             out << "std::optional<LogicalRect> " << class_name_
                 << "::item_geometry(std::uint32_t node) const {\n";
         }
         for (const ElementModel* element : elements_) {
-            if (element == component_.root.get()) {
+            if (!has_geometry_function(*element)) {
                 continue;
             }
             out << "    if (node == " << node_index(node_of_.at(element)->index) << ") {\n"
                 << "        return " << element->id << "_geometry();\n    }\n";
         }
         for (const ElementModel* element : elements_) {
-            if (element->component != nullptr) {
+            if (element->component != nullptr && !is_dynamic(*element)) {
                 out << "    if (std::optional<LogicalRect> inner = " << element->id
                     << ".item_geometry(node)) {\n        return *inner;\n    }\n";
             }
         }
-        out << (root_component_ ? "    return {};\n}\n\n" : "    return std::nullopt;\n}\n\n");
+        out << (item_tree_class() ? "    return {};\n}\n\n" : "    return std::nullopt;\n}\n\n");
+    }
+
+    // The size of the element's parent along a dimension, for an element that fills it.
+    std::string parent_size(const ElementModel& element, const std::string& dimension) const {
+        const ElementModel* parent = element.parent;
+        if (&element == &root_) {
+            if (kind_ != ClassKind::Conditional) {
+                return "own_" + dimension + "()";
+            }
+            return parent->parent == nullptr
+                       ? "owner().own_" + dimension + "()"
+                       : "owner()." + parent->id + "_geometry().size." + dimension;
+        }
+        if (parent == &root_ && kind_ != ClassKind::Conditional) {
+            return "own_" + dimension + "()";
+        }
+        return parent->id + "_geometry().size." + dimension;
     }
 
     // The size of an element along a dimension, as its geometry function computes it.
@@ -425,34 +571,44 @@ private:
         if (const auto found = element.geometry.find(dimension); found != element.geometry.end()) {
             return found->second.cpp;
         }
-        if (element.component != nullptr && definite(*element.component, dimension)) {
+        if (element.laid_out_by != nullptr &&
+            dimension == dimension_along(element.laid_out_by->layout->horizontal)) {
+            return "cell.size";
+        }
+        if (element.component != nullptr && definite(*element.component->root, dimension)) {
             return element.id + ".own_" + dimension + "()";
         }
         if (element.builtin != nullptr && element.builtin->natural_size) {
             return "natural." + dimension;
         }
-        if (element.parent == nullptr) {
-            return "own_" + dimension + "()";
+        return parent_size(element, dimension);
+    }
+
+    std::string position_of(const ElementModel& element, const std::string& axis) const {
+        if (const auto found = element.geometry.find(axis); found != element.geometry.end()) {
+            return found->second.cpp;
         }
-        if (element.parent->parent == nullptr) {
-            return "own_" + dimension + "()";
+        if (element.laid_out_by != nullptr &&
+            axis == (element.laid_out_by->layout->horizontal ? "x" : "y")) {
+            return "cell.pos";
         }
-        return element.parent->id + "_geometry().size." + dimension;
+        return "0.0f";
     }
 
     void write_sizes(std::ostream& out) {
-        const ElementModel& root = *component_.root;
         for (const char* dimension : {"width", "height"}) {
             out << "float " << class_name_ << "::own_" << dimension << "() const {\n";
-            if (const auto found = root.geometry.find(dimension); found != root.geometry.end()) {
+            if (const auto found = root_.geometry.find(dimension); found != root_.geometry.end()) {
                 out << "    return " << found->second.cpp << ";\n";
-            } else if (root.component != nullptr && definite(*root.component, dimension)) {
-                out << "    return " << root.id << ".own_" << dimension << "();\n";
-            } else if (root_component_ && root.builtin != nullptr &&
-                       root.builtin->cpp_type == "WindowItem") {
-                out << "    return " << root.id << "." << dimension << ".get().get();\n";
-            } else if (root_component_) {
+            } else if (root_.component != nullptr && definite(*root_.component->root, dimension)) {
+                out << "    return " << root_.id << ".own_" << dimension << "();\n";
+            } else if (kind_ == ClassKind::Root && root_.builtin != nullptr &&
+                       root_.builtin->cpp_type == "WindowItem") {
+                out << "    return " << root_.id << "." << dimension << ".get().get();\n";
+            } else if (kind_ == ClassKind::Root) {
                 out << "    return 0.0f;\n";
+            } else if (kind_ == ClassKind::Conditional) {
+                out << "    return " << root_.id << "_geometry().size." << dimension << ";\n";
             } else {
                 out << "    // The size its user gives the root.\n"
                     << "    return link.item_rc(0).geometry().size." << dimension << ";\n";
@@ -460,7 +616,7 @@ private:
             out << "}\n\n";
         }
         out << "ItemRc " << class_name_ << "::item_rc(std::uint32_t node) const {\n";
-        if (root_component_) {
+        if (item_tree_class()) {
             out << "    return ItemRc(detail::ItemTreeComponent<" << class_name_
                 << ">::strong_self(*this), node);\n";
         } else {
@@ -469,16 +625,55 @@ private:
         out << "}\n\n";
     }
 
+    // The owner is found from the item the instance stands under: the parent item of its
+    // dynamic node, a member of the owner at a known offset.
+    void write_owner(std::ostream& out) {
+        FlatNode owner_tree = tree_of(*component_.root, component_, "", component_.root.get());
+        std::uint32_t next = 1;
+        number_children(owner_tree, next);
+        std::string host_path;
+        std::function<void(const FlatNode&)> find = [&](const FlatNode& node) {
+            if (node.element == root_.parent && node.owner == &component_ && !node.dynamic) {
+                host_path = node.path;
+            }
+            for (const FlatNode& child : node.children) {
+                find(child);
+            }
+        };
+        find(owner_tree);
+        out << owner_class_ << "& " << class_name_ << "::owner() const {\n"
+            << "    const std::optional<ItemTreeRc> tree = parent.item_tree().upgrade();\n"
+            << "    if (!tree) {\n"
+            << "        fatal(\"the owner of a conditional instance is gone\");\n    }\n"
+            << "    const ItemTreeNodeArray nodes(ItemRc(*tree, parent.index()).nodes());\n"
+            << "    const ItemRc host(*tree, nodes.parent(parent.index()).value_or(0));\n"
+            << "    const auto* item = static_cast<const std::uint8_t*>(host.borrow().as_ptr());\n"
+            << "    const void* owner = item - offsetof(" << owner_class_ << ", " << host_path
+            << ");\n"
+            << "    return *static_cast<" << owner_class_ << "*>(const_cast<void*>(owner));\n"
+            << "}\n\n";
+    }
+
+    std::string cells_info(const ElementModel& element, bool along) const {
+        const LayoutModel& layout = *element.layout;
+        if (!along) {
+            return element.id + "_cells().info_ortho(Padding{" + layout.padding.cpp + ", " +
+                   layout.padding.cpp + "})";
+        }
+        return element.id + "_cells().info(" + layout.spacing.cpp + ", Padding{" +
+               layout.padding.cpp + ", " + layout.padding.cpp + "}, " + layout.alignment + ")";
+    }
+
     void write_layout_info(std::ostream& out) {
         out << "LayoutInfo " << class_name_ << "::layout_info(Orientation orientation) const {\n";
         for (const char* dimension : {"width", "height"}) {
-            const bool fixed = definite(component_, dimension) &&
-                               public_size_dependencies(component_, dimension).empty();
-            const std::string orientation =
-                std::string(dimension) == "width" ? "Horizontal" : "Vertical";
-            out << "    if (orientation == Orientation::" << orientation << ") {\n";
-            if (fixed) {
+            const bool horizontal = std::string(dimension) == "width";
+            out << "    if (orientation == Orientation::"
+                << (horizontal ? "Horizontal" : "Vertical") << ") {\n";
+            if (fixed_along(component_, root_, dimension)) {
                 out << "        return fixed_size_constraint(own_" << dimension << "());\n";
+            } else if (root_.layout && root_.layout->horizontal == horizontal) {
+                out << "        return " << cells_info(root_, true) << ";\n";
             } else {
                 out << "        return LayoutInfo{};\n";
             }
@@ -487,15 +682,59 @@ private:
         out << "    return LayoutInfo{};\n}\n\n";
     }
 
+    void write_layout(std::ostream& out, const ElementModel& element) {
+        const LayoutModel& layout = *element.layout;
+        const std::string orientation =
+            layout.horizontal ? "Orientation::Horizontal" : "Orientation::Vertical";
+        const std::string dimension = dimension_along(layout.horizontal);
+        out << "BoxLayoutCells " << class_name_ << "::" << element.id << "_cells() const {\n"
+            << "    BoxLayoutCells cells;\n";
+        for (const ElementModel* cell : layout.cells) {
+            std::string set_on_cell;
+            if (const auto found = cell->geometry.find(dimension); found != cell->geometry.end()) {
+                set_on_cell = " + fixed_size_constraint(" + found->second.cpp + ")";
+            }
+            if (cell->is_conditional()) {
+                out << "    add_instance_cells(cells, " << cell->id << ", " << orientation
+                    << ");\n";
+            } else if (cell->component != nullptr) {
+                out << "    cells.add("
+                    << (has_layout_info(*cell->component, *cell->component->root)
+                            ? cell->id + ".layout_info(" + orientation + ")"
+                            : std::string("LayoutInfo{}"))
+                    << set_on_cell << ");\n";
+            } else {
+                out << "    cells.add(item_layout_info(item_rc(" << upper(cell->id) << "), "
+                    << orientation << ")" << set_on_cell << ");\n";
+            }
+        }
+        out << "    return cells;\n}\n\n";
+        const std::string size = &element == &root_ && kind_ != ClassKind::Conditional
+                                     ? "own_" + dimension + "()"
+                                     : element.id + "_geometry().size." + dimension;
+        out << "SharedVector<float> " << class_name_ << "::" << element.id
+            << "_solve_layout() const {\n"
+            << "    return " << element.id << "_cells().solve(" << size << ", "
+            << layout.spacing.cpp << ", Padding{" << layout.padding.cpp << ", "
+            << layout.padding.cpp << "}, " << layout.alignment << ");\n}\n\n";
+    }
+
     void write_members(std::ostream& out) {
-        for (const PropertyModel& property : component_.properties) {
-            if (property.value && !property.value->constant && !property.is_constant) {
-                out << cpp_property_type(property.type) << " " << class_name_ << "::default_"
-                    << property.name << "() const {\n    return "
-                    << cpp_to_property(property.value->cpp, property.type) << ";\n}\n\n";
+        if (kind_ != ClassKind::Conditional) {
+            for (const PropertyModel& property : component_.properties) {
+                if (property.value && !property.value->constant && !property.is_constant) {
+                    out << cpp_property_type(property.type) << " " << class_name_ << "::default_"
+                        << property.name << "() const {\n    return "
+                        << cpp_to_property(property.value->cpp, property.type) << ";\n}\n\n";
+                }
             }
         }
         for (const ElementModel* element : elements_) {
+            if (is_dynamic(*element)) {
+                out << "bool " << class_name_ << "::" << element->id << "_condition() const {\n"
+                    << "    return " << element->condition->cpp << ";\n}\n\n";
+                continue;
+            }
             for (const BoundProperty& binding : element->bindings) {
                 if (binding.value.constant) {
                     continue;
@@ -505,8 +744,11 @@ private:
                     << "    return " << cpp_to_property(binding.value.cpp, binding.type)
                     << ";\n}\n\n";
             }
-            if (element != component_.root.get()) {
+            if (has_geometry_function(*element)) {
                 write_geometry(out, *element);
+            }
+            if (element->layout) {
+                write_layout(out, *element);
             }
             for (const HandledCallback& handler : element->handlers) {
                 out << handler_signature(*element, handler, class_name_ + "::") << " {\n";
@@ -516,23 +758,20 @@ private:
                 out << "}\n\n";
             }
         }
-        if (root_component_) {
+        if (kind_ == ClassKind::Root) {
             out << "LogicalRect " << class_name_ << "::root_geometry() const {\n"
                 << "    return LogicalRect{{0, 0}, {own_width(), own_height()}};\n}\n\n";
         }
     }
 
     // The element's rectangle; its natural size is measured once, for its size and for the
-    // expressions that read it.
+    // expressions that read it, and its layout cell read once.
     void write_geometry(std::ostream& out, const ElementModel& element) {
         out << "LogicalRect " << class_name_ << "::" << element.id << "_geometry() const {\n";
         const std::string measured = "natural_size(item_rc(" + upper(element.id) + "))";
-        const auto at = [&](const char* dimension) {
-            const auto found = element.geometry.find(dimension);
-            return found != element.geometry.end() ? found->second.cpp : std::string("0.0f");
-        };
-        std::string rect = "LogicalRect{{" + at("x") + ", " + at("y") + "}, {" +
-                           size_of(element, "width") + ", " + size_of(element, "height") + "}}";
+        std::string rect = "LogicalRect{{" + position_of(element, "x") + ", " +
+                           position_of(element, "y") + "}, {" + size_of(element, "width") + ", " +
+                           size_of(element, "height") + "}}";
         bool natural = rect.find("natural.") != std::string::npos;
         for (std::size_t at_measure = rect.find(measured); at_measure != std::string::npos;
              at_measure = rect.find(measured)) {
@@ -541,6 +780,16 @@ private:
         }
         if (natural) {
             out << "    const LogicalSize natural = " << measured << ";\n";
+        }
+        if (rect.find("cell.") != std::string::npos) {
+            const ElementModel& layout_element = *element.laid_out_by;
+            if (element.is_conditional()) {
+                out << "    const LayoutCell cell = read_layout_instance(owner()."
+                    << layout_element.id << "_layout_cache, " << element.layout_cell << ", 0);\n";
+            } else {
+                out << "    const LayoutCell cell = read_layout_cell(" << layout_element.id
+                    << "_layout_cache, " << element.layout_cell << ");\n";
+            }
         }
         out << "    return " << rect << ";\n}\n\n";
     }
@@ -598,30 +847,18 @@ private:
     }
 
     const ComponentModel& component_;
+    const ElementModel& root_;
+    ClassKind kind_;
     const GeneratorOptions& options_;
-    bool root_component_;
+    std::string owner_class_;
     std::string class_name_;
     FlatNode tree_;
     std::vector<FlatNode*> nodes_;
+    std::vector<const FlatNode*> dynamic_;
+    std::map<const FlatNode*, std::uint32_t> item_index_;
     std::vector<const ElementModel*> elements_;
     std::map<const ElementModel*, const FlatNode*> node_of_;
 };
-
-void write_globals(std::ostream& out, const ComponentModel& component) {
-    const std::string name = component.name + "Globals";
-    out << "// What " << component.name << " and every component below it share: the window\n"
-        << "// adapter, created on first need.\n";
-    out << "class " << name << " {\npublic:\n"
-        << "    explicit " << name << "(ItemTreeWeak root)\n"
-        << "        : window_(std::move(root)) {}\n"
-        << "    " << name << "(const " << name << "&) = delete;\n"
-        << "    " << name << "& operator=(const " << name << "&) = delete;\n\n"
-        << "    Result<Rc<WindowAdapter>, PlatformError> window_adapter_impl() {\n"
-        << "        return window_.window_adapter_impl();\n    }\n"
-        << "    void window_adapter(bool do_create, WindowAdapter*& out) {\n"
-        << "        window_.window_adapter(do_create, out);\n    }\n\n"
-        << "private:\n    SharedWindowAdapter window_;\n};\n\n";
-}
 
 // The file's components, each after the ones of the same file it embeds.
 std::vector<const ComponentModel*> in_dependency_order(const ProgramModel& program,
@@ -647,27 +884,26 @@ std::vector<const ComponentModel*> in_dependency_order(const ProgramModel& progr
     return ordered;
 }
 
-// Whether an element of the component takes its natural size for want of a given one.
-bool measures_natural_size(const ComponentModel& component) {
-    std::vector<const ElementModel*> elements;
-    own_elements(*component.root, elements);
-    return std::any_of(elements.begin(), elements.end(), [&](const ElementModel* element) {
-        return element != component.root.get() && element->builtin != nullptr &&
-               element->builtin->natural_size &&
-               (element->geometry.count("width") == 0 || element->geometry.count("height") == 0);
-    });
+void all_elements(const ElementModel& element, std::vector<const ElementModel*>& out) {
+    out.push_back(&element);
+    for (const auto& child : element.children) {
+        all_elements(*child, out);
+    }
 }
 
 const char* const HEADER_INCLUDES[] = {
+    "core/base/fatal.h",
     "core/base/rc.h",
     "core/base/result.h",
     "core/base/shared_string.h",
+    "core/base/shared_vector.h",
     "core/base/vrc.h",
     "core/geometry/lengths.h",
     "core/graphics/brush.h",
     "core/graphics/color.h",
     "core/graphics/image.h",
     "core/graphics/image_fit.h",
+    "core/item_tree/conditional.h",
     "core/item_tree/item_rc.h",
     "core/item_tree/item_tree_component.h",
     "core/item_tree/item_tree_node.h",
@@ -680,6 +916,8 @@ const char* const HEADER_INCLUDES[] = {
     "core/items/text.h",
     "core/items/touch_area.h",
     "core/items/window_item.h",
+    "core/layout/box_layout.h",
+    "core/layout/box_layout_cells.h",
     "core/layout/layout_info.h",
     "core/layout/orientation.h",
     "core/platform/platform.h",
@@ -697,11 +935,9 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     const std::vector<const ComponentModel*> components = in_dependency_order(program, file);
     std::set<std::string> included_stems;
     bool any_root = false;
-    bool natural = false;
     bool images = false;
     for (const ComponentModel* component : components) {
         any_root = any_root || component->exported;
-        natural = natural || component->uses_natural_size || measures_natural_size(*component);
         images = images || component->uses_images;
         for (const ComponentModel* used : component->uses) {
             const SourceFile* used_file = program.files.at(used);
@@ -726,6 +962,7 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     source << "// Generated by korva-ui-compiler from " << source_name << "; do not edit.\n"
            << "#include \"" << options.include_prefix << stem << ".h\"\n\n"
            << "#include \"core/components/component_init.h\"\n";
+    source << "#include \"core/item_tree/item_tree_node.h\"\n";
     if (any_root) {
         source << "#include \"core/components/root_component.h\"\n"
                << "#include \"core/window/window.h\"\n";
@@ -734,7 +971,35 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     if (images) {
         source << "#include \"" << options.images_header << "\"\n";
     }
+    source << "\n#include <cstddef>\n#include <cstdint>\n";
     source << "\nnamespace " << options.name_space << " {\n\n";
+    std::ostringstream definitions;
+    for (const ComponentModel* component : components) {
+        // The classes of its conditional elements come first: it holds their Conditionals.
+        std::vector<const ElementModel*> elements;
+        all_elements(*component->root, elements);
+        bool declared_owner = false;
+        for (const ElementModel* element : elements) {
+            if (!element->is_conditional()) {
+                continue;
+            }
+            if (!declared_owner) {
+                header << "struct "
+                       << (component->exported ? component->name + "Inner" : component->name)
+                       << ";\n\n";
+                declared_owner = true;
+            }
+            ComponentWriter instance(*component, *element, ClassKind::Conditional, options);
+            instance.write_declaration(header);
+            instance.write_definitions(definitions);
+        }
+        ComponentWriter writer(*component, *component->root,
+                               component->exported ? ClassKind::Root : ClassKind::Sub, options);
+        writer.write_declaration(header);
+        writer.write_definitions(definitions);
+    }
+    // The measuring helper only where a geometry measures.
+    const bool natural = definitions.str().find("natural_size(") != std::string::npos;
     if (natural || any_root) {
         source << "namespace {\n\n";
         if (natural) {
@@ -759,14 +1024,7 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         }
         source << "} // namespace\n\n";
     }
-    for (const ComponentModel* component : components) {
-        if (component->exported) {
-            write_globals(header, *component);
-        }
-        ComponentWriter writer(*component, options);
-        writer.write_declaration(header);
-        writer.write_definitions(source);
-    }
+    source << definitions.str();
     header << "} // namespace " << options.name_space << "\n";
     source << "} // namespace " << options.name_space << "\n";
     return {header.str(), source.str()};

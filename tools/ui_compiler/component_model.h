@@ -43,6 +43,15 @@ struct HandledCallback {
     std::vector<std::string> body; // C++ statements, one per line, indented by nesting
 };
 
+// A box layout over an element: its children named as cells, in cell order.
+struct LayoutModel {
+    bool horizontal = true;
+    std::vector<const struct ElementModel*> cells;
+    CompiledExpression spacing{{TypeKind::Length, nullptr}, "0.0f", {}, true};
+    CompiledExpression padding{{TypeKind::Length, nullptr}, "0.0f", {}, true};
+    std::string alignment = "BoxAlignment::Stretch";
+};
+
 struct ElementModel {
     const ElementSyntax* syntax = nullptr;
     const BuiltinElement* builtin = nullptr;   // one of builtin
@@ -56,6 +65,18 @@ struct ElementModel {
     std::vector<BoundProperty> bindings;
     std::vector<HandledCallback> handlers;
 
+    // A conditional element (`if condition: ...`): the condition, in the owner's terms, and the
+    // class of its instances.
+    std::optional<CompiledExpression> condition;
+    std::string instance_class;
+    // The conditional element this one lies in (itself for the conditional one), or none.
+    const ElementModel* dynamic_root = nullptr;
+
+    std::optional<LayoutModel> layout;
+    const ElementModel* laid_out_by = nullptr;
+    std::size_t layout_cell = 0;
+
+    bool is_conditional() const { return condition.has_value(); }
     std::string cpp_type() const;
 };
 

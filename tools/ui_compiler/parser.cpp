@@ -314,6 +314,11 @@ private:
             }
             return;
         }
+        if (current().is_name("layout") && peek(1).token.kind == TokenKind::Name &&
+            peek(2).token.is("(")) {
+            layout(element);
+            return;
+        }
         if (current().kind != TokenKind::Name) {
             fail("expected a binding, a handler or an element, found " + describe(current()));
             synchronize();
@@ -340,6 +345,59 @@ private:
         fail("expected `:` after the property name or `=>` after the callback name, found " +
              describe(current()));
         synchronize();
+    }
+
+    void layout(ElementSyntax& element) {
+        LayoutSyntax result;
+        result.location = here();
+        advance();
+        const Location direction_location = here();
+        const std::string direction = advance().text;
+        if (direction != "horizontal" && direction != "vertical") {
+            diagnostics_.error(direction_location,
+                               "a layout is `horizontal` or `vertical`, not `" + direction + "`");
+        }
+        result.horizontal = direction != "vertical";
+        advance();
+        if (!current().is(")")) {
+            do {
+                const Location location = here();
+                std::optional<std::string> cell = name("the name of a child");
+                if (!cell) {
+                    synchronize();
+                    return;
+                }
+                result.cells.push_back(std::move(*cell));
+                result.cell_locations.push_back(location);
+            } while (accept(","));
+        }
+        if (!expect(")") || !expect("{")) {
+            synchronize();
+            return;
+        }
+        while (!current().is("}") && current().kind != TokenKind::End) {
+            BindingSyntax setting;
+            setting.location = here();
+            std::optional<std::string> setting_name = name("a layout setting");
+            if (!setting_name || !expect(":")) {
+                synchronize();
+                continue;
+            }
+            setting.name = std::move(*setting_name);
+            setting.value = expression();
+            if (!setting.value || !expect(";")) {
+                synchronize();
+                continue;
+            }
+            result.settings.push_back(std::move(setting));
+        }
+        expect("}");
+        recovering_ = false;
+        if (element.layout) {
+            diagnostics_.error(result.location, "an element has one layout");
+            return;
+        }
+        element.layout = std::move(result);
     }
 
     void handler(ElementSyntax& element) {

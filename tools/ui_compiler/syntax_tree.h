@@ -83,6 +83,16 @@ struct HandlerSyntax {
     std::vector<Statement> body;
 };
 
+// `layout horizontal(a, b) { spacing: 10px; }`: a box layout over the element, placing the
+// children named along its direction.
+struct LayoutSyntax {
+    bool horizontal = true;
+    Location location;
+    std::vector<std::string> cells;
+    std::vector<Location> cell_locations;
+    std::vector<BindingSyntax> settings; // spacing, padding, alignment
+};
+
 struct ElementSyntax {
     std::string type;
     Location location;
@@ -93,6 +103,7 @@ struct ElementSyntax {
     std::vector<std::unique_ptr<ElementSyntax>> children;
     // `if condition: Type id { ... }`: a conditional component around the element.
     ExpressionPtr condition;
+    std::optional<LayoutSyntax> layout;
 };
 
 struct ComponentSyntax {

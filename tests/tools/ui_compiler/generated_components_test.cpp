@@ -11,6 +11,7 @@
 #include "counter.h"
 #include "demo/assets/embedded_fonts.h"
 #include "demo/assets/embedded_images.h"
+#include "demo/push_button.h"
 #include "demo/shared_globals.h"
 #include "demo/side_bar_icon.h"
 #include "demo/switch.h"
@@ -45,28 +46,36 @@ struct HandWrittenGallery {
     WindowItem window;
     SideBarIcon settings;
     Switch switch_card;
+    PushButton button;
     Property<bool> dark_mode;
+    Property<Image> button_icon;
 
     static constexpr ItemTreeNode item_tree[] = {
-        ItemTreeNode::item_node(2, 1, 0, 0),    // 0 window
-        ItemTreeNode::item_node(2, 3, 0, 1),    // 1 settings icon
-        ItemTreeNode::item_node(4, 5, 0, 2),    // 2 switch card
-        ItemTreeNode::item_node(0, 13, 1, 3),   // 3 icon picture
-        ItemTreeNode::item_node(0, 13, 1, 4),   // 4 icon touch area
-        ItemTreeNode::item_node(0, 13, 2, 5),   // 5 card shadow
-        ItemTreeNode::item_node(0, 13, 2, 6),   // 6 card face
-        ItemTreeNode::item_node(0, 13, 2, 7),   // 7 label
-        ItemTreeNode::item_node(2, 9, 2, 8),    // 8 frame
-        ItemTreeNode::item_node(1, 11, 8, 9),   // 9 clip
-        ItemTreeNode::item_node(0, 13, 8, 10),  // 10 touch area
-        ItemTreeNode::item_node(1, 12, 9, 11),  // 11 face
-        ItemTreeNode::item_node(0, 13, 11, 12), // 12 check mark
+        ItemTreeNode::item_node(3, 1, 0, 0),    // 0 window
+        ItemTreeNode::item_node(2, 4, 0, 1),    // 1 settings icon
+        ItemTreeNode::item_node(4, 6, 0, 2),    // 2 switch card
+        ItemTreeNode::item_node(4, 14, 0, 3),   // 3 push button
+        ItemTreeNode::item_node(0, 18, 1, 4),   // 4 icon picture
+        ItemTreeNode::item_node(0, 18, 1, 5),   // 5 icon touch area
+        ItemTreeNode::item_node(0, 18, 2, 6),   // 6 card shadow
+        ItemTreeNode::item_node(0, 18, 2, 7),   // 7 card face
+        ItemTreeNode::item_node(0, 18, 2, 8),   // 8 label
+        ItemTreeNode::item_node(2, 10, 2, 9),   // 9 frame
+        ItemTreeNode::item_node(1, 12, 9, 10),  // 10 clip
+        ItemTreeNode::item_node(0, 18, 9, 11),  // 11 switch touch area
+        ItemTreeNode::item_node(1, 13, 10, 12), // 12 face
+        ItemTreeNode::item_node(0, 18, 12, 13), // 13 check mark
+        ItemTreeNode::item_node(0, 18, 3, 14),  // 14 button picture
+        ItemTreeNode::item_node(0, 18, 3, 15),  // 15 caption
+        ItemTreeNode::dynamic_node(0, 3),       // 16 button icon
+        ItemTreeNode::item_node(0, 18, 3, 16),  // 17 button touch area
     };
     static constexpr auto item_array() {
         return std::array{
             KORVA_ITEM(HandWrittenGallery, window),
             KORVA_ITEM(HandWrittenGallery, settings.root),
             KORVA_ITEM(HandWrittenGallery, switch_card.card.root),
+            KORVA_ITEM(HandWrittenGallery, button.root),
             KORVA_ITEM(HandWrittenGallery, settings.image),
             KORVA_ITEM(HandWrittenGallery, settings.touch_area),
             KORVA_ITEM(HandWrittenGallery, switch_card.card.shadow),
@@ -77,23 +86,32 @@ struct HandWrittenGallery {
             KORVA_ITEM(HandWrittenGallery, switch_card.touch_area),
             KORVA_ITEM(HandWrittenGallery, switch_card.face),
             KORVA_ITEM(HandWrittenGallery, switch_card.check),
+            KORVA_ITEM(HandWrittenGallery, button.background),
+            KORVA_ITEM(HandWrittenGallery, button.caption),
+            KORVA_ITEM(HandWrittenGallery, button.touch_area),
         };
     }
+    auto dynamic_nodes() { return std::tie(button.icon_instance); }
 
     static SharedGlobalsRc make_globals(ItemTreeWeak root) { return SharedGlobals::make(root); }
     void window_adapter_created(WindowAdapter& adapter) { use_embedded_fonts(adapter); }
 
     void init(const VRc<ItemTreeVTable, HandWrittenGallery>& self) {
-        settings.init(map_part(self, &HandWrittenGallery::settings), *globals, 1, 3);
-        switch_card.init(map_part(self, &HandWrittenGallery::switch_card), 2, 5);
+        settings.init(map_part(self, &HandWrittenGallery::settings), *globals, 1, 4);
+        switch_card.init(map_part(self, &HandWrittenGallery::switch_card), 2, 6);
+        button.init(map_part(self, &HandWrittenGallery::button), 3, 14);
         const ComponentInit<HandWrittenGallery> install(self_weak, *this);
         install.bind<&HandWrittenGallery::icon_active>(settings.active);
         install.set(settings.image.source, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_2));
         install.set(switch_card.width, LogicalLength(300));
         install.set(switch_card.label.text, SharedString("Dark mode"));
+        install.bind<&HandWrittenGallery::shown_button_icon>(button.icon);
+        install.set(button.width, LogicalLength(258));
+        install.set(button.text, SharedString("Print"));
         install.set(window.background, Color::from_argb_encoded(0xfff8fafc));
     }
     bool icon_active() const { return dark_mode.get(); }
+    Image shown_button_icon() const { return button_icon.get(); }
 
     LogicalRect item_geometry(std::uint32_t node) const {
         switch (node) {
@@ -103,9 +121,11 @@ struct HandWrittenGallery {
             return {{6, 224}, SideBarIcon::SIZE};
         case 2:
             return {{60, 20}, {switch_card.width.get().get(), Switch::HEIGHT}};
+        case 3:
+            return {{100, 150}, {button.width.get().get(), PushButton::HEIGHT}};
         default:
-            return settings.item_geometry(node).value_or(
-                switch_card.item_geometry(node).value_or(LogicalRect{}));
+            return settings.item_geometry(node).value_or(switch_card.item_geometry(node).value_or(
+                button.item_geometry(node).value_or(LogicalRect{})));
         }
     }
 };
@@ -125,6 +145,28 @@ protected:
         Frame drawn(testing::PAGE_AREA_SIZE.width, testing::PAGE_AREA_SIZE.height);
         test_support::render_frame(root, drawn);
         return drawn;
+    }
+    // Instantiates what the conditions ask for, in both hosts' windows.
+    void settle() const {
+        (*inner.globals)
+            ->window_adapter_impl()
+            .unwrap()
+            ->window()
+            .inner()
+            .ensure_tree_instantiated();
+        (*hand_written->globals)
+            ->window_adapter_impl()
+            .unwrap()
+            ->window()
+            .inner()
+            .ensure_tree_instantiated();
+    }
+    void expect_same_geometry() const {
+        for (std::uint32_t node = 0; node < node_count(generated_rc); ++node) {
+            SCOPED_TRACE(node);
+            EXPECT_EQ(ItemRc(generated_rc, node).geometry(),
+                      ItemRc(hand_written_rc, node).geometry());
+        }
     }
     static std::size_t node_count(const ItemTreeRc& root) {
         return root.vtable()->get_item_tree(root.borrow()).len;
@@ -146,31 +188,36 @@ TEST_F(GeneratedComponentsTest, TheNodeArraysAndItemTypesAreTheHandWrittenOnes) 
     static_assert(std::size(GalleryInner::item_tree) == std::size(HandWrittenGallery::item_tree));
     for (std::size_t i = 0; i < generated_items.size(); ++i) {
         SCOPED_TRACE(i);
+        EXPECT_EQ(generated_items[i].vtable, hand_written_items[i].vtable);
+    }
+    for (std::size_t i = 0; i < std::size(GalleryInner::item_tree); ++i) {
+        SCOPED_TRACE(i);
         const ItemTreeNode& made = GalleryInner::item_tree[i];
         const ItemTreeNode& written = HandWrittenGallery::item_tree[i];
-        ASSERT_TRUE(made.is_item());
-        EXPECT_EQ(made.item.children_count, written.item.children_count);
-        EXPECT_EQ(made.item.children_index, written.item.children_index);
-        EXPECT_EQ(made.item.parent_index, written.item.parent_index);
-        EXPECT_EQ(made.item.item_array_index, written.item.item_array_index);
-        EXPECT_EQ(generated_items[i].vtable, hand_written_items[i].vtable);
+        ASSERT_EQ(made.is_item(), written.is_item());
+        if (made.is_item()) {
+            EXPECT_EQ(made.item.children_count, written.item.children_count);
+            EXPECT_EQ(made.item.children_index, written.item.children_index);
+            EXPECT_EQ(made.item.parent_index, written.item.parent_index);
+            EXPECT_EQ(made.item.item_array_index, written.item.item_array_index);
+        } else {
+            EXPECT_EQ(made.dynamic_tree.index, written.dynamic_tree.index);
+            EXPECT_EQ(made.dynamic_tree.parent_index, written.dynamic_tree.parent_index);
+        }
     }
 }
 
 TEST_F(GeneratedComponentsTest, EveryItemHasTheHandWrittenGeometry) {
+    settle();
     for (bool checked : {false, true}) {
         inner.switch_card.checked.set(checked);
         hand_written->switch_card.checked.set(checked);
-        for (std::uint32_t node = 0; node < node_count(generated_rc); ++node) {
-            SCOPED_TRACE(node);
-            EXPECT_EQ(ItemRc(generated_rc, node).geometry(),
-                      ItemRc(hand_written_rc, node).geometry());
-        }
+        expect_same_geometry();
     }
     // The card has the width its user gives the switch, the frame sits at its right end.
     EXPECT_EQ(ItemRc(generated_rc, GalleryInner::SWITCH_CARD).geometry().size,
               (LogicalSize{300, 74}));
-    EXPECT_EQ(ItemRc(generated_rc, 8).geometry().origin.x, 300 - 48 - 13);
+    EXPECT_EQ(ItemRc(generated_rc, 9).geometry().origin.x, 300 - 48 - 13);
 }
 
 TEST_F(GeneratedComponentsTest, BindingsFollowWhatTheyRead) {
@@ -237,10 +284,13 @@ TEST_F(GeneratedComponentsTest, LayoutConstraintsAreTheHandWrittenOnes) {
                   hand_written->settings.layout_info(orientation));
         EXPECT_EQ(inner.switch_card.layout_info(orientation),
                   hand_written->switch_card.layout_info(orientation));
+        EXPECT_EQ(inner.button.layout_info(orientation),
+                  hand_written->button.layout_info(orientation));
     }
 }
 
 TEST_F(GeneratedComponentsTest, TheFramesAreTheHandWrittenPixels) {
+    settle();
     for (bool on : {false, true}) {
         SCOPED_TRACE(on);
         generated.set_dark_mode(on);
@@ -253,6 +303,51 @@ TEST_F(GeneratedComponentsTest, TheFramesAreTheHandWrittenPixels) {
         EXPECT_GT(painted.count, 1000u);
         EXPECT_TRUE(made.pixels == written.pixels);
     }
+}
+
+TEST_F(GeneratedComponentsTest, TheButtonIconIsThereWhileItsImageHasASize) {
+    settle();
+    EXPECT_FALSE(inner.button.icon_image.instance_at(0));
+    const Image icon = Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_0);
+    generated.set_button_icon(icon);
+    hand_written->button_icon.set(icon);
+    settle();
+    const auto made = inner.button.icon_image.instance_at(0);
+    const auto written = hand_written->button.icon_instance.instance_at(0);
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(written);
+    EXPECT_EQ((*made)->icon_image.source.get(), icon);
+    EXPECT_EQ((*made)->icon_image.image_fit.get(), ImageFit::Contain);
+    const ItemTreeRc made_rc(*made);
+    const ItemTreeRc written_rc(*written);
+    EXPECT_EQ(ItemRc(made_rc, 0).geometry(), ItemRc(written_rc, 0).geometry());
+    ItemWeak made_parent;
+    ItemWeak written_parent;
+    made_rc.vtable()->parent_node(made_rc.borrow(), made_parent);
+    written_rc.vtable()->parent_node(written_rc.borrow(), written_parent);
+    EXPECT_EQ(made_parent.index(), written_parent.index());
+    for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
+        EXPECT_EQ(inner.button.layout_info(orientation),
+                  hand_written->button.layout_info(orientation));
+    }
+    // The caption moves over to make room for the icon, in both.
+    expect_same_geometry();
+    EXPECT_GT(ItemRc(generated_rc, 15).geometry().origin.x, 0);
+    EXPECT_TRUE(frame_of(generated_rc).pixels == frame_of(hand_written_rc).pixels);
+
+    generated.set_button_icon(Image());
+    hand_written->button_icon.set(Image());
+    settle();
+    EXPECT_FALSE(inner.button.icon_image.instance_at(0));
+    expect_same_geometry();
+}
+
+TEST_F(GeneratedComponentsTest, TheButtonInvokesClicked) {
+    int clicks = 0;
+    inner.button.clicked.set_handler([&clicks](const std::tuple<>&) { ++clicks; });
+    inner.button.touch_area.clicked.call(std::tuple<>());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(inner.button.caption.text.get(), SharedString("Print"));
 }
 
 // The first example of the language reference, embedded in the gallery: handlers with
