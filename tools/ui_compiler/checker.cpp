@@ -24,6 +24,11 @@ const PropertyModel* ComponentModel::property(const std::string& property_name) 
     return nullptr;
 }
 
+std::string ComponentModel::member_path(const std::string& property_name) const {
+    const PropertyModel* found = property(property_name);
+    return found != nullptr && !found->alias.empty() ? found->alias : property_name;
+}
+
 const CallbackModel* ComponentModel::callback(const std::string& callback_name) const {
     for (const CallbackModel& candidate : callbacks) {
         if (candidate.name == callback_name) {
@@ -120,10 +125,22 @@ public:
             }
         }
         for (auto& component : program_.components) {
-            check_component(*component);
+            build_elements(*component);
+        }
+        bool contained = false;
+        for (auto& component : program_.components) {
+            contained = check_containment(*component) || contained;
+        }
+        if (contained) {
+            return std::move(program_);
         }
         for (auto& component : program_.components) {
-            check_containment(*component);
+            for (PropertyModel& property : component->properties) {
+                resolve_alias(*component, property);
+            }
+        }
+        for (auto& component : program_.components) {
+            check_component(*component);
         }
         return std::move(program_);
     }
@@ -188,12 +205,64 @@ private:
     }
 
     // Elements first (so that expressions find every id), then what they bind.
-    void check_component(ComponentModel& component) {
+    void build_elements(ComponentModel& component) {
         if (!component.syntax->root) {
             return;
         }
         ids_.clear();
         component.root = make_element(component, *component.syntax->root, nullptr);
+    }
+
+    // An alias names a property of one of the component's elements (outside its conditional
+    // elements); an alias of an alias is followed to the item's own property.
+    void resolve_alias(ComponentModel& component, PropertyModel& property) {
+        const PropertyDeclaration& declaration = declaration_of(component, property.name);
+        if (!declaration.alias || !property.alias.empty() || !component.root) {
+            return;
+        }
+        const Expression& target = *declaration.alias;
+        if (target.kind != Expression::Kind::Member ||
+            target.operands[0]->kind != Expression::Kind::Name) {
+            diagnostics_.error(target.location, "an alias names an element's property: `<=> "
+                                                "label.text`");
+            return;
+        }
+        const std::string& id = target.operands[0]->text;
+        ElementModel* element = find_element(*component.root, id);
+        if (element == nullptr || element->dynamic_root != nullptr) {
+            diagnostics_.error(target.operands[0]->location,
+                               element == nullptr
+                                   ? "unknown element `" + id + "`"
+                                   : "`" + id + "` is conditional; an alias cannot reach it");
+            return;
+        }
+        const Member member = property_of(*element, target.text);
+        if (!member.found) {
+            diagnostics_.error(target.location,
+                               "unknown property `" + target.text + "` of `" +
+                                   element->syntax->type + "`" +
+                                   suggestion(target.text, property_names(*element)));
+            return;
+        }
+        if (!(member.type == property.type) && !property.type.is(TypeKind::Error)) {
+            diagnostics_.error(target.location, "`" + property.name + "` is " +
+                                                    type_name(property.type) + ", `" + id + "." +
+                                                    target.text + "` is " + type_name(member.type));
+            return;
+        }
+        std::string path = id + "." + target.text;
+        if (element->component != nullptr) {
+            PropertyModel& inner =
+                const_cast<PropertyModel&>(*element->component->property(target.text));
+            resolve_alias(const_cast<ComponentModel&>(*element->component), inner);
+            if (!inner.alias.empty()) {
+                path = id + "." + inner.alias;
+            }
+        }
+        property.alias = path;
+    }
+
+    void check_component(ComponentModel& component) {
         if (!component.root) {
             return;
         }
@@ -298,6 +367,10 @@ private:
         }
     }
 
+    static std::string element_member_path(const ElementModel& element, const std::string& name) {
+        return element.component != nullptr ? element.component->member_path(name) : name;
+    }
+
     // What an element offers: its properties and callbacks by name.
     struct Member {
         Type type;
@@ -386,6 +459,14 @@ private:
                                                              element.syntax->type +
                                                              "` is read-only");
                     continue;
+                }
+                for (const PropertyModel& property : component.properties) {
+                    if (property.alias == element.id + "." + binding.name) {
+                        diagnostics_.error(binding.location, "`" + element.id + "." + binding.name +
+                                                                 "` is the property `" +
+                                                                 property.name +
+                                                                 "`; its users bind it");
+                    }
                 }
                 CompiledExpression value = compile(*binding.value, scope, &member.type);
                 value = expect_type(std::move(value), member.type, binding.value->location);
@@ -671,8 +752,8 @@ private:
                                        "cannot assign to the constant `" + target.text + "`");
                     return std::nullopt;
                 }
-                return Target{scope.owner_prefix() + property->name, property->name,
-                              property->type};
+                return Target{scope.owner_prefix() + scope.component->member_path(property->name),
+                              property->name, property->type};
             }
             diagnostics_.error(target.location, "unknown property `" + target.text + "`" +
                                                     suggestion(target.text, scope_names(scope)));
@@ -705,7 +786,7 @@ private:
             if (!prefix) {
                 return std::nullopt;
             }
-            return Target{*prefix + element->id + "." + target.text,
+            return Target{*prefix + element->id + "." + element_member_path(*element, target.text),
                           element->id + "." + target.text, member.type};
         }
         diagnostics_.error(target.location, "only a property can be assigned to");
@@ -1513,7 +1594,7 @@ private:
         return std::nullopt;
     }
 
-    void check_containment(const ComponentModel& component) {
+    bool check_containment(const ComponentModel& component) {
         std::vector<const ComponentModel*> stack{&component};
         std::function<bool(const ComponentModel&)> contains = [&](const ComponentModel& at) {
             for (const ComponentModel* used : at.uses) {
@@ -1532,7 +1613,9 @@ private:
         if (contains(component)) {
             diagnostics_.error(component.location,
                                "component `" + component.name + "` contains itself");
+            return true;
         }
+        return false;
     }
 
     const ImageList& images_;

@@ -216,7 +216,7 @@ public:
         out << "\n";
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (!property.is_constant) {
+                if (!property.is_constant && property.alias.empty()) {
                     out << "    Property<" << cpp_property_type(property.type) << "> "
                         << property.name << ";\n";
                 }
@@ -495,11 +495,14 @@ private:
                     << "_solve_layout>(" << element->id << "_layout_cache);\n";
             }
             for (const BoundProperty& binding : element->bindings) {
-                const std::string target = element->id + "." + binding.property;
+                const std::string target = element->id + "." +
+                                           (element->component != nullptr
+                                                ? element->component->member_path(binding.property)
+                                                : binding.property);
                 if (binding.value.constant) {
                     out << "    install.set(" << target << ", "
                         << cpp_to_property(binding.value.cpp, binding.type) << ");\n";
-                    if (component_.assigned.count(target) == 0) {
+                    if (component_.assigned.count(element->id + "." + binding.property) == 0) {
                         constants.push_back(target);
                     }
                 } else {

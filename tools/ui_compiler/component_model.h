@@ -87,6 +87,8 @@ struct PropertyModel {
     bool is_private = false;
     bool is_constant = false;
     std::optional<CompiledExpression> value;
+    // An alias: the member path of the property it is, from the component (`label.text`).
+    std::string alias;
 };
 
 struct CallbackModel {
@@ -113,6 +115,8 @@ struct ComponentModel {
     bool uses_numbers_as_text = false;
 
     const PropertyModel* property(const std::string& property_name) const;
+    // Where a property lives in the class: its own field, or the item property it aliases.
+    std::string member_path(const std::string& property_name) const;
     const CallbackModel* callback(const std::string& callback_name) const;
 };
 

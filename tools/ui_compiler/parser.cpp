@@ -221,6 +221,12 @@ private:
         declaration.type = std::move(*type);
         if (accept("=")) {
             declaration.value = expression();
+        } else if (!declaration.is_constant && accept("<=>")) {
+            declaration.alias = expression();
+            if (!declaration.alias) {
+                synchronize();
+                return;
+            }
         } else if (declaration.is_constant) {
             fail("a constant needs its value: `const " + declaration.name + ": " +
                  declaration.type.name + " = ...;`");

@@ -58,6 +58,8 @@ struct PropertyDeclaration {
     Location location;
     TypeName type;
     ExpressionPtr value; // the default binding, if any
+    // `property text: string <=> label.text;`: the property is the item's own, not a copy.
+    ExpressionPtr alias;
     bool is_private = false;
     bool is_constant = false; // `const NAME: type = value;`
 };

@@ -12,14 +12,19 @@
 #include "demo/assets/embedded_fonts.h"
 #include "demo/assets/embedded_images.h"
 #include "demo/push_button.h"
+#include "demo/shadow_box.h"
 #include "demo/shared_globals.h"
 #include "demo/side_bar_icon.h"
 #include "demo/switch.h"
 #include "gallery.h"
+#include "push_button.h"
+#include "shadow_box.h"
+#include "side_bar_icon.h"
 #include "support/page_host.h"
 #include "support/scene_frame.h"
 #include "support/test_platform.h"
 #include "support/test_window_adapter.h"
+#include "switch.h"
 
 #include <array>
 #include <cstdint>
@@ -180,6 +185,16 @@ protected:
     ItemTreeRc generated_rc = ItemTreeRc(generated.component());
     ItemTreeRc hand_written_rc = ItemTreeRc(hand_written);
 };
+
+// No extra field, pointer or allocation: the generated classes take the room of the
+// hand-written ones (the hand-written icon also keeps the globals it does not use).
+TEST(GeneratedComponentSizeTest, TheClassesAreNoLargerThanTheHandWrittenOnes) {
+    EXPECT_EQ(sizeof(generated::ShadowBox), sizeof(ShadowBox));
+    EXPECT_EQ(sizeof(generated::Switch), sizeof(Switch));
+    EXPECT_EQ(sizeof(generated::PushButton), sizeof(PushButton));
+    EXPECT_EQ(sizeof(generated::PushButtonIconImage), sizeof(PushButtonIcon));
+    EXPECT_EQ(sizeof(generated::SideBarIcon) + sizeof(SideBarIcon::globals), sizeof(SideBarIcon));
+}
 
 TEST_F(GeneratedComponentsTest, TheNodeArraysAndItemTypesAreTheHandWrittenOnes) {
     constexpr auto generated_items = GalleryInner::item_array();

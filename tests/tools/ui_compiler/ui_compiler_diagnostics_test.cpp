@@ -101,6 +101,41 @@ const Refusal REFUSALS[] = {
     {"component_contains_itself",
      "component A {\n    B b {\n    }\n}\ncomponent B {\n    A a {\n    }\n}\n",
      {{1, 11, "component `A` contains itself"}, {5, 11, "component `B` contains itself"}}},
+    {"alias_of_unknown_property",
+     "component A {\n    property t: string <=> label.txt;\n    Text label {\n    }\n}\n",
+     {{2, 34, "unknown property `txt` of `Text`; did you mean `text`?"}}},
+    {"alias_type_mismatch",
+     "component A {\n    property t: int <=> label.text;\n    Text label {\n    }\n}\n",
+     {{2, 31, "`t` is int, `label.text` is string"}}},
+    {"aliased_property_bound_inside",
+     "component A {\n    property t: string <=> label.text;\n    Text label {\n"
+     "        text: \"x\";\n    }\n}\n",
+     {{4, 9, "`label.text` is the property `t`; its users bind it"}}},
+    {"layout_of_a_stranger",
+     "component A {\n    Empty e {\n        layout horizontal(a, c) {\n            spacing: 4px;\n"
+     "        }\n        Empty a {\n        }\n        Empty b {\n        }\n    }\n}\n",
+     {{3, 30, "`c` is not a child of `e`; did you mean `a`?"}}},
+    {"layout_position_bound",
+     "component A {\n    Empty e {\n        layout vertical(a) {\n        }\n"
+     "        Empty a {\n            y: 3px;\n        }\n    }\n}\n",
+     {{6, 13, "`a` binds `y`, which its layout gives it"}}},
+    {"layout_setting",
+     "component A {\n    Empty e {\n        layout horizontal() {\n            spaceing: 4px;\n"
+     "            alignment: middle;\n        }\n    }\n}\n",
+     {{4, 13, "unknown layout setting `spaceing`; did you mean `spacing`?"},
+      {5, 24, "unknown alignment `middle`"}}},
+    {"conditional_read_from_outside",
+     "component A {\n    Empty e {\n        width: shown.width;\n"
+     "        if true: Empty shown {\n        }\n    }\n}\n",
+     {{3, 16, "`shown` exists only while its condition holds; it is read from inside it only"}}},
+    {"condition_not_bool",
+     "component A {\n    property n: int;\n    Empty e {\n        if n: Empty shown {\n"
+     "        }\n    }\n}\n",
+     {{4, 12, "expected bool, found int"}}},
+    {"image_has_no_depth",
+     "component A {\n    property i: image;\n    Empty e {\n        width: i.depth * 1px;\n"
+     "    }\n}\n",
+     {{4, 18, "image has no `depth`"}}},
     {"image_not_listed",
      "component A {\n    Image i {\n        source: image(\"missing.svg\");\n    }\n}\n",
      {{3, 23, "no image list was given (--images) for `missing.svg`"}}},
