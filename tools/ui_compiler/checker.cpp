@@ -211,6 +211,18 @@ private:
         }
         ids_.clear();
         component.root = make_element(component, *component.syntax->root, nullptr);
+        for (const auto& timer_syntax : component.syntax->timers) {
+            auto timer = std::make_unique<ElementModel>();
+            timer->syntax = timer_syntax.get();
+            timer->builtin = &timer_element();
+            timer->id = timer_syntax->id;
+            if (!ids_.insert(timer->id).second) {
+                diagnostics_.error(timer_syntax->id_location, "the name `" + timer->id +
+                                                                  "` is taken in `" +
+                                                                  component.name + "`");
+            }
+            component.timers.push_back(std::move(timer));
+        }
     }
 
     // An alias names a property of one of the component's elements (outside its conditional
@@ -281,6 +293,12 @@ private:
             }
         }
         check_element(component, *component.root);
+        for (auto& timer : component.timers) {
+            check_element(component, *timer);
+        }
+        for (const ChangeHandlerSyntax& syntax : component.syntax->change_handlers) {
+            check_change_handler(component, syntax);
+        }
         check_loops(component);
     }
 
@@ -474,6 +492,13 @@ private:
                     {binding.name, member.type, std::move(value), binding.location});
                 continue;
             }
+            if (GEOMETRY.count(binding.name) != 0 && element.builtin != nullptr &&
+                !element.builtin->is_item) {
+                diagnostics_.error(binding.location,
+                                   "unknown property `" + binding.name + "` of `timer`" +
+                                       suggestion(binding.name, {"running", "interval"}));
+                continue;
+            }
             if (GEOMETRY.count(binding.name) != 0) {
                 if (element.laid_out_by != nullptr &&
                     binding.name == (element.laid_out_by->layout->horizontal ? "x" : "y")) {
@@ -619,6 +644,40 @@ private:
         result.reads.insert(element.parent->id + "." + dimension);
         result.constant = false;
         return result;
+    }
+
+    void check_change_handler(ComponentModel& component, const ChangeHandlerSyntax& syntax) {
+        Scope scope{&component, component.root.get(), nullptr, false};
+        const Expression& watched = *syntax.watched;
+        const bool is_property_name = watched.kind == Expression::Kind::Name ||
+                                      (watched.kind == Expression::Kind::Member &&
+                                       watched.operands[0]->kind == Expression::Kind::Name);
+        CompiledExpression value = compile(watched, scope, nullptr);
+        if (value.type.is(TypeKind::Error)) {
+            return;
+        }
+        if (!is_property_name || value.reads.size() != 1) {
+            diagnostics_.error(watched.location, "`changed` watches a property");
+            return;
+        }
+        ChangeHandlerModel model;
+        model.name = *value.reads.begin();
+        std::replace(model.name.begin(), model.name.end(), '.', '_');
+        for (const ChangeHandlerModel& other : component.change_handlers) {
+            if (other.name == model.name) {
+                diagnostics_.error(syntax.location,
+                                   "`" + *value.reads.begin() + "` has a change handler already");
+                return;
+            }
+        }
+        model.type = value.type;
+        model.watched = cpp_to_property(value.cpp, value.type);
+        model.handler.callback = model.name;
+        Scope handler_scope{&component, component.root.get(), &model.handler.parameters, true};
+        for (const Statement& statement : syntax.body) {
+            compile_statement(statement, handler_scope, model.handler, 1);
+        }
+        component.change_handlers.push_back(std::move(model));
     }
 
     void check_handler(ComponentModel& component, ElementModel& element,
@@ -823,6 +882,11 @@ private:
         }
         if (ElementModel* found = find_element(*scope.component->root, expression.text)) {
             return found;
+        }
+        for (auto& timer : scope.component->timers) {
+            if (timer->id == expression.text) {
+                return timer.get();
+            }
         }
         diagnostics_.error(expression.location,
                            "unknown element `" + expression.text + "`" +
@@ -1064,6 +1128,8 @@ private:
         if (object.kind != Expression::Kind::Name ||
             (object.text != "self" && object.text != "parent" &&
              find_element(*scope.component->root, object.text) == nullptr &&
+             std::none_of(scope.component->timers.begin(), scope.component->timers.end(),
+                          [&](const auto& timer) { return timer->id == object.text; }) &&
              (scope.component->property(object.text) != nullptr ||
               (scope.parameters != nullptr &&
                std::any_of(scope.parameters->begin(), scope.parameters->end(),
@@ -1080,7 +1146,8 @@ private:
         }
         const std::string& text = expression.text;
         const std::string key = element->id + "." + text;
-        if (GEOMETRY.count(text) != 0) {
+        if (GEOMETRY.count(text) != 0 &&
+            (element->builtin == nullptr || element->builtin->is_item)) {
             return {of(TypeKind::Length), geometry_read(*element, text, *prefix), {key}, false};
         }
         if (text == "preferred_width" || text == "preferred_height") {

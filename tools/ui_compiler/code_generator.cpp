@@ -156,6 +156,20 @@ bool has_layout_info(const ComponentModel& component, const ElementModel& root) 
            root.layout.has_value();
 }
 
+// Whether what lies under root (a component's or a conditional instance's) declares timers or
+// change handlers, which the item-tree class starts once it is built.
+bool has_trackers(const ComponentModel& component, const ElementModel& root, bool own) {
+    if (own && (!component.timers.empty() || !component.change_handlers.empty())) {
+        return true;
+    }
+    std::vector<const ElementModel*> elements;
+    own_elements(root, &root, elements);
+    return std::any_of(elements.begin(), elements.end(), [&](const ElementModel* element) {
+        return element->component != nullptr && (!element->is_conditional() || element == &root) &&
+               has_trackers(*element->component, *element->component->root, true);
+    });
+}
+
 class ComponentWriter {
 public:
     ComponentWriter(const ComponentModel& component, const ElementModel& class_root, ClassKind kind,
@@ -171,6 +185,13 @@ public:
         number_children(tree_, next);
         in_index_order(tree_, nodes_);
         own_elements(class_root, &class_root, elements_);
+        bound_ = elements_;
+        if (kind != ClassKind::Conditional) {
+            for (const auto& timer : component.timers) {
+                bound_.push_back(timer.get());
+            }
+        }
+        trackers_ = has_trackers(component, class_root, kind != ClassKind::Conditional);
         std::uint32_t items = 0;
         for (const FlatNode* node : nodes_) {
             if (node->owner == &component_) {
@@ -230,6 +251,14 @@ public:
                 out << "    Property<SharedVector<float>> " << element->id << "_layout_cache;\n";
             }
         }
+        if (kind_ != ClassKind::Conditional) {
+            for (const auto& timer : component_.timers) {
+                out << "    DeclaredTimer " << timer->id << ";\n";
+            }
+            for (const ChangeHandlerModel& handler : component_.change_handlers) {
+                out << "    ChangeTracker " << handler.name << "_changed;\n";
+            }
+        }
         switch (kind_) {
         case ClassKind::Sub:
             out << "\n    SubComponentLink<" << class_name_ << "> link;\n\n";
@@ -264,6 +293,14 @@ public:
         }
         if (has_layout_info(component_, root_)) {
             out << "    LayoutInfo layout_info(Orientation orientation) const;\n";
+        }
+        if (trackers_) {
+            out << "    // Its timers and change trackers, and those of its sub-components: once "
+                   "built.\n"
+                << "    void init_trackers();\n";
+            if (kind_ == ClassKind::Conditional) {
+                out << "    void init() { init_trackers(); }\n";
+            }
         }
         out << "    // The root's size: its own, or the one its user gives it.\n";
         out << "    float own_width() const;\n";
@@ -302,7 +339,7 @@ private:
     // The elements of the class that have a geometry function: all but a component's root
     // (which its user places) and the conditional elements it holds (their instances do).
     bool has_geometry_function(const ElementModel& element) const {
-        if (is_dynamic(element)) {
+        if (is_dynamic(element) || !element.builtin_is_item()) {
             return false;
         }
         return &element != &root_ || kind_ == ClassKind::Conditional;
@@ -380,7 +417,15 @@ private:
                 }
             }
         }
-        for (const ElementModel* element : elements_) {
+        if (kind_ != ClassKind::Conditional) {
+            for (const ChangeHandlerModel& handler : component_.change_handlers) {
+                declarations.push_back(cpp_property_type(handler.type) + " track_" + handler.name +
+                                       "() const");
+                declarations.push_back("void on_" + handler.name + "_changed(" +
+                                       cpp_property_type(handler.type) + ")");
+            }
+        }
+        for (const ElementModel* element : bound_) {
             if (is_dynamic(*element)) {
                 declarations.push_back("bool " + element->id + "_condition() const");
                 continue;
@@ -484,7 +529,7 @@ private:
                 }
             }
         }
-        for (const ElementModel* element : elements_) {
+        for (const ElementModel* element : bound_) {
             if (is_dynamic(*element)) {
                 out << "    install.bind<&" << class_name_ << "::" << element->id << "_condition>("
                     << element->id << ".model);\n";
@@ -523,18 +568,59 @@ private:
             }
             out << ");\n";
         }
+        if (kind_ == ClassKind::Root && trackers_) {
+            out << "    init_trackers();\n";
+        }
+        out << "}\n\n";
+        if (trackers_) {
+            write_init_trackers(out);
+        }
+    }
+
+    void write_init_trackers(std::ostream& out) {
+        const std::string owner = item_tree_class() ? "self_weak" : "link.component_weak()";
+        out << "void " << class_name_ << "::init_trackers() {\n";
+        for (const ElementModel* element : elements_) {
+            if (element->component != nullptr && !is_dynamic(*element) &&
+                has_trackers(*element->component, *element->component->root, true)) {
+                out << "    " << element->id << ".init_trackers();\n";
+            }
+        }
+        if (kind_ != ClassKind::Conditional) {
+            if (!component_.change_handlers.empty()) {
+                out << "    const ComponentInit<" << class_name_ << "> install(" << owner
+                    << ", *this);\n";
+            }
+            for (const ChangeHandlerModel& handler : component_.change_handlers) {
+                out << "    install.track<&" << class_name_ << "::track_" << handler.name << ", &"
+                    << class_name_ << "::on_" << handler.name << "_changed>(" << handler.name
+                    << "_changed);\n";
+            }
+            for (const auto& timer : component_.timers) {
+                out << "    " << timer->id << ".track(" << owner << ");\n";
+                out << "    " << timer->id << ".update();\n";
+            }
+        }
         out << "}\n\n";
     }
 
     void write_item_geometry(std::ostream& out) {
+        // A class whose root has no children asks nothing of the node.
+        const bool reads_node =
+            kind_ == ClassKind::Root ||
+            std::any_of(elements_.begin(), elements_.end(), [this](const ElementModel* e) {
+                return has_geometry_function(*e) || (e->component != nullptr && !is_dynamic(*e));
+            });
+        const char* parameter = reads_node ? "std::uint32_t node" : "std::uint32_t";
         if (item_tree_class()) {
-            out << "LogicalRect " << class_name_ << "::item_geometry(std::uint32_t node) const {\n";
+            out << "LogicalRect " << class_name_ << "::item_geometry(" << parameter
+                << ") const {\n";
             if (kind_ == ClassKind::Root) {
                 out << "    if (node == 0) {\n        return root_geometry();\n    }\n";
             }
         } else {
-            out << "std::optional<LogicalRect> " << class_name_
-                << "::item_geometry(std::uint32_t node) const {\n";
+            out << "std::optional<LogicalRect> " << class_name_ << "::item_geometry(" << parameter
+                << ") const {\n";
         }
         for (const ElementModel* element : elements_) {
             if (!has_geometry_function(*element)) {
@@ -732,7 +818,20 @@ private:
                 }
             }
         }
-        for (const ElementModel* element : elements_) {
+        if (kind_ != ClassKind::Conditional) {
+            for (const ChangeHandlerModel& handler : component_.change_handlers) {
+                const std::string type = cpp_property_type(handler.type);
+                out << type << " " << class_name_ << "::track_" << handler.name
+                    << "() const {\n    return " << handler.watched << ";\n}\n\n";
+                out << "void " << class_name_ << "::on_" << handler.name << "_changed(" << type
+                    << ") {\n";
+                for (const std::string& line : handler.handler.body) {
+                    out << line << "\n";
+                }
+                out << "}\n\n";
+            }
+        }
+        for (const ElementModel* element : bound_) {
             if (is_dynamic(*element)) {
                 out << "bool " << class_name_ << "::" << element->id << "_condition() const {\n"
                     << "    return " << element->condition->cpp << ";\n}\n\n";
@@ -860,6 +959,9 @@ private:
     std::vector<const FlatNode*> dynamic_;
     std::map<const FlatNode*, std::uint32_t> item_index_;
     std::vector<const ElementModel*> elements_;
+    // The elements and the timers, whose bindings and handlers init installs.
+    std::vector<const ElementModel*> bound_;
+    bool trackers_ = false;
     std::map<const ElementModel*, const FlatNode*> node_of_;
 };
 
@@ -896,6 +998,7 @@ void all_elements(const ElementModel& element, std::vector<const ElementModel*>&
 
 const char* const HEADER_INCLUDES[] = {
     "core/base/fatal.h",
+    "core/components/declared_timer.h",
     "core/base/rc.h",
     "core/base/result.h",
     "core/base/shared_string.h",
@@ -926,6 +1029,7 @@ const char* const HEADER_INCLUDES[] = {
     "core/platform/platform.h",
     "core/platform/window_adapter.h",
     "core/properties/callback.h",
+    "core/properties/change_tracker.h",
     "core/properties/property.h",
     "core/rendering/item_enums.h",
     "core/window/shared_window_adapter.h",

@@ -77,6 +77,7 @@ struct ElementModel {
     std::size_t layout_cell = 0;
 
     bool is_conditional() const { return condition.has_value(); }
+    bool builtin_is_item() const { return builtin == nullptr || builtin->is_item; }
     std::string cpp_type() const;
 };
 
@@ -97,6 +98,14 @@ struct CallbackModel {
     Type result{TypeKind::Void, nullptr};
 };
 
+// `changed name => { ... }`: a change tracker of the property and its handler.
+struct ChangeHandlerModel {
+    std::string name; // the tracker's: `checked`, `label_text`
+    Type type;
+    std::string watched; // the C++ read of the property
+    HandledCallback handler;
+};
+
 struct ComponentModel {
     std::string name;
     Location location;
@@ -105,6 +114,9 @@ struct ComponentModel {
     std::vector<PropertyModel> properties;
     std::vector<CallbackModel> callbacks;
     std::unique_ptr<ElementModel> root;
+    // Declared timers, as elements of the pseudo-type Timer outside the item tree.
+    std::vector<std::unique_ptr<ElementModel>> timers;
+    std::vector<ChangeHandlerModel> change_handlers;
     // Properties some handler assigns: they stay writable (not marked constant).
     std::set<std::string> assigned;
     // Components used as elements, for the generated header's includes.

@@ -114,6 +114,20 @@ const BuiltinElement* builtin_element(std::string_view name) {
     return nullptr;
 }
 
+const BuiltinElement& timer_element() {
+    static const BuiltinElement TIMER = {
+        "Timer",
+        "DeclaredTimer",
+        "core/components/declared_timer.h",
+        {{"running", Type{TypeKind::Bool, nullptr}},
+         {"interval", Type{TypeKind::Duration, nullptr}}},
+        {{"triggered", {}, Type{TypeKind::Void, nullptr}}},
+        false,
+        false,
+    };
+    return TIMER;
+}
+
 std::vector<std::string> builtin_element_names() {
     return {"Empty",           "Rectangle", "BasicBorderRectangle",
             "BorderRectangle", "Image",     "Text",

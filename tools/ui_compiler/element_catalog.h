@@ -34,7 +34,12 @@ struct BuiltinElement {
     // Placed at its natural size (its preferred width, and its preferred height at that width)
     // when the description gives no size; other elements fill their parent.
     bool natural_size = false;
+    // An item of the tree; a declared timer is not one.
+    bool is_item = true;
 };
+
+// The pseudo-element a `timer` block declares (DeclaredTimer).
+const BuiltinElement& timer_element();
 
 const BuiltinElement* builtin_element(std::string_view name);
 std::vector<std::string> builtin_element_names();

@@ -153,6 +153,30 @@ private:
             property_declaration(component);
         } else if (current().is_name("callback")) {
             callback_declaration(component);
+        } else if (current().is_name("timer") && peek(1).token.kind == TokenKind::Name) {
+            advance();
+            auto timer = std::make_unique<ElementSyntax>();
+            timer->type = "Timer";
+            timer->location = here();
+            timer->id_location = here();
+            timer->id = advance().text;
+            if (!expect("{")) {
+                synchronize();
+                return;
+            }
+            element_body(*timer);
+            component.timers.push_back(std::move(timer));
+        } else if (current().is_name("changed")) {
+            ChangeHandlerSyntax handler;
+            handler.location = here();
+            advance();
+            handler.watched = postfix();
+            if (!handler.watched || !expect("=>")) {
+                synchronize();
+                return;
+            }
+            handler.body = block();
+            component.change_handlers.push_back(std::move(handler));
         } else if (starts_element()) {
             std::unique_ptr<ElementSyntax> element = element_declaration();
             if (element && component.root) {
@@ -301,16 +325,21 @@ private:
             synchronize();
             return nullptr;
         }
+        element_body(*element);
+        return element;
+    }
+
+    // The members of an element up to its closing brace, which it reads too.
+    void element_body(ElementSyntax& element) {
         while (!current().is("}") && current().kind != TokenKind::End) {
             const std::size_t start = at_;
-            element_member(*element);
+            element_member(element);
             if (at_ == start) {
                 advance();
             }
         }
         expect("}");
         recovering_ = false;
-        return element;
     }
 
     void element_member(ElementSyntax& element) {

@@ -108,12 +108,23 @@ struct ElementSyntax {
     std::optional<LayoutSyntax> layout;
 };
 
+// `changed name => { ... }`: a change handler of a property (`name` or `id.name`).
+struct ChangeHandlerSyntax {
+    Location location;
+    ExpressionPtr watched;
+    std::vector<Statement> body;
+};
+
 struct ComponentSyntax {
     std::string name;
     Location location;
     bool exported = false;
     std::vector<PropertyDeclaration> properties;
     std::vector<CallbackDeclaration> callbacks;
+    // `timer name { interval: ...; running: ...; triggered => { ... } }`, read as an element
+    // of type `Timer`.
+    std::vector<std::unique_ptr<ElementSyntax>> timers;
+    std::vector<ChangeHandlerSyntax> change_handlers;
     std::unique_ptr<ElementSyntax> root;
 };
 

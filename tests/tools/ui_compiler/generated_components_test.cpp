@@ -2,11 +2,14 @@
 // demo/ui/*.kui, shown by a generated root (gallery.kui) beside a hand-written host that shows
 // the hand-written classes in the same places: the same node arrays and item types, the same
 // geometry and property values, the same behaviour and the same pixels.
+#include "blinker.h"
 #include "core/base/vrc.h"
 #include "core/components/component_init.h"
 #include "core/components/root_component.h"
 #include "core/item_tree/item_rc.h"
 #include "core/items/window_item.h"
+#include "core/platform/korva_context.h"
+#include "core/properties/change_tracker.h"
 #include "core/properties/dependency_list.h"
 #include "counter.h"
 #include "demo/assets/embedded_fonts.h"
@@ -386,6 +389,37 @@ TEST_F(GeneratedComponentsTest, TheReferenceExampleCountsItsTaps) {
     EXPECT_NE(counter.root.background.get(), unreached);
     EXPECT_EQ(ItemRc(ItemTreeRc(host.component()), generated::CounterHostInner::COUNTER).geometry(),
               (LogicalRect{{60, 120}, {120, 40}}));
+}
+
+// A declared timer runs while its condition holds, at its interval; a change handler runs once
+// per change, when the loop drains the trackers.
+TEST(GeneratedTimerTest, TimersAndChangeHandlersRunFromTheLoop) {
+    testing::use_page_area_windows();
+    test_support::TestPlatformState& platform = *test_support::installed_test_platform();
+    const auto pass = [&platform](std::uint64_t millis) {
+        platform.set_millis(platform.now.as_millis() + millis);
+        update_timers_and_animations();
+    };
+    const generated::BlinkerHost host = generated::BlinkerHost::create().unwrap();
+    generated::Blinker& blinker =
+        const_cast<generated::BlinkerHostInner&>(*host.component()).blinker;
+    EXPECT_FALSE(blinker.blink.timer.running());
+    pass(600);
+    EXPECT_FALSE(blinker.lit.get());
+    blinker.blinking.set(true);
+    pass(0);
+    EXPECT_TRUE(blinker.blink.timer.running());
+    pass(500);
+    EXPECT_TRUE(blinker.lit.get());
+    EXPECT_EQ(blinker.root.background.get(), Brush(Color::from_argb_encoded(0xffff0000)));
+    pass(500);
+    EXPECT_FALSE(blinker.lit.get());
+    EXPECT_EQ(blinker.changes.get(), 2);
+    blinker.blinking.set(false);
+    pass(0);
+    EXPECT_FALSE(blinker.blink.timer.running());
+    pass(1000);
+    EXPECT_EQ(blinker.changes.get(), 2);
 }
 
 } // namespace
