@@ -119,6 +119,7 @@ public:
         , diagnostics_(diagnostics) {}
 
     ProgramModel run(const std::vector<FileSyntax>& files) {
+        declare_structs(files);
         for (const FileSyntax& file : files) {
             for (const ComponentSyntax& syntax : file.components) {
                 declare(syntax, file.file);
@@ -195,12 +196,69 @@ private:
         program_.components.push_back(std::move(component));
     }
 
-    Type resolve_type(const TypeName& name) {
-        if (std::optional<Type> type = type_from_name(name.name)) {
-            return *type;
+    // Struct names first, then their fields, so that a field may name any struct.
+    void declare_structs(const std::vector<FileSyntax>& files) {
+        std::vector<const StructSyntax*> syntax;
+        for (const FileSyntax& file : files) {
+            for (const StructSyntax& declared : file.structs) {
+                if (type_from_name(declared.name) || builtin_element(declared.name) != nullptr ||
+                    struct_named(declared.name) != nullptr) {
+                    diagnostics_.error(declared.location,
+                                       "`" + declared.name + "` is declared already");
+                    continue;
+                }
+                auto structure = std::make_unique<StructType>();
+                structure->name = declared.name;
+                program_.struct_files[structure.get()] = file.file;
+                program_.structs.push_back(std::move(structure));
+                syntax.push_back(&declared);
+            }
         }
-        diagnostics_.error(name.location, "unknown type `" + name.name + "`" +
-                                              suggestion(name.name, type_names()));
+        for (std::size_t i = 0; i < syntax.size(); ++i) {
+            std::set<std::string> names;
+            for (std::size_t f = 0; f < syntax[i]->fields.size(); ++f) {
+                const auto& [field, type] = syntax[i]->fields[f];
+                if (!names.insert(field).second) {
+                    diagnostics_.error(syntax[i]->field_locations[f],
+                                       "`" + field + "` is declared twice");
+                    continue;
+                }
+                const Type resolved = resolve_type(type);
+                if (resolved.is(TypeKind::Struct) &&
+                    resolved.structure == program_.structs[i].get()) {
+                    diagnostics_.error(type.location, "a struct cannot hold itself");
+                    continue;
+                }
+                program_.structs[i]->fields.emplace_back(field, resolved);
+            }
+        }
+    }
+
+    const StructType* struct_named(const std::string& name) const {
+        for (const auto& structure : program_.structs) {
+            if (structure->name == name) {
+                return structure.get();
+            }
+        }
+        return nullptr;
+    }
+
+    Type resolve_type(const TypeName& name) {
+        std::optional<Type> type = type_from_name(name.name);
+        if (!type) {
+            if (const StructType* structure = struct_named(name.name)) {
+                type = Type{TypeKind::Struct, nullptr, structure, nullptr};
+            }
+        }
+        if (type) {
+            return name.model ? model_of(*type) : *type;
+        }
+        std::vector<std::string> names = type_names();
+        for (const auto& structure : program_.structs) {
+            names.push_back(structure->name);
+        }
+        diagnostics_.error(name.location,
+                           "unknown type `" + name.name + "`" + suggestion(name.name, names));
         return of(TypeKind::Error);
     }
 
@@ -336,7 +394,22 @@ private:
             element->id = parent == nullptr ? "root" : next_id(syntax.type);
         }
         element->dynamic_root = parent != nullptr ? parent->dynamic_root : nullptr;
-        if (syntax.condition) {
+        if (syntax.model) {
+            if (parent == nullptr) {
+                diagnostics_.error(syntax.model->location,
+                                   "the root element of a component cannot be repeated");
+            } else if (element->dynamic_root != nullptr) {
+                diagnostics_.error(syntax.model->location,
+                                   "a repeated element inside a conditional or repeated one is "
+                                   "not compiled yet");
+            } else {
+                element->dynamic_root = element.get();
+                element->instance_class = component.name + camel_case(element->id);
+                element->model = CompiledExpression{};
+                element->row_name = syntax.row_name;
+                element->index_name = syntax.index_name;
+            }
+        } else if (syntax.condition) {
             if (parent == nullptr) {
                 diagnostics_.error(syntax.condition->location,
                                    "the root element of a component cannot be conditional");
@@ -456,6 +529,18 @@ private:
 
     void check_element(ComponentModel& component, ElementModel& element) {
         Scope scope{&component, &element, nullptr, false};
+        if (element.is_repeated()) {
+            Scope owner_scope{&component, element.parent, nullptr, false};
+            CompiledExpression model = compile(*element.syntax->model, owner_scope, nullptr);
+            if (!model.type.is(TypeKind::Model) && !model.type.is(TypeKind::Error)) {
+                diagnostics_.error(element.syntax->model->location,
+                                   "`for` repeats over a model, not over " + type_name(model.type));
+                model.type = of(TypeKind::Error);
+            }
+            element.row_type =
+                model.type.is(TypeKind::Model) ? *model.type.row : of(TypeKind::Error);
+            element.model = std::move(model);
+        }
         if (element.is_conditional()) {
             Scope owner_scope{&component, element.parent, nullptr, false};
             const Type boolean = of(TypeKind::Bool);
@@ -1001,6 +1086,10 @@ private:
             return binary(expression, scope, expected);
         case Expression::Kind::Conditional:
             return conditional(expression, scope, expected);
+        case Expression::Kind::Array:
+            return array(expression, scope, expected);
+        case Expression::Kind::Record:
+            return record(expression, scope, expected);
         }
         return error_value();
     }
@@ -1068,6 +1157,16 @@ private:
                 }
             }
         }
+        if (scope.element != nullptr && scope.element->dynamic_root != nullptr &&
+            scope.element->dynamic_root->is_repeated()) {
+            const ElementModel& repeated = *scope.element->dynamic_root;
+            if (text == repeated.row_name) {
+                return {repeated.row_type, "repeated.model_data.get()", {}, false};
+            }
+            if (!repeated.index_name.empty() && text == repeated.index_name) {
+                return {of(TypeKind::Int), "repeated.index.get()", {}, false};
+            }
+        }
         if (expected != nullptr && expected->is(TypeKind::Enum)) {
             for (const auto& value : expected->enumeration->values) {
                 if (value.first == text) {
@@ -1131,6 +1230,7 @@ private:
              std::none_of(scope.component->timers.begin(), scope.component->timers.end(),
                           [&](const auto& timer) { return timer->id == object.text; }) &&
              (scope.component->property(object.text) != nullptr ||
+              is_row_name(scope, object.text) ||
               (scope.parameters != nullptr &&
                std::any_of(scope.parameters->begin(), scope.parameters->end(),
                            [&](const auto& p) { return p.first == object.text; }))))) {
@@ -1170,11 +1270,104 @@ private:
                 false};
     }
 
-    // A member of a value: an image's size in pixels.
+    static bool is_row_name(const Scope& scope, const std::string& name) {
+        const ElementModel* repeated =
+            scope.element != nullptr ? scope.element->dynamic_root : nullptr;
+        return repeated != nullptr && repeated->is_repeated() &&
+               (name == repeated->row_name || name == repeated->index_name);
+    }
+
+    // The rows of a model, as a model of its own (built once when constant).
+    CompiledExpression array(const Expression& expression, Scope& scope, const Type* expected) {
+        if (expected == nullptr || !expected->is(TypeKind::Model)) {
+            diagnostics_.error(expression.location,
+                               expected == nullptr || expected->is(TypeKind::Error)
+                                   ? "the rows of a model need a property of the model's type"
+                                   : "expected " + type_name(*expected) + ", found a model");
+            return error_value();
+        }
+        const Type& row = *expected->row;
+        const std::string row_cpp = cpp_property_type(row);
+        CompiledExpression result{*expected, "", {}, true};
+        if (expression.operands.empty()) {
+            result.cpp = "ModelRc<" + row_cpp + ">()";
+            return result;
+        }
+        std::string rows;
+        for (const auto& operand : expression.operands) {
+            CompiledExpression value = compile(*operand, scope, &row);
+            value = expect_type(std::move(value), row, operand->location);
+            rows += (rows.empty() ? "" : ", ") + cpp_to_property(value.cpp, row);
+            merge(result, value);
+        }
+        result.cpp = "ModelRc<" + row_cpp + ">::from_array(std::array<" + row_cpp + ", " +
+                     std::to_string(expression.operands.size()) + ">{" + rows + "})";
+        return result;
+    }
+
+    CompiledExpression record(const Expression& expression, Scope& scope, const Type* expected) {
+        if (expected == nullptr || !expected->is(TypeKind::Struct)) {
+            diagnostics_.error(expression.location,
+                               expected == nullptr || expected->is(TypeKind::Error)
+                                   ? "a struct value needs a property of the struct's type"
+                                   : "expected " + type_name(*expected) + ", found a struct");
+            return error_value();
+        }
+        const StructType& structure = *expected->structure;
+        std::vector<std::string> values(structure.fields.size());
+        std::vector<std::string> names;
+        for (const auto& field : structure.fields) {
+            names.push_back(field.first);
+        }
+        CompiledExpression result{*expected, "", {}, true};
+        for (std::size_t i = 0; i < expression.field_names.size(); ++i) {
+            const std::string& field = expression.field_names[i];
+            const auto found = std::find(names.begin(), names.end(), field);
+            if (found == names.end()) {
+                diagnostics_.error(expression.operands[i]->location,
+                                   "`" + structure.name + "` has no field `" + field + "`" +
+                                       suggestion(field, names));
+                continue;
+            }
+            const std::size_t at = static_cast<std::size_t>(found - names.begin());
+            const Type& type = structure.fields[at].second;
+            CompiledExpression value = compile(*expression.operands[i], scope, &type);
+            value = expect_type(std::move(value), type, expression.operands[i]->location);
+            values[at] = "." + field + " = " + cpp_to_property(value.cpp, type);
+            merge(result, value);
+        }
+        std::string fields;
+        for (const std::string& value : values) {
+            if (!value.empty()) {
+                fields += (fields.empty() ? "" : ", ") + value;
+            }
+        }
+        result.cpp = structure.name + "{" + fields + "}";
+        return result;
+    }
+
+    // A member of a value: an image's size in pixels, a struct's field.
     CompiledExpression value_member(const Expression& expression, Scope& scope) {
         CompiledExpression object = compile(*expression.operands[0], scope, nullptr);
         if (object.type.is(TypeKind::Error)) {
             return object;
+        }
+        if (object.type.is(TypeKind::Struct)) {
+            std::vector<std::string> names;
+            for (const auto& [field, type] : object.type.structure->fields) {
+                names.push_back(field);
+                if (field == expression.text) {
+                    // A field holds a value; a length field is a LogicalLength.
+                    object.cpp = "(" + object.cpp + ")." + field +
+                                 (type.is(TypeKind::Length) ? ".get()" : "");
+                    object.type = type;
+                    return object;
+                }
+            }
+            diagnostics_.error(expression.location, "`" + object.type.structure->name +
+                                                        "` has no field `" + expression.text + "`" +
+                                                        suggestion(expression.text, names));
+            return error_value();
         }
         if (object.type.is(TypeKind::Image) &&
             (expression.text == "width" || expression.text == "height")) {

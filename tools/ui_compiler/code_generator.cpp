@@ -39,7 +39,7 @@ struct FlatNode {
 FlatNode tree_of(const ElementModel& element, const ComponentModel& owner,
                  const std::string& prefix, const ElementModel* class_root) {
     FlatNode node;
-    if (element.is_conditional() && &element != class_root) {
+    if (element.is_dynamic() && &element != class_root) {
         node.path = prefix + element.id;
         node.dynamic = true;
         node.element = &element;
@@ -89,7 +89,7 @@ void in_index_order(FlatNode& node, std::vector<FlatNode*>& out) {
 void own_elements(const ElementModel& element, const ElementModel* class_root,
                   std::vector<const ElementModel*>& out) {
     out.push_back(&element);
-    if (element.is_conditional() && &element != class_root) {
+    if (element.is_dynamic() && &element != class_root) {
         return;
     }
     for (const auto& child : element.children) {
@@ -165,7 +165,7 @@ bool has_trackers(const ComponentModel& component, const ElementModel& root, boo
     std::vector<const ElementModel*> elements;
     own_elements(root, &root, elements);
     return std::any_of(elements.begin(), elements.end(), [&](const ElementModel* element) {
-        return element->component != nullptr && (!element->is_conditional() || element == &root) &&
+        return element->component != nullptr && (!element->is_dynamic() || element == &root) &&
                has_trackers(*element->component, *element->component->root, true);
     });
 }
@@ -222,14 +222,18 @@ public:
             out << "\n    ItemTreeWeak self_weak;\n";
             if (kind_ == ClassKind::Conditional) {
                 out << "    ItemWeak parent;\n";
+                if (root_.is_repeated()) {
+                    out << "    RepeatedRow<" << cpp_property_type(root_.row_type)
+                        << "> repeated;\n";
+                }
             }
             out << "    std::optional<Rc<SharedWindowAdapter>> globals;\n";
         }
         out << "\n";
         for (const ElementModel* element : elements_) {
             if (is_dynamic(*element)) {
-                out << "    Conditional<" << element->instance_class << "> " << element->id
-                    << ";\n";
+                out << "    " << (element->is_repeated() ? "Repeater<" : "Conditional<")
+                    << element->instance_class << "> " << element->id << ";\n";
             } else {
                 out << "    " << element->cpp_type() << " " << element->id << ";\n";
             }
@@ -287,7 +291,7 @@ public:
             write_tables(out);
             out << "    void setup(const VRc<ItemTreeVTable, " << class_name_ << ">& self);\n";
             out << "    LogicalRect item_geometry(std::uint32_t node) const;\n";
-            out << "    // The class that holds the Conditional of this instance.\n";
+            out << "    // The class that holds the Repeater or Conditional of this instance.\n";
             out << "    " << owner_class_ << "& owner() const;\n";
             break;
         }
@@ -334,7 +338,7 @@ public:
 
 private:
     bool is_dynamic(const ElementModel& element) const {
-        return element.is_conditional() && &element != &root_;
+        return element.is_dynamic() && &element != &root_;
     }
     // The elements of the class that have a geometry function: all but a component's root
     // (which its user places) and the conditional elements it holds (their instances do).
@@ -427,7 +431,10 @@ private:
         }
         for (const ElementModel* element : bound_) {
             if (is_dynamic(*element)) {
-                declarations.push_back("bool " + element->id + "_condition() const");
+                declarations.push_back(element->is_repeated()
+                                           ? cpp_property_type(element->model->type) + " " +
+                                                 element->id + "_model() const"
+                                           : "bool " + element->id + "_condition() const");
                 continue;
             }
             for (const BoundProperty& binding : element->bindings) {
@@ -531,8 +538,13 @@ private:
         }
         for (const ElementModel* element : bound_) {
             if (is_dynamic(*element)) {
-                out << "    install.bind<&" << class_name_ << "::" << element->id << "_condition>("
-                    << element->id << ".model);\n";
+                if (element->is_repeated()) {
+                    out << "    install.bind<&" << class_name_ << "::" << element->id << "_model>("
+                        << element->id << ".model());\n";
+                } else {
+                    out << "    install.bind<&" << class_name_ << "::" << element->id
+                        << "_condition>(" << element->id << ".model);\n";
+                }
                 continue;
             }
             if (element->layout) {
@@ -783,7 +795,7 @@ private:
             if (const auto found = cell->geometry.find(dimension); found != cell->geometry.end()) {
                 set_on_cell = " + fixed_size_constraint(" + found->second.cpp + ")";
             }
-            if (cell->is_conditional()) {
+            if (cell->is_dynamic()) {
                 out << "    add_instance_cells(cells, " << cell->id << ", " << orientation
                     << ");\n";
             } else if (cell->component != nullptr) {
@@ -833,8 +845,14 @@ private:
         }
         for (const ElementModel* element : bound_) {
             if (is_dynamic(*element)) {
-                out << "bool " << class_name_ << "::" << element->id << "_condition() const {\n"
-                    << "    return " << element->condition->cpp << ";\n}\n\n";
+                if (element->is_repeated()) {
+                    out << cpp_property_type(element->model->type) << " " << class_name_
+                        << "::" << element->id << "_model() const {\n"
+                        << "    return " << element->model->cpp << ";\n}\n\n";
+                } else {
+                    out << "bool " << class_name_ << "::" << element->id << "_condition() const {\n"
+                        << "    return " << element->condition->cpp << ";\n}\n\n";
+                }
                 continue;
             }
             for (const BoundProperty& binding : element->bindings) {
@@ -885,9 +903,10 @@ private:
         }
         if (rect.find("cell.") != std::string::npos) {
             const ElementModel& layout_element = *element.laid_out_by;
-            if (element.is_conditional()) {
+            if (element.is_dynamic()) {
                 out << "    const LayoutCell cell = read_layout_instance(owner()."
-                    << layout_element.id << "_layout_cache, " << element.layout_cell << ", 0);\n";
+                    << layout_element.id << "_layout_cache, " << element.layout_cell << ", "
+                    << (element.is_repeated() ? "repeated.subtree_index()" : "0") << ");\n";
             } else {
                 out << "    const LayoutCell cell = read_layout_cell(" << layout_element.id
                     << "_layout_cache, " << element.layout_cell << ");\n";
@@ -989,6 +1008,22 @@ std::vector<const ComponentModel*> in_dependency_order(const ProgramModel& progr
     return ordered;
 }
 
+// Whether text names the identifier (not as a part of a longer one).
+bool mentions(const std::string& text, const std::string& identifier) {
+    const auto is_identifier = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+    };
+    for (std::size_t at = text.find(identifier); at != std::string::npos;
+         at = text.find(identifier, at + 1)) {
+        const std::size_t end = at + identifier.size();
+        if ((at == 0 || !is_identifier(text[at - 1])) &&
+            (end == text.size() || !is_identifier(text[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void all_elements(const ElementModel& element, std::vector<const ElementModel*>& out) {
     out.push_back(&element);
     for (const auto& child : element.children) {
@@ -1010,6 +1045,8 @@ const char* const HEADER_INCLUDES[] = {
     "core/graphics/image.h",
     "core/graphics/image_fit.h",
     "core/item_tree/conditional.h",
+    "core/item_tree/repeated_item_tree.h",
+    "core/item_tree/repeater.h",
     "core/item_tree/item_rc.h",
     "core/item_tree/item_tree_component.h",
     "core/item_tree/item_tree_node.h",
@@ -1026,6 +1063,7 @@ const char* const HEADER_INCLUDES[] = {
     "core/layout/box_layout_cells.h",
     "core/layout/layout_info.h",
     "core/layout/orientation.h",
+    "core/models/model_rc.h",
     "core/platform/platform.h",
     "core/platform/window_adapter.h",
     "core/properties/callback.h",
@@ -1054,17 +1092,8 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         }
     }
     const std::string source_name = std::filesystem::path(file.path()).filename().string();
-    std::ostringstream header;
-    header << "// Generated by korva-ui-compiler from " << source_name << "; do not edit.\n"
-           << "#pragma once\n\n";
-    for (const char* include : HEADER_INCLUDES) {
-        header << "#include \"" << include << "\"\n";
-    }
-    for (const std::string& used : included_stems) {
-        header << "#include \"" << options.include_prefix << used << ".h\"\n";
-    }
-    header << "\n#include <array>\n#include <cstdint>\n#include <optional>\n#include <tuple>\n"
-           << "#include <utility>\n\nnamespace " << options.name_space << " {\n\n";
+    // The declarations first: which struct files the header includes depends on them.
+    std::ostringstream body;
     std::ostringstream source;
     source << "// Generated by korva-ui-compiler from " << source_name << "; do not edit.\n"
            << "#include \"" << options.include_prefix << stem << ".h\"\n\n"
@@ -1081,28 +1110,39 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     source << "\n#include <cstddef>\n#include <cstdint>\n";
     source << "\nnamespace " << options.name_space << " {\n\n";
     std::ostringstream definitions;
+    for (const auto& structure : program.structs) {
+        if (program.struct_files.at(structure.get()) != &file) {
+            continue;
+        }
+        body << "struct " << structure->name << " {\n";
+        for (const auto& [field, type] : structure->fields) {
+            body << "    " << cpp_property_type(type) << " " << field << "{};\n";
+        }
+        body << "\n    friend bool operator==(const " << structure->name << "&, const "
+             << structure->name << "&) = default;\n};\n\n";
+    }
     for (const ComponentModel* component : components) {
         // The classes of its conditional elements come first: it holds their Conditionals.
         std::vector<const ElementModel*> elements;
         all_elements(*component->root, elements);
         bool declared_owner = false;
         for (const ElementModel* element : elements) {
-            if (!element->is_conditional()) {
+            if (!element->is_dynamic()) {
                 continue;
             }
             if (!declared_owner) {
-                header << "struct "
-                       << (component->exported ? component->name + "Inner" : component->name)
-                       << ";\n\n";
+                body << "struct "
+                     << (component->exported ? component->name + "Inner" : component->name)
+                     << ";\n\n";
                 declared_owner = true;
             }
             ComponentWriter instance(*component, *element, ClassKind::Conditional, options);
-            instance.write_declaration(header);
+            instance.write_declaration(body);
             instance.write_definitions(definitions);
         }
         ComponentWriter writer(*component, *component->root,
                                component->exported ? ClassKind::Root : ClassKind::Sub, options);
-        writer.write_declaration(header);
+        writer.write_declaration(body);
         writer.write_definitions(definitions);
     }
     // The measuring helper only where a geometry measures.
@@ -1132,6 +1172,25 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         source << "} // namespace\n\n";
     }
     source << definitions.str();
+    const std::string declarations = body.str();
+    for (const auto& structure : program.structs) {
+        const SourceFile* struct_file = program.struct_files.at(structure.get());
+        if (struct_file != &file && mentions(declarations, structure->name)) {
+            included_stems.insert(std::filesystem::path(struct_file->path()).stem().string());
+        }
+    }
+    std::ostringstream header;
+    header << "// Generated by korva-ui-compiler from " << source_name << "; do not edit.\n"
+           << "#pragma once\n\n";
+    for (const char* include : HEADER_INCLUDES) {
+        header << "#include \"" << include << "\"\n";
+    }
+    for (const std::string& used : included_stems) {
+        header << "#include \"" << options.include_prefix << used << ".h\"\n";
+    }
+    header << "\n#include <array>\n#include <cstdint>\n#include <optional>\n#include <tuple>\n"
+           << "#include <utility>\n\nnamespace " << options.name_space << " {\n\n"
+           << declarations;
     header << "} // namespace " << options.name_space << "\n";
     source << "} // namespace " << options.name_space << "\n";
     return {header.str(), source.str()};

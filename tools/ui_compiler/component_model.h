@@ -68,6 +68,12 @@ struct ElementModel {
     // A conditional element (`if condition: ...`): the condition, in the owner's terms, and the
     // class of its instances.
     std::optional<CompiledExpression> condition;
+    // A repeated element (`for row[index] in model: ...`): the model, the row's type and the
+    // names the instance's expressions give the row and its index.
+    std::optional<CompiledExpression> model;
+    Type row_type;
+    std::string row_name;
+    std::string index_name;
     std::string instance_class;
     // The conditional element this one lies in (itself for the conditional one), or none.
     const ElementModel* dynamic_root = nullptr;
@@ -77,6 +83,9 @@ struct ElementModel {
     std::size_t layout_cell = 0;
 
     bool is_conditional() const { return condition.has_value(); }
+    bool is_repeated() const { return model.has_value(); }
+    // Conditional or repeated: its instances are item trees of their own.
+    bool is_dynamic() const { return is_conditional() || is_repeated(); }
     bool builtin_is_item() const { return builtin == nullptr || builtin->is_item; }
     std::string cpp_type() const;
 };
@@ -134,6 +143,8 @@ struct ComponentModel {
 
 struct ProgramModel {
     std::vector<std::unique_ptr<ComponentModel>> components;
+    std::vector<std::unique_ptr<StructType>> structs;
+    std::map<const StructType*, const SourceFile*> struct_files;
     // Where each component was declared, for the generated files.
     std::map<const ComponentModel*, const SourceFile*> files;
     const ComponentModel* component(const std::string& name) const;

@@ -15,8 +15,14 @@ public:
         , tokens_(tokenize(file, diagnostics)) {}
 
     FileSyntax run() {
-        FileSyntax syntax{&file_, {}};
+        FileSyntax syntax{&file_, {}, {}};
         while (!peek().kind_is(TokenKind::End)) {
+            if (current().is_name("struct")) {
+                if (std::optional<StructSyntax> declared = struct_declaration()) {
+                    syntax.structs.push_back(std::move(*declared));
+                }
+                continue;
+            }
             if (std::optional<ComponentSyntax> component = component_declaration()) {
                 syntax.components.push_back(std::move(*component));
             }
@@ -99,8 +105,13 @@ private:
             if (current().is("{") || current().is("(") || current().is("[")) {
                 ++depth;
             } else if (current().is("}") || current().is(")") || current().is("]")) {
-                if (depth == 0) {
+                if (depth == 0 && current().is("}")) {
                     break;
+                }
+                if (depth == 0) {
+                    // A stray closing bracket: skipped with the rest of the statement.
+                    advance();
+                    continue;
                 }
                 --depth;
                 if (depth == 0 && current().is("}")) {
@@ -114,6 +125,36 @@ private:
             advance();
         }
         recovering_ = false;
+    }
+
+    std::optional<StructSyntax> struct_declaration() {
+        advance();
+        StructSyntax declared;
+        declared.location = here();
+        std::optional<std::string> struct_name = name("a struct name");
+        if (!struct_name || !expect("{")) {
+            synchronize();
+            return std::nullopt;
+        }
+        declared.name = std::move(*struct_name);
+        while (!current().is("}") && current().kind != TokenKind::End) {
+            const Location location = here();
+            std::optional<std::string> field = name("a field name");
+            if (!field || !expect(":")) {
+                synchronize();
+                continue;
+            }
+            std::optional<TypeName> type = type_name();
+            if (!type || !expect(";")) {
+                synchronize();
+                continue;
+            }
+            declared.fields.emplace_back(std::move(*field), std::move(*type));
+            declared.field_locations.push_back(location);
+        }
+        expect("}");
+        recovering_ = false;
+        return declared;
     }
 
     std::optional<ComponentSyntax> component_declaration() {
@@ -196,7 +237,7 @@ private:
     }
 
     bool starts_element() const {
-        if (current().is_name("if")) {
+        if (current().is_name("if") || current().is_name("for")) {
             return true;
         }
         return current().kind == TokenKind::Name &&
@@ -206,11 +247,12 @@ private:
 
     std::optional<TypeName> type_name() {
         const Location location = here();
+        const bool model = accept("[");
         std::optional<std::string> type = name("a type");
-        if (!type) {
+        if (!type || (model && !expect("]"))) {
             return std::nullopt;
         }
-        return TypeName{std::move(*type), location};
+        return TypeName{std::move(*type), location, model};
     }
 
     void property_declaration(ComponentSyntax& component) {
@@ -259,9 +301,10 @@ private:
             synchronize();
             return;
         }
+        // A property whose value does not parse is still declared, so that its uses do not
+        // report it unknown.
         if (!expect(";")) {
             synchronize();
-            return;
         }
         component.properties.push_back(std::move(declaration));
     }
@@ -302,7 +345,34 @@ private:
 
     std::unique_ptr<ElementSyntax> element_declaration() {
         auto element = std::make_unique<ElementSyntax>();
-        if (current().is_name("if")) {
+        if (current().is_name("for")) {
+            advance();
+            std::optional<std::string> row = name("the name of the row");
+            if (!row) {
+                synchronize();
+                return nullptr;
+            }
+            element->row_name = std::move(*row);
+            if (accept("[")) {
+                std::optional<std::string> index = name("the name of the index");
+                if (!index || !expect("]")) {
+                    synchronize();
+                    return nullptr;
+                }
+                element->index_name = std::move(*index);
+            }
+            if (!current().is_name("in")) {
+                fail("expected `in`, found " + describe(current()));
+                synchronize();
+                return nullptr;
+            }
+            advance();
+            element->model = expression();
+            if (!element->model || !expect(":")) {
+                synchronize();
+                return nullptr;
+            }
+        } else if (current().is_name("if")) {
             advance();
             element->condition = expression();
             if (!expect(":")) {
@@ -684,6 +754,44 @@ private:
                 return nullptr;
             }
             return inner;
+        }
+        if (accept("[")) {
+            ExpressionPtr array = make(Expression::Kind::Array, location);
+            while (!current().is("]")) {
+                ExpressionPtr row = expression();
+                if (!row) {
+                    return nullptr;
+                }
+                array->operands.push_back(std::move(row));
+                if (!accept(",")) {
+                    break;
+                }
+            }
+            if (!expect("]")) {
+                return nullptr;
+            }
+            return array;
+        }
+        if (accept("{")) {
+            ExpressionPtr record = make(Expression::Kind::Record, location);
+            if (!current().is("}")) {
+                do {
+                    std::optional<std::string> field = name("a field name");
+                    if (!field || !expect(":")) {
+                        return nullptr;
+                    }
+                    ExpressionPtr value = expression();
+                    if (!value) {
+                        return nullptr;
+                    }
+                    record->field_names.push_back(std::move(*field));
+                    record->operands.push_back(std::move(value));
+                } while (accept(","));
+            }
+            if (!expect("}")) {
+                return nullptr;
+            }
+            return record;
         }
         fail("expected an expression, found " + describe(token));
         return nullptr;

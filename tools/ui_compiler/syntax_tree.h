@@ -23,12 +23,15 @@ struct Expression {
         Unary,       // text: "!" or "-"; operands[0]
         Binary,      // text: the operator; operands[0], operands[1]
         Conditional, // operands[0] ? operands[1] : operands[2]
+        Array,       // [operands...]: a model's rows
+        Record,      // { field_names[i]: operands[i], ... }: a struct value
     };
     Kind kind = Kind::Name;
     Location location;
     std::string text;
     std::string unit;
     std::vector<std::unique_ptr<Expression>> operands;
+    std::vector<std::string> field_names;
 };
 using ExpressionPtr = std::unique_ptr<Expression>;
 
@@ -51,6 +54,7 @@ struct Statement {
 struct TypeName {
     std::string name;
     Location location;
+    bool model = false; // `[name]`: a model of rows of the type
 };
 
 struct PropertyDeclaration {
@@ -105,6 +109,10 @@ struct ElementSyntax {
     std::vector<std::unique_ptr<ElementSyntax>> children;
     // `if condition: Type id { ... }`: a conditional component around the element.
     ExpressionPtr condition;
+    // `for row[index] in model: Type id { ... }`: a repeated component, one per row.
+    ExpressionPtr model;
+    std::string row_name;
+    std::string index_name;
     std::optional<LayoutSyntax> layout;
 };
 
@@ -128,9 +136,17 @@ struct ComponentSyntax {
     std::unique_ptr<ElementSyntax> root;
 };
 
+struct StructSyntax {
+    std::string name;
+    Location location;
+    std::vector<std::pair<std::string, TypeName>> fields;
+    std::vector<Location> field_locations;
+};
+
 struct FileSyntax {
     const SourceFile* file = nullptr;
     std::vector<ComponentSyntax> components;
+    std::vector<StructSyntax> structs;
 };
 
 } // namespace korva::ui

@@ -1,5 +1,7 @@
 #include "types.h"
 
+#include <memory>
+
 namespace korva::ui {
 
 const std::vector<EnumType>& enum_types() {
@@ -52,9 +54,27 @@ constexpr NamedType NAMED_TYPES[] = {
 
 } // namespace
 
+Type model_of(const Type& row) {
+    // Interned, so that types stay small values; a program names few models.
+    static std::vector<std::unique_ptr<Type>> rows;
+    for (const auto& known : rows) {
+        if (*known == row) {
+            return Type{TypeKind::Model, nullptr, nullptr, known.get()};
+        }
+    }
+    rows.push_back(std::make_unique<Type>(row));
+    return Type{TypeKind::Model, nullptr, nullptr, rows.back().get()};
+}
+
 std::string type_name(const Type& type) {
     if (type.kind == TypeKind::Enum) {
         return type.enumeration->name;
+    }
+    if (type.kind == TypeKind::Struct) {
+        return type.structure->name;
+    }
+    if (type.kind == TypeKind::Model) {
+        return "[" + type_name(*type.row) + "]";
     }
     if (type.kind == TypeKind::Void) {
         return "nothing";
@@ -112,6 +132,10 @@ std::string cpp_value_type(const Type& type) {
         return "Image";
     case TypeKind::Enum:
         return type.enumeration->name;
+    case TypeKind::Struct:
+        return type.structure->name;
+    case TypeKind::Model:
+        return "ModelRc<" + cpp_property_type(*type.row) + ">";
     default:
         return "void";
     }

@@ -22,6 +22,14 @@ struct EnumType {
     std::vector<std::pair<std::string, std::string>> values;
 };
 
+struct Type;
+
+// A struct of the descriptions: named fields, compared field by field.
+struct StructType {
+    std::string name;
+    std::vector<std::pair<std::string, Type>> fields;
+};
+
 enum class TypeKind {
     Error, // already reported: no further message about it
     Void,
@@ -36,11 +44,15 @@ enum class TypeKind {
     String,
     Image,
     Enum,
+    Struct,
+    Model, // a model of rows: ModelRc<row>
 };
 
 struct Type {
     TypeKind kind = TypeKind::Error;
     const EnumType* enumeration = nullptr;
+    const StructType* structure = nullptr;
+    const Type* row = nullptr; // a model's row type, interned
 
     bool is(TypeKind other) const { return kind == other; }
     bool is_numeric() const {
@@ -48,9 +60,15 @@ struct Type {
                kind == TypeKind::Percent || kind == TypeKind::Duration;
     }
     friend bool operator==(const Type& a, const Type& b) {
-        return a.kind == b.kind && a.enumeration == b.enumeration;
+        if (a.kind != b.kind || a.enumeration != b.enumeration || a.structure != b.structure) {
+            return false;
+        }
+        return a.kind != TypeKind::Model || *a.row == *b.row;
     }
 };
+
+// The type of a model of rows of the given type.
+Type model_of(const Type& row);
 
 std::string type_name(const Type& type);
 // The type named in a declaration, or none.

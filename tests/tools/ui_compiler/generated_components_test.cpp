@@ -20,6 +20,7 @@
 #include "demo/side_bar_icon.h"
 #include "demo/switch.h"
 #include "gallery.h"
+#include "icon_column.h"
 #include "push_button.h"
 #include "shadow_box.h"
 #include "side_bar_icon.h"
@@ -420,6 +421,52 @@ TEST(GeneratedTimerTest, TimersAndChangeHandlersRunFromTheLoop) {
     EXPECT_FALSE(blinker.blink.timer.running());
     pass(1000);
     EXPECT_EQ(blinker.changes.get(), 2);
+}
+
+// A repeater follows its model: one icon per row, placed by the column's layout, each reading
+// its row and index, and reaching the column's properties from its handler.
+TEST(GeneratedRepeaterTest, TheIconsFollowTheirModel) {
+    testing::use_page_area_windows();
+    const generated::ColumnHost host = generated::ColumnHost::create().unwrap();
+    generated::IconColumn& column =
+        const_cast<generated::ColumnHostInner&>(*host.component()).column;
+    WindowInner& window =
+        (*host.component()->globals)->window_adapter_impl().unwrap()->window().inner();
+    window.ensure_tree_instantiated();
+    ASSERT_EQ(column.icons.instances_vec().size(), 2u);
+    const auto icon_at = [&column](std::uint32_t row) { return *column.icons.instance_at(row); };
+    for (std::uint32_t row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const ItemTreeRc instance(icon_at(row));
+        EXPECT_EQ(ItemRc(instance, 0).geometry(),
+                  (LogicalRect{{0, 12 + 48 * static_cast<float>(row)}, {36, 36}}));
+        EXPECT_EQ(ItemRc(instance, 2).geometry(), (LogicalRect{{-9, -9}, {54, 54}}));
+        EXPECT_EQ(instance.vtable()->subtree_index(instance.borrow()), row);
+        ItemWeak parent;
+        instance.vtable()->parent_node(instance.borrow(), parent);
+        EXPECT_EQ(parent.index(), generated::ColumnHostInner::COLUMN + 0u + 1u);
+    }
+    EXPECT_EQ(icon_at(0)->icons.image.source.get(),
+              Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_0));
+    EXPECT_TRUE(icon_at(0)->icons.active.get());
+    EXPECT_FALSE(icon_at(1)->icons.active.get());
+
+    icon_at(1)->icons.touch_area.clicked.call(std::tuple<>());
+    EXPECT_EQ(column.current_page.get(), 1);
+    EXPECT_FALSE(icon_at(0)->icons.active.get());
+    EXPECT_TRUE(icon_at(1)->icons.active.get());
+
+    const std::array<generated::PageIcon, 3> rows{
+        generated::PageIcon{.page = 2, .icon = {}},
+        generated::PageIcon{.page = 1, .icon = {}},
+        generated::PageIcon{.page = 0, .icon = {}},
+    };
+    column.pages.set(ModelRc<generated::PageIcon>::from_array(rows));
+    window.ensure_tree_instantiated();
+    ASSERT_EQ(column.icons.instances_vec().size(), 3u);
+    EXPECT_EQ(ItemRc(ItemTreeRc(icon_at(2)), 0).geometry().origin.y, 12 + 48 * 2);
+    EXPECT_TRUE(icon_at(1)->icons.active.get());
+    EXPECT_FALSE(icon_at(2)->icons.active.get());
 }
 
 } // namespace
