@@ -38,6 +38,30 @@ const CallbackModel* ComponentModel::callback(const std::string& callback_name) 
     return nullptr;
 }
 
+const ComponentModel* ProgramModel::global(const std::string& name) const {
+    for (const auto& candidate : globals) {
+        if (candidate->name == name) {
+            return candidate.get();
+        }
+    }
+    return nullptr;
+}
+
+std::string global_member_name(const std::string& global_name) {
+    std::string result;
+    for (char c : global_name) {
+        if (std::isupper(static_cast<unsigned char>(c)) != 0) {
+            if (!result.empty()) {
+                result += '_';
+            }
+            result += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 const ComponentModel* ProgramModel::component(const std::string& name) const {
     for (const auto& candidate : components) {
         if (candidate->name == name) {
@@ -140,6 +164,9 @@ public:
                 resolve_alias(*component, property);
             }
         }
+        for (auto& global : program_.globals) {
+            check_global(*global);
+        }
         for (auto& component : program_.components) {
             check_component(*component);
         }
@@ -187,6 +214,19 @@ private:
                 callback.result = resolve_type(*declaration.result);
             }
             component->callbacks.push_back(std::move(callback));
+        }
+        if (syntax.is_global) {
+            component->is_global = true;
+            if (program_.globals_file != nullptr && program_.globals_file != file) {
+                diagnostics_.error(syntax.location,
+                                   "the globals are declared in one file; the others are in " +
+                                       program_.globals_file->path());
+                return;
+            }
+            program_.globals_file = file;
+            program_.files[component.get()] = file;
+            program_.globals.push_back(std::move(component));
+            return;
         }
         if (!syntax.root) {
             diagnostics_.error(syntax.location,
@@ -330,6 +370,45 @@ private:
             }
         }
         property.alias = path;
+    }
+
+    // A global's defaults are constants, set when the root builds its globals.
+    void check_global(ComponentModel& global) {
+        Scope scope{&global, nullptr, nullptr, false};
+        for (PropertyModel& property : global.properties) {
+            const PropertyDeclaration& declaration = declaration_of(global, property.name);
+            if (declaration.alias || property.is_private || property.is_constant) {
+                diagnostics_.error(declaration.location,
+                                   "a global's property is a plain `property`");
+                continue;
+            }
+            if (!declaration.value) {
+                continue;
+            }
+            CompiledExpression value = compile(*declaration.value, scope, &property.type);
+            value = expect_type(std::move(value), property.type, declaration.value->location);
+            if (!value.constant) {
+                diagnostics_.error(declaration.value->location,
+                                   "a global's default value is a constant");
+            }
+            property.value = std::move(value);
+        }
+    }
+
+    // `Global.name`, when no element or property of the component takes the name.
+    const ComponentModel* global_named(const Expression& object, const Scope& scope) {
+        if (object.kind != Expression::Kind::Name || scope.component->property(object.text) ||
+            (scope.component->root && find_element(*scope.component->root, object.text))) {
+            return nullptr;
+        }
+        const ComponentModel* global = program_.global(object.text);
+        if (global != nullptr) {
+            scope.component->uses_globals = true;
+        }
+        return global;
+    }
+    static std::string global_path(const ComponentModel& global) {
+        return "(*globals)->" + global_member_name(global.name) + "->";
     }
 
     void check_component(ComponentModel& component) {
@@ -904,6 +983,16 @@ private:
             return std::nullopt;
         }
         if (target.kind == Expression::Kind::Member) {
+            if (const ComponentModel* global = global_named(*target.operands[0], scope)) {
+                const PropertyModel* property = global->property(target.text);
+                if (property == nullptr) {
+                    diagnostics_.error(target.location, "unknown property `" + target.text +
+                                                            "` of `" + global->name + "`");
+                    return std::nullopt;
+                }
+                return Target{global_path(*global) + property->name,
+                              global->name + "." + property->name, property->type};
+            }
             ElementModel* element = element_named(*target.operands[0], scope);
             if (element == nullptr) {
                 return std::nullopt;
@@ -1204,6 +1293,23 @@ private:
 
     CompiledExpression member(const Expression& expression, Scope& scope) {
         const Expression& object = *expression.operands[0];
+        if (const ComponentModel* global = global_named(object, scope)) {
+            const PropertyModel* property = global->property(expression.text);
+            if (property == nullptr) {
+                std::vector<std::string> names;
+                for (const PropertyModel& candidate : global->properties) {
+                    names.push_back(candidate.name);
+                }
+                diagnostics_.error(expression.location, "unknown property `" + expression.text +
+                                                            "` of `" + global->name + "`" +
+                                                            suggestion(expression.text, names));
+                return error_value();
+            }
+            return {property->type,
+                    cpp_read(global_path(*global) + property->name, property->type),
+                    {},
+                    false};
+        }
         if (object.kind == Expression::Kind::Name) {
             if (const EnumType* enumeration = enum_type(object.text)) {
                 for (const auto& value : enumeration->values) {
@@ -1414,6 +1520,20 @@ private:
         if (callee.kind == Expression::Kind::Member) {
             if (callee.text == "with_alpha") {
                 return with_alpha(expression, scope);
+            }
+            if (const ComponentModel* global = global_named(*callee.operands[0], scope)) {
+                const CallbackModel* callback = global->callback(callee.text);
+                if (callback == nullptr) {
+                    std::vector<std::string> names;
+                    for (const CallbackModel& candidate : global->callbacks) {
+                        names.push_back(candidate.name);
+                    }
+                    diagnostics_.error(callee.location, "unknown callback `" + callee.text +
+                                                            "` of `" + global->name + "`" +
+                                                            suggestion(callee.text, names));
+                    return error_value();
+                }
+                return invoke(expression, scope, *callback, global_path(*global) + callee.text);
             }
             if (callee.operands[0]->kind == Expression::Kind::Name) {
                 ElementModel* element = element_named(*callee.operands[0], scope);

@@ -170,6 +170,24 @@ bool has_trackers(const ComponentModel& component, const ElementModel& root, boo
     });
 }
 
+// Whether a component reads globals, or embeds one that does: it then holds the globals and
+// takes them in its init.
+bool needs_globals(const ComponentModel& component) {
+    if (component.uses_globals) {
+        return true;
+    }
+    std::vector<const ElementModel*> elements;
+    own_elements(*component.root, nullptr, elements);
+    std::function<bool(const ElementModel&)> any = [&](const ElementModel& element) {
+        if (element.component != nullptr && needs_globals(*element.component)) {
+            return true;
+        }
+        return std::any_of(element.children.begin(), element.children.end(),
+                           [&](const auto& child) { return any(*child); });
+    };
+    return any(*component.root);
+}
+
 class ComponentWriter {
 public:
     ComponentWriter(const ComponentModel& component, const ElementModel& class_root, ClassKind kind,
@@ -227,7 +245,7 @@ public:
                         << "> repeated;\n";
                 }
             }
-            out << "    std::optional<Rc<SharedWindowAdapter>> globals;\n";
+            out << "    std::optional<Rc<" << options_.globals_type << ">> globals;\n";
         }
         out << "\n";
         for (const ElementModel* element : elements_) {
@@ -265,16 +283,24 @@ public:
         }
         switch (kind_) {
         case ClassKind::Sub:
-            out << "\n    SubComponentLink<" << class_name_ << "> link;\n\n";
-            out << "    void init(const VRcMapped<ItemTreeVTable, " << class_name_
-                << ">& self_rc, std::uint32_t tree_index,\n"
+            out << "\n    SubComponentLink<" << class_name_ << "> link;\n";
+            if (needs_globals(component_)) {
+                out << "    std::optional<Rc<" << options_.globals_type << ">> globals;\n";
+            }
+            out << "\n    void init(const VRcMapped<ItemTreeVTable, " << class_name_
+                << ">& self_rc, " << globals_parameter() << "std::uint32_t tree_index,\n"
                 << "              std::uint32_t tree_index_of_first_child);\n";
             out << "    std::optional<LogicalRect> item_geometry(std::uint32_t node) const;\n";
             break;
         case ClassKind::Root:
             write_tables(out);
-            out << "    static Rc<SharedWindowAdapter> make_globals(ItemTreeWeak root) {\n"
-                << "        return Rc<SharedWindowAdapter>::make(std::move(root));\n"
+            out << "    static Rc<" << options_.globals_type
+                << "> make_globals(ItemTreeWeak root) {\n"
+                << "        return "
+                << (options_.globals_type == "SharedGlobals"
+                        ? std::string("SharedGlobals::make")
+                        : "Rc<" + options_.globals_type + ">::make")
+                << "(std::move(root));\n"
                 << "    }\n";
             out << "    // What the application does with a new window adapter (registers its "
                    "fonts).\n"
@@ -337,6 +363,11 @@ public:
     }
 
 private:
+    std::string globals_parameter() const {
+        return needs_globals(component_) ? "const Rc<" + options_.globals_type + ">& shared, "
+                                         : std::string();
+    }
+
     bool is_dynamic(const ElementModel& element) const {
         return element.is_dynamic() && &element != &root_;
     }
@@ -499,9 +530,12 @@ private:
         case ClassKind::Sub:
             out << "void " << class_name_ << "::init(const VRcMapped<ItemTreeVTable, "
                 << class_name_ << ">& self_rc,\n"
-                << std::string(class_name_.size() + 12, ' ')
+                << std::string(class_name_.size() + 12, ' ') << globals_parameter()
                 << "std::uint32_t tree_index, std::uint32_t tree_index_of_first_child) {\n";
             out << "    link.init(self_rc, tree_index, tree_index_of_first_child);\n";
+            if (needs_globals(component_)) {
+                out << "    if (!globals) {\n        globals = shared;\n    }\n";
+            }
             break;
         }
         const std::uint32_t count = static_cast<std::uint32_t>(nodes_.size());
@@ -514,10 +548,14 @@ private:
             const std::string first_child = node.index == 0 && !item_tree_class()
                                                 ? std::string("tree_index_of_first_child")
                                                 : node_index(first);
+            std::string shared;
+            if (needs_globals(*element->component)) {
+                shared = item_tree_class() ? "*globals, " : "shared, ";
+            }
             out << "    " << element->id << ".init(map_part("
                 << (item_tree_class() ? "self" : "self_rc") << ", &" << class_name_
-                << "::" << element->id << "), " << node_index(node.index) << ", " << first_child
-                << ");\n";
+                << "::" << element->id << "), " << shared << node_index(node.index) << ", "
+                << first_child << ");\n";
         }
         out << "    const ComponentInit<" << class_name_ << "> install("
             << (item_tree_class() ? "self_weak" : "link.component_weak()") << ", *this);\n";
@@ -944,6 +982,12 @@ private:
                 << "                return std::apply(handler, arguments);\n            });\n"
                 << "    }\n";
         }
+        if (options_.globals_type == "SharedGlobals") {
+            out << "\n    // A global singleton of the panel, whose callbacks the application "
+                   "implements.\n"
+                << "    template <typename Global>\n    const Rc<Global>& global() const {\n"
+                << "        return (*component_->globals)->template get<Global>();\n    }\n";
+        }
         out << "\n    const Component& component() const { return component_; }\n\n";
         out << "private:\n    explicit " << name << "(Component component)\n"
             << "        : component_(std::move(component)) {}\n\n"
@@ -1075,8 +1119,71 @@ const char* const HEADER_INCLUDES[] = {
 
 } // namespace
 
+// The globals and their SharedGlobals: one counted singleton each, created with the root.
+void write_globals(std::ostream& out, const ProgramModel& program) {
+    for (const auto& global : program.globals) {
+        out << "struct " << global->name << " {\n";
+        for (const PropertyModel& property : global->properties) {
+            out << "    Property<" << cpp_property_type(property.type) << "> " << property.name
+                << ";\n";
+        }
+        for (const CallbackModel& callback : global->callbacks) {
+            std::string tuple = "std::tuple<";
+            for (std::size_t i = 0; i < callback.arguments.size(); ++i) {
+                tuple += (i == 0 ? "" : ", ") + cpp_property_type(callback.arguments[i]);
+            }
+            tuple += ">";
+            out << "    Callback<" << tuple
+                << (callback.result.is(TypeKind::Void) ? std::string()
+                                                       : ", " + cpp_property_type(callback.result))
+                << "> " << callback.name << ";\n";
+        }
+        out << "};\n\n";
+    }
+    out << "// What the root component and every component below it share: the globals and the\n"
+        << "// window adapter, created on first need.\n"
+        << "class SharedGlobals {\npublic:\n"
+        << "    static Rc<SharedGlobals> make(ItemTreeWeak root) {\n"
+        << "        Rc<SharedGlobals> globals = Rc<SharedGlobals>::make(std::move(root));\n";
+    for (const auto& global : program.globals) {
+        for (const PropertyModel& property : global->properties) {
+            if (property.value) {
+                out << "        globals->" << global_member_name(global->name) << "->"
+                    << property.name << ".set("
+                    << cpp_to_property(property.value->cpp, property.type) << ");\n";
+            }
+        }
+    }
+    out << "        return globals;\n    }\n\n"
+        << "    explicit SharedGlobals(ItemTreeWeak root)\n        : window_(std::move(root)) {}\n"
+        << "    SharedGlobals(const SharedGlobals&) = delete;\n"
+        << "    SharedGlobals& operator=(const SharedGlobals&) = delete;\n\n"
+        << "    Result<Rc<WindowAdapter>, PlatformError> window_adapter_impl() {\n"
+        << "        return window_.window_adapter_impl();\n    }\n"
+        << "    void window_adapter(bool do_create, WindowAdapter*& out) {\n"
+        << "        window_.window_adapter(do_create, out);\n    }\n\n"
+        << "    template <typename Global>\n    const Rc<Global>& get() const {\n";
+    for (std::size_t i = 0; i < program.globals.size(); ++i) {
+        const std::string& name = program.globals[i]->name;
+        out << "        " << (i == 0 ? "if" : "} else if") << " constexpr (std::is_same_v<Global, "
+            << name << ">) {\n            return " << global_member_name(name) << ";\n";
+    }
+    out << "        } else {\n"
+        << "            static_assert(!std::is_same_v<Global, Global>, \"not a global\");\n"
+        << "        }\n    }\n\n";
+    for (const auto& global : program.globals) {
+        out << "    const Rc<" << global->name << "> " << global_member_name(global->name)
+            << " = Rc<" << global->name << ">::make();\n";
+    }
+    out << "\nprivate:\n    SharedWindowAdapter window_;\n};\n\n";
+}
+
 GeneratedFile generate(const ProgramModel& program, const SourceFile& file, const std::string& stem,
-                       const GeneratorOptions& options) {
+                       const GeneratorOptions& given_options) {
+    GeneratorOptions options = given_options;
+    if (!program.globals.empty()) {
+        options.globals_type = "SharedGlobals";
+    }
     const std::vector<const ComponentModel*> components = in_dependency_order(program, file);
     std::set<std::string> included_stems;
     bool any_root = false;
@@ -1120,6 +1227,9 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         }
         body << "\n    friend bool operator==(const " << structure->name << "&, const "
              << structure->name << "&) = default;\n};\n\n";
+    }
+    if (program.globals_file == &file && !program.globals.empty()) {
+        write_globals(body, program);
     }
     for (const ComponentModel* component : components) {
         // The classes of its conditional elements come first: it holds their Conditionals.
@@ -1173,6 +1283,10 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     }
     source << definitions.str();
     const std::string declarations = body.str();
+    if (program.globals_file != nullptr && program.globals_file != &file &&
+        mentions(declarations, "SharedGlobals")) {
+        included_stems.insert(std::filesystem::path(program.globals_file->path()).stem().string());
+    }
     for (const auto& structure : program.structs) {
         const SourceFile* struct_file = program.struct_files.at(structure.get());
         if (struct_file != &file && mentions(declarations, structure->name)) {
@@ -1189,7 +1303,8 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         header << "#include \"" << options.include_prefix << used << ".h\"\n";
     }
     header << "\n#include <array>\n#include <cstdint>\n#include <optional>\n#include <tuple>\n"
-           << "#include <utility>\n\nnamespace " << options.name_space << " {\n\n"
+           << "#include <type_traits>\n#include <utility>\n\nnamespace " << options.name_space
+           << " {\n\n"
            << declarations;
     header << "} // namespace " << options.name_space << "\n";
     source << "} // namespace " << options.name_space << "\n";

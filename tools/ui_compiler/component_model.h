@@ -132,6 +132,9 @@ struct ComponentModel {
     std::set<const ComponentModel*> uses;
     // Whether an expression needs the natural size of an item, and images by path.
     bool uses_natural_size = false;
+    // A global singleton (no elements), or a component that reads one.
+    bool is_global = false;
+    bool uses_globals = false;
     bool uses_images = false;
     bool uses_numbers_as_text = false;
 
@@ -144,11 +147,19 @@ struct ComponentModel {
 struct ProgramModel {
     std::vector<std::unique_ptr<ComponentModel>> components;
     std::vector<std::unique_ptr<StructType>> structs;
+    // The globals, all declared in one file; with them the root's shared globals are a
+    // generated SharedGlobals, else the shared window adapter alone.
+    std::vector<std::unique_ptr<ComponentModel>> globals;
+    const SourceFile* globals_file = nullptr;
     std::map<const StructType*, const SourceFile*> struct_files;
     // Where each component was declared, for the generated files.
     std::map<const ComponentModel*, const SourceFile*> files;
     const ComponentModel* component(const std::string& name) const;
+    const ComponentModel* global(const std::string& name) const;
 };
+
+// The member name of a global in SharedGlobals: `PrinterState` is `printer_state`.
+std::string global_member_name(const std::string& global_name);
 
 // The resource number of each image the descriptions name by path.
 struct ImageList {

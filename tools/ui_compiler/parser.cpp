@@ -163,7 +163,9 @@ private:
             component.exported = true;
             advance();
         }
-        if (!current().is_name("component")) {
+        if (current().is_name("global") && !component.exported) {
+            component.is_global = true;
+        } else if (!current().is_name("component")) {
             fail("expected `component`, found " + describe(current()));
             synchronize();
             if (current().is("}")) {
@@ -189,8 +191,12 @@ private:
 
     void component_member(ComponentSyntax& component) {
         const std::size_t start = at_;
-        if (current().is_name("property") || current().is_name("private") ||
-            current().is_name("const")) {
+        if (component.is_global && !current().is_name("property") &&
+            !current().is_name("callback")) {
+            fail("a global holds properties and callbacks, not " + describe(current()));
+            synchronize();
+        } else if (current().is_name("property") || current().is_name("private") ||
+                   current().is_name("const")) {
             property_declaration(component);
         } else if (current().is_name("callback")) {
             callback_declaration(component);

@@ -127,6 +127,9 @@ struct ComponentSyntax {
     std::string name;
     Location location;
     bool exported = false;
+    // `global Name { properties and callbacks }`: a singleton the components share, whose
+    // callbacks the application implements.
+    bool is_global = false;
     std::vector<PropertyDeclaration> properties;
     std::vector<CallbackDeclaration> callbacks;
     // `timer name { interval: ...; running: ...; triggered => { ... } }`, read as an element

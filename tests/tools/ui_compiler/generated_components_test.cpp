@@ -424,7 +424,7 @@ TEST(GeneratedTimerTest, TimersAndChangeHandlersRunFromTheLoop) {
 }
 
 // A repeater follows its model: one icon per row, placed by the column's layout, each reading
-// its row and index, and reaching the column's properties from its handler.
+// its row and index and the globals, which its handler writes and calls.
 TEST(GeneratedRepeaterTest, TheIconsFollowTheirModel) {
     testing::use_page_area_windows();
     const generated::ColumnHost host = generated::ColumnHost::create().unwrap();
@@ -451,8 +451,13 @@ TEST(GeneratedRepeaterTest, TheIconsFollowTheirModel) {
     EXPECT_TRUE(icon_at(0)->icons.active.get());
     EXPECT_FALSE(icon_at(1)->icons.active.get());
 
+    const Rc<generated::Navigation>& navigation = host.global<generated::Navigation>();
+    std::vector<std::int32_t> chosen;
+    navigation->page_chosen.set_handler(
+        [&chosen](const std::tuple<std::int32_t>& row) { chosen.push_back(std::get<0>(row)); });
     icon_at(1)->icons.touch_area.clicked.call(std::tuple<>());
-    EXPECT_EQ(column.current_page.get(), 1);
+    EXPECT_EQ(navigation->current_page.get(), 1);
+    EXPECT_EQ(chosen, std::vector<std::int32_t>{1});
     EXPECT_FALSE(icon_at(0)->icons.active.get());
     EXPECT_TRUE(icon_at(1)->icons.active.get());
 
