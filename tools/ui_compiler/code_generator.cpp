@@ -1119,6 +1119,8 @@ const char* const HEADER_INCLUDES[] = {
 
 } // namespace
 
+namespace {
+
 // The globals and their SharedGlobals: one counted singleton each, created with the root.
 void write_globals(std::ostream& out, const ProgramModel& program) {
     for (const auto& global : program.globals) {
@@ -1177,6 +1179,8 @@ void write_globals(std::ostream& out, const ProgramModel& program) {
     }
     out << "\nprivate:\n    SharedWindowAdapter window_;\n};\n\n";
 }
+
+} // namespace
 
 GeneratedFile generate(const ProgramModel& program, const SourceFile& file, const std::string& stem,
                        const GeneratorOptions& given_options) {
