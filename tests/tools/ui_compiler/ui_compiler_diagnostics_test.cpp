@@ -136,6 +136,27 @@ const Refusal REFUSALS[] = {
      "component A {\n    property i: image;\n    Empty e {\n        width: i.depth * 1px;\n"
      "    }\n}\n",
      {{4, 18, "image has no `depth`"}}},
+    {"repeat_over_a_number",
+     "component A {\n    property n: int;\n    Empty e {\n        for row in n: Empty r {\n"
+     "        }\n    }\n}\n",
+     {{4, 20, "`for` repeats over a model, not over int"}}},
+    {"unknown_field_of_a_row",
+     "struct Row {\n    page: int;\n}\ncomponent A {\n    property rows: [Row];\n"
+     "    Empty e {\n        for row in rows: Empty r {\n            width: row.pge * 1px;\n"
+     "        }\n    }\n}\n",
+     {{8, 24, "`Row` has no field `pge`; did you mean `page`?"}}},
+    {"unknown_field_in_a_row_value",
+     "struct Row {\n    page: int;\n}\ncomponent A {\n    property rows: [Row] = [{ pag: 1 }];\n"
+     "    Empty e {\n    }\n}\n",
+     {{5, 36, "`Row` has no field `pag`; did you mean `page`?"}}},
+    {"misspelt_global_property",
+     "global Nav {\n    property current_page: int;\n}\ncomponent A {\n    Empty e {\n"
+     "        visible_width: 1px;\n        width: Nav.curent_page * 1px;\n    }\n}\n",
+     {{6, 9, "unknown property `visible_width` of `Empty`"},
+      {7, 20, "unknown property `curent_page` of `Nav`; did you mean `current_page`?"}}},
+    {"global_default_reads_a_property",
+     "global Nav {\n    property a: int;\n    property b: int = a;\n}\n",
+     {{3, 23, "a global's default value is a constant"}}},
     {"image_not_listed",
      "component A {\n    Image i {\n        source: image(\"missing.svg\");\n    }\n}\n",
      {{3, 23, "no image list was given (--images) for `missing.svg`"}}},
