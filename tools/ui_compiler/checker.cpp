@@ -653,7 +653,7 @@ private:
                 CompiledExpression value = compile(*binding.value, scope, &member.type);
                 value = expect_type(std::move(value), member.type, binding.value->location);
                 element.bindings.push_back(
-                    {binding.name, member.type, std::move(value), binding.location});
+                    {binding.name, member.type, std::move(value), binding.location, {}});
                 continue;
             }
             if (GEOMETRY.count(binding.name) != 0 && element.builtin != nullptr &&
@@ -691,12 +691,127 @@ private:
         if (element.syntax->layout) {
             check_layout(scope, element, *element.syntax->layout);
         }
+        for (const AnimationSyntax& animation : element.syntax->animations) {
+            check_animation(scope, element, animation);
+        }
         if (element.component != nullptr && !element.children.empty()) {
             check_added_children(element);
         }
         for (auto& child : element.children) {
             check_element(component, *child);
         }
+    }
+
+    void check_animation(Scope& scope, ElementModel& element, const AnimationSyntax& syntax) {
+        BoundProperty* binding = nullptr;
+        for (BoundProperty& candidate : element.bindings) {
+            if (candidate.property == syntax.property) {
+                binding = &candidate;
+            }
+        }
+        if (binding == nullptr) {
+            diagnostics_.error(syntax.location, "`" + element.id + "." + syntax.property +
+                                                    "` has no binding to animate");
+            return;
+        }
+        if (!binding->type.is(TypeKind::Length)) {
+            diagnostics_.error(syntax.location, "only lengths animate; `" + syntax.property +
+                                                    "` is " + type_name(binding->type));
+            return;
+        }
+        std::string delay = "0";
+        std::string duration = "0";
+        std::string iterations = "1.0f";
+        std::string direction = "AnimationDirection::Normal";
+        std::string easing = "EasingCurve::linear()";
+        const Type milliseconds = of(TypeKind::Duration);
+        const Type number = of(TypeKind::Float);
+        for (const BindingSyntax& setting : syntax.settings) {
+            if (setting.name == "duration" || setting.name == "delay") {
+                CompiledExpression value = compile(*setting.value, scope, &milliseconds);
+                value = expect_type(std::move(value), milliseconds, setting.value->location);
+                (setting.name == "duration" ? duration : delay) =
+                    "static_cast<std::int32_t>(" + value.cpp + ")";
+            } else if (setting.name == "iterations") {
+                CompiledExpression value = compile(*setting.value, scope, &number);
+                value = expect_type(std::move(value), number, setting.value->location);
+                iterations = value.cpp;
+            } else if (setting.name == "direction") {
+                direction = named_setting(
+                    setting, {{"normal", "AnimationDirection::Normal"},
+                              {"reverse", "AnimationDirection::Reverse"},
+                              {"alternate", "AnimationDirection::Alternate"},
+                              {"alternate_reverse", "AnimationDirection::AlternateReverse"}});
+            } else if (setting.name == "easing") {
+                easing = easing_curve(setting);
+            } else {
+                diagnostics_.error(setting.location,
+                                   "unknown animation setting `" + setting.name + "`" +
+                                       suggestion(setting.name, {"duration", "delay", "iterations",
+                                                                 "direction", "easing"}));
+            }
+        }
+        binding->animation = "PropertyAnimation{.delay = " + delay + ", .duration = " + duration +
+                             ", .iteration_count = " + iterations + ", .direction = " + direction +
+                             ", .easing = " + easing + "}";
+        binding->value.constant = false;
+    }
+
+    std::string named_setting(const BindingSyntax& setting,
+                              const std::vector<std::pair<std::string, std::string>>& names) {
+        std::vector<std::string> candidates;
+        for (const auto& [text, cpp] : names) {
+            candidates.push_back(text);
+            if (setting.value->kind == Expression::Kind::Name && setting.value->text == text) {
+                return cpp;
+            }
+        }
+        const std::string given =
+            setting.value->kind == Expression::Kind::Name ? setting.value->text : std::string();
+        diagnostics_.error(setting.value->location,
+                           "unknown " + setting.name + (given.empty() ? "" : " `" + given + "`") +
+                               (given.empty() ? std::string() : suggestion(given, candidates)));
+        return names.front().second;
+    }
+
+    // The CSS curves by name as cubic Béziers, the runtime's elastic and bounce curves, or
+    // `cubic_bezier(x1, y1, x2, y2)`.
+    std::string easing_curve(const BindingSyntax& setting) {
+        const Expression& value = *setting.value;
+        if (value.kind == Expression::Kind::Call &&
+            value.operands[0]->kind == Expression::Kind::Name &&
+            value.operands[0]->text == "cubic_bezier") {
+            if (!check_count(value, 4, "cubic_bezier")) {
+                return "EasingCurve::linear()";
+            }
+            std::string arguments;
+            for (std::size_t i = 1; i < value.operands.size(); ++i) {
+                const Expression& argument = *value.operands[i];
+                const bool negative = argument.kind == Expression::Kind::Unary &&
+                                      argument.operands[0]->kind == Expression::Kind::Number;
+                const Expression& number = negative ? *argument.operands[0] : argument;
+                if (number.kind != Expression::Kind::Number || !number.unit.empty()) {
+                    diagnostics_.error(argument.location, "`cubic_bezier` takes four numbers");
+                    return "EasingCurve::linear()";
+                }
+                arguments += (i == 1 ? "" : ", ") + std::string(negative ? "-" : "") +
+                             float_literal(std::strtod(number.text.c_str(), nullptr));
+            }
+            return "EasingCurve::cubic_bezier(" + arguments + ")";
+        }
+        return named_setting(
+            setting,
+            {{"linear", "EasingCurve::linear()"},
+             {"ease", "EasingCurve::cubic_bezier(0.25f, 0.1f, 0.25f, 1.0f)"},
+             {"ease_in", "EasingCurve::cubic_bezier(0.42f, 0.0f, 1.0f, 1.0f)"},
+             {"ease_out", "EasingCurve::cubic_bezier(0.0f, 0.0f, 0.58f, 1.0f)"},
+             {"ease_in_out", "EasingCurve::cubic_bezier(0.42f, 0.0f, 0.58f, 1.0f)"},
+             {"ease_in_elastic", "EasingCurve::of(EasingCurve::Tag::EaseInElastic)"},
+             {"ease_out_elastic", "EasingCurve::of(EasingCurve::Tag::EaseOutElastic)"},
+             {"ease_in_out_elastic", "EasingCurve::of(EasingCurve::Tag::EaseInOutElastic)"},
+             {"ease_in_bounce", "EasingCurve::of(EasingCurve::Tag::EaseInBounce)"},
+             {"ease_out_bounce", "EasingCurve::of(EasingCurve::Tag::EaseOutBounce)"},
+             {"ease_in_out_bounce", "EasingCurve::of(EasingCurve::Tag::EaseInOutBounce)"}});
     }
 
     void check_layout(Scope& scope, ElementModel& element, const LayoutSyntax& syntax) {

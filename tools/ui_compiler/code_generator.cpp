@@ -473,6 +473,10 @@ private:
                     declarations.push_back(cpp_property_type(binding.type) + " " +
                                            binding_name(*element, binding.property) + "() const");
                 }
+                if (!binding.animation.empty()) {
+                    declarations.push_back("AnimationDetails animate_" + element->id + "_" +
+                                           binding.property + "() const");
+                }
             }
             if (has_geometry_function(*element)) {
                 declarations.push_back("LogicalRect " + element->id + "_geometry() const");
@@ -600,6 +604,11 @@ private:
                     if (component_.assigned.count(element->id + "." + binding.property) == 0) {
                         constants.push_back(target);
                     }
+                } else if (!binding.animation.empty()) {
+                    out << "    install.bind_animated<&" << class_name_
+                        << "::" << binding_name(*element, binding.property) << ", &" << class_name_
+                        << "::animate_" << element->id << "_" << binding.property << ">(" << target
+                        << ");\n";
                 } else {
                     out << "    install.bind<&" << class_name_
                         << "::" << binding_name(*element, binding.property) << ">(" << target
@@ -901,6 +910,11 @@ private:
                     << "::" << binding_name(*element, binding.property) << "() const {\n"
                     << "    return " << cpp_to_property(binding.value.cpp, binding.type)
                     << ";\n}\n\n";
+                if (!binding.animation.empty()) {
+                    out << "AnimationDetails " << class_name_ << "::animate_" << element->id << "_"
+                        << binding.property << "() const {\n    return {" << binding.animation
+                        << ", std::nullopt};\n}\n\n";
+                }
             }
             if (has_geometry_function(*element)) {
                 write_geometry(out, *element);
@@ -1076,6 +1090,9 @@ void all_elements(const ElementModel& element, std::vector<const ElementModel*>&
 }
 
 const char* const HEADER_INCLUDES[] = {
+    "core/animations/animated_binding.h",
+    "core/animations/easing_curve.h",
+    "core/animations/property_animation.h",
     "core/base/fatal.h",
     "core/components/declared_timer.h",
     "core/base/rc.h",

@@ -34,6 +34,8 @@ struct BoundProperty {
     Type type;
     CompiledExpression value;
     Location location;
+    // An animated binding: the C++ PropertyAnimation its changes run with.
+    std::string animation;
 };
 
 struct HandledCallback {

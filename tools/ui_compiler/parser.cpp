@@ -419,6 +419,17 @@ private:
     }
 
     void element_member(ElementSyntax& element) {
+        if (current().is_name("animate") && peek(1).token.kind == TokenKind::Name &&
+            peek(2).token.is("{")) {
+            AnimationSyntax animation;
+            advance();
+            animation.location = here();
+            animation.property = advance().text;
+            advance();
+            animation.settings = settings_block();
+            element.animations.push_back(std::move(animation));
+            return;
+        }
         if (starts_element()) {
             if (std::unique_ptr<ElementSyntax> child = element_declaration()) {
                 element.children.push_back(std::move(child));
@@ -430,6 +441,7 @@ private:
             layout(element);
             return;
         }
+
         if (current().kind != TokenKind::Name) {
             fail("expected a binding, a handler or an element, found " + describe(current()));
             synchronize();
@@ -456,6 +468,30 @@ private:
         fail("expected `:` after the property name or `=>` after the callback name, found " +
              describe(current()));
         synchronize();
+    }
+
+    // `name: expression;` settings up to the closing brace, which it reads too.
+    std::vector<BindingSyntax> settings_block() {
+        std::vector<BindingSyntax> settings;
+        while (!current().is("}") && current().kind != TokenKind::End) {
+            BindingSyntax setting;
+            setting.location = here();
+            std::optional<std::string> setting_name = name("a setting");
+            if (!setting_name || !expect(":")) {
+                synchronize();
+                continue;
+            }
+            setting.name = std::move(*setting_name);
+            setting.value = expression();
+            if (!setting.value || !expect(";")) {
+                synchronize();
+                continue;
+            }
+            settings.push_back(std::move(setting));
+        }
+        expect("}");
+        recovering_ = false;
+        return settings;
     }
 
     void layout(ElementSyntax& element) {

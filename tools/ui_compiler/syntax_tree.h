@@ -99,6 +99,14 @@ struct LayoutSyntax {
     std::vector<BindingSyntax> settings; // spacing, padding, alignment
 };
 
+// `animate name { duration: 200ms; easing: ease_in_out; }`: the binding of the property
+// moves to each new value over time.
+struct AnimationSyntax {
+    std::string property;
+    Location location;
+    std::vector<BindingSyntax> settings;
+};
+
 struct ElementSyntax {
     std::string type;
     Location location;
@@ -114,6 +122,7 @@ struct ElementSyntax {
     std::string row_name;
     std::string index_name;
     std::optional<LayoutSyntax> layout;
+    std::vector<AnimationSyntax> animations;
 };
 
 // `changed name => { ... }`: a change handler of a property (`name` or `id.name`).

@@ -423,6 +423,28 @@ TEST(GeneratedTimerTest, TimersAndChangeHandlersRunFromTheLoop) {
     EXPECT_EQ(blinker.changes.get(), 2);
 }
 
+// An animated binding moves to each new value along its easing, over its duration.
+TEST(GeneratedAnimationTest, AnAnimatedLengthMovesToItsNewValue) {
+    testing::use_page_area_windows();
+    test_support::TestPlatformState& platform = *test_support::installed_test_platform();
+    const auto pass = [&platform](std::uint64_t millis) {
+        platform.set_millis(platform.now.as_millis() + millis);
+        update_timers_and_animations();
+    };
+    const generated::BlinkerHost host = generated::BlinkerHost::create().unwrap();
+    generated::Drawer& drawer = const_cast<generated::BlinkerHostInner&>(*host.component()).drawer;
+    pass(0);
+    EXPECT_EQ(drawer.root.border_radius.get(), LogicalLength(0));
+    drawer.open.set(true);
+    EXPECT_EQ(drawer.root.border_radius.get(), LogicalLength(0));
+    pass(50);
+    EXPECT_NEAR(drawer.root.border_radius.get().get(), 10, 0.01);
+    pass(50);
+    EXPECT_EQ(drawer.root.border_radius.get(), LogicalLength(20));
+    pass(100);
+    EXPECT_EQ(drawer.root.border_radius.get(), LogicalLength(20));
+}
+
 // A repeater follows its model: one icon per row, placed by the column's layout, each reading
 // its row and index and the globals, which its handler writes and calls.
 TEST(GeneratedRepeaterTest, TheIconsFollowTheirModel) {

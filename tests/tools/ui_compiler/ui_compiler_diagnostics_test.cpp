@@ -157,6 +157,19 @@ const Refusal REFUSALS[] = {
     {"global_default_reads_a_property",
      "global Nav {\n    property a: int;\n    property b: int = a;\n}\n",
      {{3, 23, "a global's default value is a constant"}}},
+    {"animated_colour",
+     "component A {\n    property on: bool;\n    Rectangle r {\n"
+     "        background: on ? #ffffff : #000000;\n        animate background {\n"
+     "            duration: 1s;\n        }\n    }\n}\n",
+     {{5, 17, "only lengths animate; `background` is brush"}}},
+    {"animation_settings",
+     "component A {\n    property on: bool;\n    BasicBorderRectangle r {\n"
+     "        border_radius: on ? 4px : 0px;\n        animate border_radius {\n"
+     "            duration: 100px;\n            easing: ease_inout;\n        }\n"
+     "        animate border_width {\n        }\n    }\n}\n",
+     {{6, 23, "expected duration, found length"},
+      {7, 21, "unknown easing `ease_inout`; did you mean `ease_in_out`?"},
+      {9, 17, "`r.border_width` has no binding to animate"}}},
     {"image_not_listed",
      "component A {\n    Image i {\n        source: image(\"missing.svg\");\n    }\n}\n",
      {{3, 23, "no image list was given (--images) for `missing.svg`"}}},
