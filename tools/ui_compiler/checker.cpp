@@ -436,6 +436,7 @@ private:
         for (const ChangeHandlerSyntax& syntax : component.syntax->change_handlers) {
             check_change_handler(component, syntax);
         }
+        check_states(component);
         check_loops(component);
     }
 
@@ -923,6 +924,88 @@ private:
         result.reads.insert(element.parent->id + "." + dimension);
         result.constant = false;
         return result;
+    }
+
+    // Each state's values override the base bindings while it is the current state: the
+    // bindings become choices on `state`, whose binding picks the first state that holds.
+    void check_states(ComponentModel& component) {
+        const std::vector<StateSyntax>& states = component.syntax->states;
+        if (states.empty()) {
+            return;
+        }
+        if (component.property("state") != nullptr) {
+            diagnostics_.error(component.property("state")->location,
+                               "`state` is the property of the component's states");
+            return;
+        }
+        Scope scope{&component, component.root.get(), nullptr, false};
+        const Type boolean = of(TypeKind::Bool);
+        std::string current = "0";
+        std::set<std::string> names;
+        for (std::size_t k = states.size(); k-- > 0;) {
+            const StateSyntax& state = states[k];
+            if (!names.insert(state.name).second) {
+                diagnostics_.error(state.location,
+                                   "the state `" + state.name + "` is declared twice");
+            }
+            CompiledExpression condition = compile(*state.condition, scope, &boolean);
+            condition = expect_type(std::move(condition), boolean, state.condition->location);
+            current = "(" + condition.cpp + " ? " + std::to_string(k + 1) + " : " + current + ")";
+            for (const auto& [target, value] : state.settings) {
+                override_in_state(scope, *target, *value, k + 1);
+            }
+        }
+        component.current_state = current;
+    }
+
+    void override_in_state(Scope& scope, const Expression& target, const Expression& value,
+                           std::size_t state) {
+        if (target.kind != Expression::Kind::Member ||
+            target.operands[0]->kind != Expression::Kind::Name) {
+            diagnostics_.error(target.location, "a state sets an element's property: `id.name`");
+            return;
+        }
+        ElementModel* element = element_named(*target.operands[0], scope);
+        if (element == nullptr) {
+            return;
+        }
+        if (element->dynamic_root != nullptr) {
+            diagnostics_.error(target.operands[0]->location,
+                               "the states of a component do not reach `" + element->id +
+                                   "`, which is conditional or repeated");
+            return;
+        }
+        const Member member = property_of(*element, target.text);
+        if (!member.found || member.read_only) {
+            diagnostics_.error(
+                target.location,
+                member.found
+                    ? "`" + target.text + "` of `" + element->syntax->type + "` is read-only"
+                    : "unknown property `" + target.text + "` of `" + element->syntax->type + "`" +
+                          suggestion(target.text, property_names(*element)));
+            return;
+        }
+        CompiledExpression in_state = compile(value, scope, &member.type);
+        in_state = expect_type(std::move(in_state), member.type, value.location);
+        BoundProperty* binding = nullptr;
+        for (BoundProperty& candidate : element->bindings) {
+            if (candidate.property == target.text) {
+                binding = &candidate;
+            }
+        }
+        if (binding == nullptr) {
+            // Outside the states the property keeps the default of its type.
+            const std::string fallback = member.type.is(TypeKind::Length)
+                                             ? std::string("0.0f")
+                                             : cpp_value_type(member.type) + "{}";
+            element->bindings.push_back(
+                {target.text, member.type, {member.type, fallback, {}, true}, target.location, {}});
+            binding = &element->bindings.back();
+        }
+        binding->value.cpp = "(state.get().current_state == " + std::to_string(state) + " ? " +
+                             in_state.cpp + " : " + binding->value.cpp + ")";
+        binding->value.reads.insert(in_state.reads.begin(), in_state.reads.end());
+        binding->value.constant = false;
     }
 
     void check_change_handler(ComponentModel& component, const ChangeHandlerSyntax& syntax) {

@@ -274,6 +274,9 @@ public:
             }
         }
         if (kind_ != ClassKind::Conditional) {
+            if (!component_.current_state.empty()) {
+                out << "    Property<StateInfo> state;\n";
+            }
             for (const auto& timer : component_.timers) {
                 out << "    DeclaredTimer " << timer->id << ";\n";
             }
@@ -452,6 +455,9 @@ private:
                 }
             }
         }
+        if (kind_ != ClassKind::Conditional && !component_.current_state.empty()) {
+            declarations.emplace_back("std::int32_t bind_state() const");
+        }
         if (kind_ != ClassKind::Conditional) {
             for (const ChangeHandlerModel& handler : component_.change_handlers) {
                 declarations.push_back(cpp_property_type(handler.type) + " track_" + handler.name +
@@ -564,6 +570,9 @@ private:
         out << "    const ComponentInit<" << class_name_ << "> install("
             << (item_tree_class() ? "self_weak" : "link.component_weak()") << ", *this);\n";
         std::vector<std::string> constants;
+        if (kind_ != ClassKind::Conditional && !component_.current_state.empty()) {
+            out << "    install.bind_state<&" << class_name_ << "::bind_state>(state);\n";
+        }
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
                 if (!property.value || property.is_constant) {
@@ -877,6 +886,10 @@ private:
                 }
             }
         }
+        if (kind_ != ClassKind::Conditional && !component_.current_state.empty()) {
+            out << "std::int32_t " << class_name_ << "::bind_state() const {\n    return "
+                << component_.current_state << ";\n}\n\n";
+        }
         if (kind_ != ClassKind::Conditional) {
             for (const ChangeHandlerModel& handler : component_.change_handlers) {
                 const std::string type = cpp_property_type(handler.type);
@@ -1093,6 +1106,7 @@ const char* const HEADER_INCLUDES[] = {
     "core/animations/animated_binding.h",
     "core/animations/easing_curve.h",
     "core/animations/property_animation.h",
+    "core/animations/state_binding.h",
     "core/base/fatal.h",
     "core/components/declared_timer.h",
     "core/base/rc.h",

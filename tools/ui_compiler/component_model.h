@@ -128,6 +128,9 @@ struct ComponentModel {
     // Declared timers, as elements of the pseudo-type Timer outside the item tree.
     std::vector<std::unique_ptr<ElementModel>> timers;
     std::vector<ChangeHandlerModel> change_handlers;
+    // `states`: the C++ expression of the current state's number (0 when none holds), bound
+    // to the component's `Property<StateInfo> state`.
+    std::string current_state;
     // Properties some handler assigns: they stay writable (not marked constant).
     std::set<std::string> assigned;
     // Components used as elements, for the generated header's includes.

@@ -127,6 +127,47 @@ private:
         recovering_ = false;
     }
 
+    // The states, the first whose condition holds being the current one.
+    void states(ComponentSyntax& component) {
+        while (!current().is("}") && current().kind != TokenKind::End) {
+            StateSyntax state;
+            state.location = here();
+            std::optional<std::string> state_name = name("a state name");
+            if (!state_name || !current().is_name("when")) {
+                if (state_name) {
+                    fail("expected `when`, found " + describe(current()));
+                }
+                synchronize();
+                continue;
+            }
+            advance();
+            state.name = std::move(*state_name);
+            state.condition = expression();
+            if (!state.condition || !expect("{")) {
+                synchronize();
+                continue;
+            }
+            while (!current().is("}") && current().kind != TokenKind::End) {
+                ExpressionPtr target = postfix();
+                if (!target || !expect(":")) {
+                    synchronize();
+                    continue;
+                }
+                ExpressionPtr value = expression();
+                if (!value || !expect(";")) {
+                    synchronize();
+                    continue;
+                }
+                state.settings.emplace_back(std::move(target), std::move(value));
+            }
+            expect("}");
+            recovering_ = false;
+            component.states.push_back(std::move(state));
+        }
+        expect("}");
+        recovering_ = false;
+    }
+
     std::optional<StructSyntax> struct_declaration() {
         advance();
         StructSyntax declared;
@@ -213,6 +254,10 @@ private:
             }
             element_body(*timer);
             component.timers.push_back(std::move(timer));
+        } else if (current().is_name("states") && peek(1).token.is("{")) {
+            advance();
+            advance();
+            states(component);
         } else if (current().is_name("changed")) {
             ChangeHandlerSyntax handler;
             handler.location = here();

@@ -132,6 +132,14 @@ struct ChangeHandlerSyntax {
     std::vector<Statement> body;
 };
 
+// One state of `states { name when condition { id.property: value; ... } ... }`.
+struct StateSyntax {
+    std::string name;
+    Location location;
+    ExpressionPtr condition;
+    std::vector<std::pair<ExpressionPtr, ExpressionPtr>> settings; // target, value
+};
+
 struct ComponentSyntax {
     std::string name;
     Location location;
@@ -145,6 +153,7 @@ struct ComponentSyntax {
     // of type `Timer`.
     std::vector<std::unique_ptr<ElementSyntax>> timers;
     std::vector<ChangeHandlerSyntax> change_handlers;
+    std::vector<StateSyntax> states;
     std::unique_ptr<ElementSyntax> root;
 };
 

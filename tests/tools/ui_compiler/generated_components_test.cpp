@@ -445,6 +445,34 @@ TEST(GeneratedAnimationTest, AnAnimatedLengthMovesToItsNewValue) {
     EXPECT_EQ(drawer.root.border_radius.get(), LogicalLength(20));
 }
 
+// The first state whose condition holds gives its values; none, the base bindings.
+TEST(GeneratedStateTest, TheCurrentStateGivesItsValues) {
+    testing::use_page_area_windows();
+    const generated::BlinkerHost host = generated::BlinkerHost::create().unwrap();
+    generated::Key& key = const_cast<generated::BlinkerHostInner&>(*host.component()).key;
+    const struct {
+        bool pressed;
+        bool hover;
+        std::int32_t state;
+        std::uint32_t background;
+    } steps[] = {
+        {false, false, 0, 0xffffffff}, {true, false, 1, 0xffcad5e2},  {true, true, 1, 0xffcad5e2},
+        {false, true, 2, 0xffeeeeee},  {false, false, 0, 0xffffffff},
+    };
+    std::int32_t previous = 0;
+    for (const auto& step : steps) {
+        key.touch.pressed.set(step.pressed);
+        key.touch.has_hover.set(step.hover);
+        EXPECT_EQ(key.root.background.get(), Brush(Color::from_argb_encoded(step.background)));
+        const StateInfo info = key.state.get();
+        EXPECT_EQ(info.current_state, step.state);
+        if (step.state != previous) {
+            EXPECT_EQ(info.previous_state, previous);
+        }
+        previous = step.state;
+    }
+}
+
 // A repeater follows its model: one icon per row, placed by the column's layout, each reading
 // its row and index and the globals, which its handler writes and calls.
 TEST(GeneratedRepeaterTest, TheIconsFollowTheirModel) {

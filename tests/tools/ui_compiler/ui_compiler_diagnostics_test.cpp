@@ -170,6 +170,13 @@ const Refusal REFUSALS[] = {
      {{6, 23, "expected duration, found length"},
       {7, 21, "unknown easing `ease_inout`; did you mean `ease_in_out`?"},
       {9, 17, "`r.border_width` has no binding to animate"}}},
+    {"state_settings",
+     "component A {\n    Rectangle r {\n        TouchArea t {\n        }\n    }\n"
+     "    states {\n        down when t.pressed {\n            r.backgrund: #000000;\n"
+     "            t.pressed: false;\n        }\n        up when 1 {\n        }\n    }\n}\n",
+     {{11, 17, "expected bool, found int"},
+      {8, 15, "unknown property `backgrund` of `Rectangle`; did you mean `background`?"},
+      {9, 15, "`pressed` of `TouchArea` is read-only"}}},
     {"image_not_listed",
      "component A {\n    Image i {\n        source: image(\"missing.svg\");\n    }\n}\n",
      {{3, 23, "no image list was given (--images) for `missing.svg`"}}},
