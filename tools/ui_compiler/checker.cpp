@@ -474,7 +474,20 @@ private:
             element->id = parent == nullptr ? "root" : next_id(syntax.type);
         }
         element->dynamic_root = parent != nullptr ? parent->dynamic_root : nullptr;
-        if (syntax.model) {
+        if (syntax.popup) {
+            if (parent == nullptr || element->dynamic_root != nullptr) {
+                diagnostics_.error(syntax.location,
+                                   parent == nullptr
+                                       ? "the root element of a component cannot be a popup"
+                                       : "a popup inside a conditional, repeated or popup element "
+                                         "is not compiled yet");
+            } else {
+                element->dynamic_root = element.get();
+                element->instance_class = component.name + camel_case(element->id);
+                element->is_popup = true;
+                component.has_popups = true;
+            }
+        } else if (syntax.model) {
             if (parent == nullptr) {
                 diagnostics_.error(syntax.model->location,
                                    "the root element of a component cannot be repeated");
@@ -673,7 +686,12 @@ private:
                     continue;
                 }
                 const Type length = of(TypeKind::Length);
-                CompiledExpression value = compile(*binding.value, scope, &length);
+                // A popup's place is computed by its owner when it opens.
+                Scope owner_scope{&component, element.parent, nullptr, false};
+                const bool owners =
+                    element.is_popup && (binding.name == "x" || binding.name == "y");
+                CompiledExpression value =
+                    compile(*binding.value, owners ? owner_scope : scope, &length);
                 if (value.type.is(TypeKind::Percent)) {
                     value = percent_of_parent(std::move(value), element, binding);
                 }
@@ -1737,6 +1755,20 @@ private:
                 ElementModel* element = element_named(*callee.operands[0], scope);
                 if (element == nullptr) {
                     return error_value();
+                }
+                if (element->is_popup && (callee.text == "show" || callee.text == "close")) {
+                    if (!scope.in_handler) {
+                        diagnostics_.error(expression.location,
+                                           "a popup is shown and closed from a handler");
+                        return error_value();
+                    }
+                    if (!check_count(expression, 0, callee.text)) {
+                        return error_value();
+                    }
+                    return {of(TypeKind::Void),
+                            scope.owner_prefix() + callee.text + "_" + element->id + "()",
+                            {},
+                            false};
                 }
                 const std::optional<CallbackModel> callback = callback_of(*element, callee.text);
                 if (!callback) {

@@ -56,7 +56,10 @@ FlatNode tree_of(const ElementModel& element, const ComponentModel& owner,
     node.element = &element;
     node.owner = &owner;
     for (const auto& child : element.children) {
-        node.children.push_back(tree_of(*child, owner, prefix, class_root));
+        // A popup is a tree of its own, shown over its parent: no node of this one.
+        if (!child->is_popup) {
+            node.children.push_back(tree_of(*child, owner, prefix, class_root));
+        }
     }
     return node;
 }
@@ -173,7 +176,7 @@ bool has_trackers(const ComponentModel& component, const ElementModel& root, boo
 // Whether a component reads globals, or embeds one that does: it then holds the globals and
 // takes them in its init.
 bool needs_globals(const ComponentModel& component) {
-    if (component.uses_globals) {
+    if (component.uses_globals || component.has_popups) {
         return true;
     }
     std::vector<const ElementModel*> elements;
@@ -249,7 +252,10 @@ public:
         }
         out << "\n";
         for (const ElementModel* element : elements_) {
-            if (is_dynamic(*element)) {
+            if (is_dynamic(*element) && element->is_popup) {
+                out << "    // The id of the open " << element->id << ", while it is open.\n"
+                    << "    std::optional<std::uint32_t> " << element->id << "_popup;\n";
+            } else if (is_dynamic(*element)) {
                 out << "    " << (element->is_repeated() ? "Repeater<" : "Conditional<")
                     << element->instance_class << "> " << element->id << ";\n";
             } else {
@@ -401,8 +407,10 @@ private:
     void write_node_enumeration(std::ostream& out) {
         out << "    enum Node : std::uint32_t {\n";
         for (const ElementModel* element : elements_) {
-            out << "        " << upper(element->id) << " = " << node_of_.at(element)->index
-                << ",\n";
+            if (node_of_.count(element) != 0) {
+                out << "        " << upper(element->id) << " = " << node_of_.at(element)->index
+                    << ",\n";
+            }
         }
         out << "    };\n";
     }
@@ -467,6 +475,11 @@ private:
             }
         }
         for (const ElementModel* element : bound_) {
+            if (is_dynamic(*element) && element->is_popup) {
+                declarations.push_back("void show_" + element->id + "()");
+                declarations.push_back("void close_" + element->id + "()");
+                continue;
+            }
             if (is_dynamic(*element)) {
                 declarations.push_back(element->is_repeated()
                                            ? cpp_property_type(element->model->type) + " " +
@@ -588,6 +601,9 @@ private:
             }
         }
         for (const ElementModel* element : bound_) {
+            if (is_dynamic(*element) && element->is_popup) {
+                continue;
+            }
             if (is_dynamic(*element)) {
                 if (element->is_repeated()) {
                     out << "    install.bind<&" << class_name_ << "::" << element->id << "_model>("
@@ -742,6 +758,10 @@ private:
     }
 
     std::string position_of(const ElementModel& element, const std::string& axis) const {
+        if (element.is_popup) {
+            // Its owner places it when it opens.
+            return "0.0f";
+        }
         if (const auto found = element.geometry.find(axis); found != element.geometry.end()) {
             return found->second.cpp;
         }
@@ -802,13 +822,52 @@ private:
             << "    const std::optional<ItemTreeRc> tree = parent.item_tree().upgrade();\n"
             << "    if (!tree) {\n"
             << "        fatal(\"the owner of a conditional instance is gone\");\n    }\n"
-            << "    const ItemTreeNodeArray nodes(ItemRc(*tree, parent.index()).nodes());\n"
-            << "    const ItemRc host(*tree, nodes.parent(parent.index()).value_or(0));\n"
+            << (root_.is_popup
+                    ? "    // A popup stands under its parent item itself.\n"
+                      "    const ItemRc host(*tree, parent.index());\n"
+                    : "    const ItemTreeNodeArray nodes(ItemRc(*tree, parent.index()).nodes());\n"
+                      "    const ItemRc host(*tree, nodes.parent(parent.index()).value_or(0));\n")
             << "    const auto* item = static_cast<const std::uint8_t*>(host.borrow().as_ptr());\n"
             << "    const void* owner = item - offsetof(" << owner_class_ << ", " << host_path
             << ");\n"
             << "    return *static_cast<" << owner_class_ << "*>(const_cast<void*>(owner));\n"
             << "}\n\n";
+    }
+
+    // Opening builds the popup's instance under its parent item, shown where its x and y say
+    // when it opens; it closes on a click outside it, or by `close`.
+    void write_popup(std::ostream& out, const ElementModel& element) {
+        const std::string& id = element.id;
+        const std::string parent = std::to_string(node_of_.at(element.parent)->index);
+        const auto at = [&](const char* axis) {
+            const auto found = element.geometry.find(axis);
+            return found != element.geometry.end() ? found->second.cpp : std::string("0.0f");
+        };
+        const std::string owner = item_tree_class() ? "self_weak" : "link.component_weak()";
+        out << "void " << class_name_ << "::show_" << id << "() {\n"
+            << "    const ItemRc parent_item = item_rc(" << parent << ");\n"
+            << "    WindowAdapter* adapter = window_adapter_of(parent_item.item_tree());\n"
+            << "    if (adapter == nullptr || !globals) {\n        return;\n    }\n"
+            << "    close_" << id << "();\n"
+            << "    const VRc<ItemTreeVTable, " << element.instance_class
+            << "> popup =\n        make_child_component<" << element.instance_class
+            << ">(parent_item.downgrade(), *globals);\n"
+            << "    const LogicalPosition position{" << at("x") << ", " << at("y") << "};\n"
+            << "    // A closed popup tells its owner, unless the owner is gone.\n"
+            << "    BoxedFn<void(bool)> on_visibility_changed([owner = " << owner
+            << ", this](bool visible) {\n"
+            << "        if (!visible && owner.upgrade()) {\n"
+            << "            " << id << "_popup.reset();\n        }\n    });\n"
+            << "    " << id << "_popup = adapter->window().inner().show_popup(\n"
+            << "        popup, BoxedFn<LogicalPosition()>([position] { return position; }),\n"
+            << "        PopupClosePolicy::CloseOnClickOutside, parent_item, PopupKind::Ordinary,\n"
+            << "        std::move(on_visibility_changed));\n}\n\n";
+        out << "void " << class_name_ << "::close_" << id << "() {\n"
+            << "    const std::optional<std::uint32_t> open = std::exchange(" << id
+            << "_popup, std::nullopt);\n"
+            << "    if (!open) {\n        return;\n    }\n"
+            << "    if (WindowAdapter* adapter = window_adapter_of(item_rc(0).item_tree())) {\n"
+            << "        adapter->window().inner().close_popup(*open);\n    }\n}\n\n";
     }
 
     std::string cells_info(const ElementModel& element, bool along) const {
@@ -904,6 +963,10 @@ private:
             }
         }
         for (const ElementModel* element : bound_) {
+            if (is_dynamic(*element) && element->is_popup) {
+                write_popup(out, *element);
+                continue;
+            }
             if (is_dynamic(*element)) {
                 if (element->is_repeated()) {
                     out << cpp_property_type(element->model->type) << " " << class_name_
@@ -1107,6 +1170,7 @@ const char* const HEADER_INCLUDES[] = {
     "core/animations/easing_curve.h",
     "core/animations/property_animation.h",
     "core/animations/state_binding.h",
+    "core/base/boxed_fn.h",
     "core/base/fatal.h",
     "core/components/declared_timer.h",
     "core/base/rc.h",
@@ -1123,6 +1187,7 @@ const char* const HEADER_INCLUDES[] = {
     "core/item_tree/repeated_item_tree.h",
     "core/item_tree/repeater.h",
     "core/item_tree/item_rc.h",
+    "core/item_tree/item_tree.h",
     "core/item_tree/item_tree_component.h",
     "core/item_tree/item_tree_node.h",
     "core/items/border_rectangle.h",
@@ -1145,7 +1210,10 @@ const char* const HEADER_INCLUDES[] = {
     "core/properties/change_tracker.h",
     "core/properties/property.h",
     "core/rendering/item_enums.h",
+    "core/window/popup_window.h",
     "core/window/shared_window_adapter.h",
+    "core/window/window.h",
+    "core/window/window_inner.h",
 };
 
 } // namespace

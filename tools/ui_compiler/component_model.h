@@ -84,10 +84,11 @@ struct ElementModel {
     const ElementModel* laid_out_by = nullptr;
     std::size_t layout_cell = 0;
 
+    bool is_popup = false;
     bool is_conditional() const { return condition.has_value(); }
     bool is_repeated() const { return model.has_value(); }
-    // Conditional or repeated: its instances are item trees of their own.
-    bool is_dynamic() const { return is_conditional() || is_repeated(); }
+    // Conditional, repeated or a popup: its instances are item trees of their own.
+    bool is_dynamic() const { return is_conditional() || is_repeated() || is_popup; }
     bool builtin_is_item() const { return builtin == nullptr || builtin->is_item; }
     std::string cpp_type() const;
 };
@@ -142,6 +143,7 @@ struct ComponentModel {
     bool uses_globals = false;
     bool uses_images = false;
     bool uses_numbers_as_text = false;
+    bool has_popups = false;
 
     const PropertyModel* property(const std::string& property_name) const;
     // Where a property lives in the class: its own field, or the item property it aliases.

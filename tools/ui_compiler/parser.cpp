@@ -291,6 +291,10 @@ private:
         if (current().is_name("if") || current().is_name("for")) {
             return true;
         }
+        if (current().is_name("popup") && peek(1).token.kind == TokenKind::Name &&
+            peek(2).token.kind == TokenKind::Name && peek(3).token.is("{")) {
+            return true;
+        }
         return current().kind == TokenKind::Name &&
                (peek(1).token.is("{") ||
                 (peek(1).token.kind == TokenKind::Name && peek(2).token.is("{")));
@@ -396,7 +400,11 @@ private:
 
     std::unique_ptr<ElementSyntax> element_declaration() {
         auto element = std::make_unique<ElementSyntax>();
-        if (current().is_name("for")) {
+        if (current().is_name("popup") && peek(1).token.kind == TokenKind::Name &&
+            peek(2).token.kind == TokenKind::Name) {
+            advance();
+            element->popup = true;
+        } else if (current().is_name("for")) {
             advance();
             std::optional<std::string> row = name("the name of the row");
             if (!row) {

@@ -123,6 +123,8 @@ struct ElementSyntax {
     std::string index_name;
     std::optional<LayoutSyntax> layout;
     std::vector<AnimationSyntax> animations;
+    // `popup Type id { ... }`: a popup of the window, shown by `id.show()` over its parent.
+    bool popup = false;
 };
 
 // `changed name => { ... }`: a change handler of a property (`name` or `id.name`).

@@ -473,6 +473,32 @@ TEST(GeneratedStateTest, TheCurrentStateGivesItsValues) {
     }
 }
 
+// A popup opens over its parent item from a handler, and closes from one of its own.
+TEST(GeneratedPopupTest, TheMenuOpensAndCloses) {
+    testing::use_page_area_windows();
+    const generated::BlinkerHost host = generated::BlinkerHost::create().unwrap();
+    generated::MenuButton& button =
+        const_cast<generated::BlinkerHostInner&>(*host.component()).menu_button;
+    WindowInner& window =
+        (*host.component()->globals)->window_adapter_impl().unwrap()->window().inner();
+    EXPECT_TRUE(window.active_popups().borrow()->empty());
+    button.open_area.clicked.call(std::tuple<>());
+    ItemTreeRc menu = [&window] {
+        const auto popups = window.active_popups().borrow();
+        EXPECT_EQ(popups->size(), 1u);
+        return popups->front().component;
+    }();
+    EXPECT_TRUE(button.menu_popup.has_value());
+    EXPECT_EQ(ItemRc(menu, 0).geometry(), (LogicalRect{{0, 0}, {80, 60}}));
+    EXPECT_EQ(ItemRc(menu, 1).geometry(), (LogicalRect{{0, 30}, {80, 30}}));
+    const auto* pick = ItemRc(menu, 1).borrow().downcast_pin<TouchArea>();
+    ASSERT_NE(pick, nullptr);
+    const_cast<TouchArea*>(pick)->clicked.call(std::tuple<>());
+    EXPECT_EQ(button.chosen.get(), 2);
+    EXPECT_TRUE(window.active_popups().borrow()->empty());
+    EXPECT_FALSE(button.menu_popup.has_value());
+}
+
 // A repeater follows its model: one icon per row, placed by the column's layout, each reading
 // its row and index and the globals, which its handler writes and calls.
 TEST(GeneratedRepeaterTest, TheIconsFollowTheirModel) {
