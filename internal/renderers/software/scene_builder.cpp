@@ -461,15 +461,16 @@ bool SceneBuilder::combine_clip(LogicalRect rect, LogicalBorderRadius radius,
 }
 
 void SceneBuilder::enter_rounded_clip(const ClipContentBox& content) {
-    // The shape in whole buffer pixels, rounded as the rectangle clip is, with the radii cut
-    // to whole pixels and to half the shape as a rounded rectangle's are.
-    const PhysicalRectI16 rect = rotated_rect(to_whole_pixels(physical_window_rect(content.rect)),
-                                              frame_.window_size, frame_.rotation);
+    // The shape in whole buffer pixels, rounded as the rectangle clip is, with the radii kept
+    // within half the shape and cut to whole pixels as a rounded rectangle's are.
+    const PhysicalRect geometry = physical_geometry(content.rect);
+    const PhysicalRectI16 rect = to_whole_pixels(geometry);
     const PhysicalBorderRadius radius =
         rotated_radius(content.radius * frame_.scale_factor, frame_.rotation);
+    const float half = std::min(geometry.width(), geometry.height()) / 2;
     const auto limit = static_cast<std::int16_t>(std::min(rect.width(), rect.height()) / 2);
-    const auto clamp = [limit](float r) {
-        return std::clamp<std::int16_t>(saturating_cast<std::int16_t>(r), 0, limit);
+    const auto clamp = [half, limit](float r) {
+        return std::clamp<std::int16_t>(saturating_cast<std::int16_t>(std::min(r, half)), 0, limit);
     };
     const PhysicalBorderRadiusI16 whole{clamp(radius.top_left), clamp(radius.top_right),
                                         clamp(radius.bottom_right), clamp(radius.bottom_left)};
