@@ -54,27 +54,27 @@ void RenderToBuffer::for_each_span(const PhysicalRectI16& rect, Draw draw) {
 template <typename Draw, typename DrawEdge>
 void RenderToBuffer::for_each_clipped_span(const PhysicalRectI16& rect, Draw draw,
                                            DrawEdge draw_edge) {
-    // Only the clips whose corners the command reaches shape it; the others' rectangles are
-    // in the plain clip already.
-    std::array<RoundedClip, RoundedClipLine::MAX_CLIPS> meeting;
-    std::size_t count = 0;
-    for (const RoundedClip& clip : rounded_clips_.clips()) {
-        if (!clip.covers_whole(rect)) {
-            meeting[count++] = clip;
+    // One plain walk of the region, as the command had it before rounded clips.
+    if (rounded_clips_.depth() != 0) {
+        const RoundedClipSet clips = rounded_clips_.meeting(rect);
+        if (!clips.is_empty()) {
+            for_each_span_through(clips, rect, draw, draw_edge);
+            return;
         }
     }
-    if (count == 0) {
-        for_each_span(rect, draw);
-        return;
-    }
-    const std::span<const RoundedClip> clips(meeting.data(), count);
+    for_each_span(rect, draw);
+}
+
+template <typename Draw, typename DrawEdge>
+void RenderToBuffer::for_each_span_through(const RoundedClipSet& clips, const PhysicalRectI16& rect,
+                                           Draw draw, DrawEdge draw_edge) {
     std::optional<RoundedClipLine> on_line;
     std::int16_t line_of_clip = 0;
     for_each_span(rect, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
                             std::int16_t extra_right) {
         // A line's boxes of the region give up to three spans; the clips' edges are the same.
         if (!on_line || line_of_clip != line) {
-            on_line.emplace(clips, line);
+            on_line.emplace(clips.clips(), line);
             line_of_clip = line;
         }
         const RoundedClipLine& clip = *on_line;

@@ -135,6 +135,16 @@ std::uint32_t RoundedClipLine::coverage(std::int32_t x) const {
     return c;
 }
 
+RoundedClipSet RoundedClipStack::meeting(const PhysicalRectI16& rect) const {
+    RoundedClipSet set;
+    for (const RoundedClip& clip : clips()) {
+        if (!clip.covers_whole(rect)) {
+            set.push(clip);
+        }
+    }
+    return set;
+}
+
 void RoundedClipStack::push(const RoundedClip& clip) {
     if (depth_ < clips_.size()) {
         clips_[depth_++] = clip;

@@ -80,6 +80,18 @@ private:
     std::int32_t full_end_ = 0;
 };
 
+// The few clips that shape one command, kept in place.
+class RoundedClipSet {
+public:
+    bool is_empty() const { return count_ == 0; }
+    std::span<const RoundedClip> clips() const { return {clips_.data(), count_}; }
+    void push(const RoundedClip& clip) { clips_[count_++] = clip; }
+
+private:
+    std::array<RoundedClip, RoundedClipLine::MAX_CLIPS> clips_;
+    std::size_t count_ = 0;
+};
+
 // The rounded clips entered so far, innermost last; deeper nesting than MAX_CLIPS keeps only
 // the rectangles of the clips beyond it.
 class RoundedClipStack {
@@ -87,8 +99,12 @@ public:
     std::size_t depth() const { return depth_; }
     // Back to the clips an enclosing state had.
     void set_depth(std::size_t depth) { depth_ = depth < depth_ ? depth : depth_; }
+
     void push(const RoundedClip& clip);
     std::span<const RoundedClip> clips() const { return {clips_.data(), depth_}; }
+    // Those whose corners reach into rect: the others cover it whole, and their rectangles are
+    // in the plain clip already.
+    RoundedClipSet meeting(const PhysicalRectI16& rect) const;
 
 private:
     std::array<RoundedClip, RoundedClipLine::MAX_CLIPS> clips_{};
