@@ -55,19 +55,19 @@ template <typename Draw, typename DrawEdge>
 void RenderToBuffer::for_each_clipped_span(const PhysicalRectI16& rect, Draw draw,
                                            DrawEdge draw_edge) {
     // One plain walk of the region, as the command had it before rounded clips.
-    if (rounded_clips_.depth() != 0) {
-        const RoundedClipSet clips = rounded_clips_.meeting(rect);
-        if (!clips.is_empty()) {
-            for_each_span_through(clips, rect, draw, draw_edge);
-            return;
-        }
+    if (rounded_clips_.depth() != 0 && drew_through_rounded_clips(rect, draw, draw_edge)) {
+        return;
     }
     for_each_span(rect, draw);
 }
 
 template <typename Draw, typename DrawEdge>
-void RenderToBuffer::for_each_span_through(const RoundedClipSet& clips, const PhysicalRectI16& rect,
-                                           Draw draw, DrawEdge draw_edge) {
+bool RenderToBuffer::drew_through_rounded_clips(const PhysicalRectI16& rect, Draw& draw,
+                                                DrawEdge& draw_edge) {
+    const RoundedClipSet clips = rounded_clips_.meeting(rect);
+    if (clips.is_empty()) {
+        return false;
+    }
     std::optional<RoundedClipLine> on_line;
     std::int16_t line_of_clip = 0;
     for_each_span(rect, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
@@ -108,6 +108,7 @@ void RenderToBuffer::for_each_span_through(const RoundedClipSet& clips, const Ph
         part(full_begin, full_end, whole);
         part(full_end, end, edge);
     });
+    return true;
 }
 
 template <typename Draw>

@@ -52,12 +52,11 @@ private:
     // meets, this is for_each_span.
     template <typename Draw, typename DrawEdge>
     void for_each_clipped_span(const PhysicalRectI16& rect, Draw draw, DrawEdge draw_edge);
-    // The walk through the clips that meet rect, kept out of line: a command without rounded
-    // clips pays for them with a test.
+    // The walk through the clips whose corners rect meets, if any; false when there are none.
+    // Kept out of line, so that a command without rounded clips pays for them with a test.
     template <typename Draw, typename DrawEdge>
-    [[gnu::noinline]] void for_each_span_through(const RoundedClipSet& clips,
-                                                 const PhysicalRectI16& rect, Draw draw,
-                                                 DrawEdge draw_edge);
+    [[gnu::noinline]] bool drew_through_rounded_clips(const PhysicalRectI16& rect, Draw& draw,
+                                                      DrawEdge& draw_edge);
     // Edge runs drawn by draw itself, then mixed with what they were by the coverage.
     template <typename Draw>
     void for_each_clipped_span(const PhysicalRectI16& rect, Draw draw);
