@@ -16,8 +16,11 @@ set(CMAKE_C_FLAGS_INIT "${korva_cpu_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${korva_cpu_flags}")
 set(CMAKE_ASM_FLAGS_INIT "${korva_cpu_flags}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${korva_cpu_flags} --specs=nano.specs")
-set(CMAKE_C_FLAGS_MINSIZEREL_INIT "-Os")
-set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os")
+# Debug information leaves the loaded image unchanged; the size report reads the source file of
+# every function from it.
+set(CMAKE_C_FLAGS_MINSIZEREL_INIT "-Os -g")
+set(CMAKE_CXX_FLAGS_MINSIZEREL_INIT "-Os -g")
+set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL_INIT "-g")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

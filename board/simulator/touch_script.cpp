@@ -1,10 +1,20 @@
 #include "board/simulator/touch_script.h"
 
+#include "board/board_hardware.h"
+
 #include <charconv>
 #include <limits>
 
 namespace korva::sim {
 namespace {
+
+// The virtual clock counts the board's counter ticks in 64 bits: a script whose waits add up to
+// more than this never gets there, and its run would never end.
+constexpr uint64_t reachable_ms = UINT64_MAX / (COUNTER_TICKS_PER_SECOND / 1000);
+constexpr std::string_view beyond_the_clock =
+    "waits of at most 1844674407370955161 milliseconds in all, as far as the virtual clock "
+    "reaches";
+static_assert(reachable_ms == 1844674407370955161u);
 
 // Coordinates far outside any display still parse (fingers and fuzzers go there), but stay
 // small enough that the event loop's arithmetic on them cannot overflow.
@@ -118,6 +128,7 @@ std::string_view finger_conflict(ScriptCommand::Kind kind, bool finger_down) {
 Result<TouchScript, ScriptError> parse_touch_script(std::string_view source) {
     TouchScript script;
     bool finger_down = false;
+    uint64_t waited_ms = 0;
     uint32_t line_number = 0;
     while (!source.empty() || line_number == 0) {
         ++line_number;
@@ -150,6 +161,12 @@ Result<TouchScript, ScriptError> parse_touch_script(std::string_view source) {
         if (std::string_view conflict = finger_conflict(command.kind, finger_down);
             !conflict.empty()) {
             return Err(error_at(line_number, conflict, line));
+        }
+        if (command.kind == ScriptCommand::Kind::Wait) {
+            if (command.ms > reachable_ms - waited_ms) {
+                return Err(error_at(line_number, beyond_the_clock, line));
+            }
+            waited_ms += command.ms;
         }
         if (command.kind == ScriptCommand::Kind::Press) {
             finger_down = true;

@@ -284,6 +284,14 @@ InputEventResult Flickable::input_event(const MouseEvent& event, WindowAdapter&,
             if (!state->pressed_time) {
                 break;
             }
+            if (!std::isfinite(position->x) || !std::isfinite(position->y)) {
+                // Moves nothing and measures no speed: the next move counts from the last
+                // position that was one.
+                result = state->capture_state == FlickableCaptureState::Dragging
+                             ? InputEventResult::GrabMouse
+                             : InputEventResult::EventAccepted;
+                break;
+            }
             const LogicalVector delta = *position - state->last_pos;
             state->velocity.push(current_tick(), delta);
             if (state->capture_state == FlickableCaptureState::Dragging ||

@@ -180,6 +180,11 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
     CachedRenderingData& rendering_data = cached_rendering_data(item);
     auto cache = state_.partial_cache_.borrow_mut();
     PartialRenderingCachedData* entry = cache->get_entry(rendering_data);
+    // A clip that has just started clipping: its children were last drawn uncut, so their old
+    // places are found outside it too.
+    const bool starts_clipping =
+        clips && entry != nullptr &&
+        entry->data.kind() != CachedItemBoundingBoxAndTransform::Kind::ClipItem;
     if (entry == nullptr) {
         children.old_transform_to_screen = children.transform_to_screen;
         cache->insert(rendering_data, PartialRenderingCachedData{std::move(now), nullptr});
@@ -203,6 +208,11 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
                 entry->dependency_tracker->register_as_dependency_to_current_binding();
             }
         } else {
+            if (moved_in_z) {
+                // Everything inside it now stacks differently against its old neighbours,
+                // also where it reaches out of the item.
+                children.must_refresh_children = true;
+            }
             if (affects_children_look(item) && (!same_geometry || changed_properties)) {
                 children.must_refresh_children = true;
                 // Drawing the item again records its dependencies afresh.
@@ -232,7 +242,7 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
         }
     }
 
-    if (clips) {
+    if (clips && !starts_clipping) {
         const std::optional<LogicalRect> inside = children_clip.intersection(walk_state.clipped);
         if (!inside) {
             return false;

@@ -13,18 +13,35 @@ using namespace linear_gradient_flags;
 
 constexpr std::int32_t FRACTION_BITS = 15;
 
+// The change per pixel of one channel along a slanted ramp of the full width.
+std::int32_t slanted_step(std::int32_t from, std::int32_t to, std::int32_t slope,
+                          std::int32_t width) {
+    return static_cast<std::int32_t>((std::int64_t{slope} << FRACTION_BITS) * (to - from) /
+                                     (std::int64_t{width} * 255));
+}
+
+// The change per pixel of a ramp along one axis, whose last pixel (length − 1 steps on) has the
+// end colour: rounded up, so that the accumulator lands on the end value or just above it,
+// never below.
+std::int32_t level_step(std::int32_t from, std::int32_t to, std::int32_t length) {
+    if (length <= 1) {
+        return 0;
+    }
+    const std::int64_t change = std::int64_t{to - from} << FRACTION_BITS;
+    const std::int64_t steps = length - 1;
+    const std::int64_t quotient = change / steps;
+    return static_cast<std::int32_t>(quotient + (quotient * steps < change ? 1 : 0));
+}
+
 // One channel along the ramp, in fixed point with 15 fractional bits.
 struct ChannelRamp {
     std::int32_t value;
     std::int32_t step;
 
-    ChannelRamp(std::int32_t from, std::int32_t to, std::int32_t slope, std::int32_t width,
-                std::int64_t position)
-        : value(0)
-        , step(static_cast<std::int32_t>((std::int64_t{slope} << FRACTION_BITS) * (to - from) /
-                                         (std::int64_t{width} * 255))) {
-        value = static_cast<std::int32_t>((std::int64_t{from} << FRACTION_BITS) + step * position);
-    }
+    ChannelRamp(std::int32_t from, std::int32_t step_per_pixel, std::int64_t position)
+        : value(static_cast<std::int32_t>((std::int64_t{from} << FRACTION_BITS) +
+                                          step_per_pixel * position))
+        , step(step_per_pixel) {}
     std::int32_t next() {
         const std::int32_t current = value;
         value += step;
@@ -34,9 +51,13 @@ struct ChannelRamp {
 
 void draw_ramp(std::span<Rgb565Pixel> span, PremultipliedRgbaColor from, PremultipliedRgbaColor to,
                std::int32_t slope, std::int32_t width, std::int64_t position) {
-    ChannelRamp red(from.red, to.red, slope, width, position);
-    ChannelRamp green(from.green, to.green, slope, width, position);
-    ChannelRamp blue(from.blue, to.blue, slope, width, position);
+    // A horizontal ramp runs over the full width exactly: its last pixel has the end colour.
+    const auto step = [slope, width](std::uint8_t a, std::uint8_t b) {
+        return slope == 255 ? level_step(a, b, width) : slanted_step(a, b, slope, width);
+    };
+    ChannelRamp red(from.red, step(from.red, to.red), position);
+    ChannelRamp green(from.green, step(from.green, to.green), position);
+    ChannelRamp blue(from.blue, step(from.blue, to.blue), position);
     if (from.alpha == 255 && to.alpha == 255) {
         for (Rgb565Pixel& pixel : span) {
             pixel.value = static_cast<std::uint16_t>((red.next() >> 18) << 11 |
@@ -44,7 +65,7 @@ void draw_ramp(std::span<Rgb565Pixel> span, PremultipliedRgbaColor from, Premult
         }
         return;
     }
-    ChannelRamp alpha(from.alpha, to.alpha, slope, width, position);
+    ChannelRamp alpha(from.alpha, step(from.alpha, to.alpha), position);
     for (Rgb565Pixel& pixel : span) {
         const auto a = static_cast<std::uint8_t>(alpha.next() >> FRACTION_BITS);
         // Truncation in the accumulators may put a channel one above alpha; premultiplied
@@ -126,11 +147,12 @@ void draw_linear_gradient(const PhysicalRectI16& rect, std::int16_t y,
         draw_slanted_gradient(rect, command, span, x_offset, height, line);
         return;
     }
-    const std::int32_t a = line * 255 / height;
-    if ((a < 0 && (command.flags & FILL_BEFORE) == 0) ||
-        (a >= 255 && (command.flags & FILL_AFTER) == 0)) {
+    // The band's first line has the start colour and its last line the end colour.
+    if ((line < 0 && (command.flags & FILL_BEFORE) == 0) ||
+        (line >= height && (command.flags & FILL_AFTER) == 0)) {
         return;
     }
+    const std::int32_t a = height > 1 ? line * 255 / (height - 1) : 0;
     Rgb565Pixel::blend_slice(
         span, interpolate_color(static_cast<std::uint32_t>(std::clamp<std::int32_t>(a, 0, 255)),
                                 command.start_color, command.end_color));

@@ -25,4 +25,12 @@ PhysicalRegion to_physical_region(const DirtyRegion& dirty, const FrameGeometry&
     return region;
 }
 
+DirtyRegion rounded_out_to_pixels(const DirtyRegion& dirty, ScaleFactor scale_factor) {
+    DirtyRegion rounded;
+    for (const LogicalBox& box : dirty.iter()) {
+        rounded.add_box((box * scale_factor).round_out() / scale_factor);
+    }
+    return rounded;
+}
+
 } // namespace korva

@@ -57,4 +57,9 @@ private:
 // pixels do not fit 16 bits is fatal.
 PhysicalRegion to_physical_region(const DirtyRegion& dirty, const FrameGeometry& frame);
 
+// The logical region that covers the pixels to_physical_region gives for dirty: each box rounded
+// out to whole physical pixels. Items are tested against it, so that one reaching into a pixel
+// the frame cleared only because of that rounding is drawn there again.
+DirtyRegion rounded_out_to_pixels(const DirtyRegion& dirty, ScaleFactor scale_factor);
+
 } // namespace korva

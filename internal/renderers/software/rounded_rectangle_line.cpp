@@ -129,13 +129,13 @@ void draw_rounded_rectangle_line(const PhysicalRectI16& rect, std::int16_t y,
                    v16, border16);
 
     // Left positions relative to the span's first pixel; right ones mirrored from the shape's
-    // right edge, which lies `shape_right` from the same pixel.
+    // right edge, which lies `shape_right` from the same pixel. Either may lie before that
+    // pixel, when the span starts inside an edge: the ramps keep their full width, so that
+    // the span gets the coverage the whole line gives it.
     const std::int32_t x0 = sixteenths(x_offset + command.left_clip);
     const std::int32_t shape_right =
         sixteenths(static_cast<std::int32_t>(span.size()) + extra_right + command.right_clip);
-    const auto mirrored = [shape_right](std::int32_t from_edge) {
-        return std::max<std::int32_t>(shape_right - from_edge, 0);
-    };
+    const auto mirrored = [shape_right](std::int32_t from_edge) { return shape_right - from_edge; };
     const std::int32_t left_t_out = left.t_out - x0;
     const std::int32_t left_u_out = left.u_out - x0;
     const std::int32_t left_m_in = left.m_in - x0;

@@ -209,6 +209,15 @@ void SceneBuilder::draw_image(RenderImageRef item, const ItemRc&, LogicalSize si
     if (!should_draw(rect)) {
         return;
     }
+    // An image paints inside its item only, which is all that its item marks dirty: a fit
+    // that covers the item crops whole source pixels and may reach a column past it, and the
+    // corners of a nine-slice image in an item smaller than its edges stand out of it.
+    struct RestoreClip {
+        LogicalRect& clip;
+        LogicalRect saved;
+        ~RestoreClip() { clip = saved; }
+    } restore_clip{current_.clip, current_.clip};
+    current_.clip = current_.clip.intersection(rect).value_or(LogicalRect{});
     const RenderImageVTable& table = *item.vtable();
     const Image source = table.source(item);
     const PhysicalSizeF32 target = size * frame_.scale_factor;

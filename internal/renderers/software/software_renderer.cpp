@@ -27,21 +27,25 @@ std::int16_t to_i16(From value) {
     return *pixels;
 }
 
-// The window in physical pixels (window orientation) and its background: the root window
-// item's size and background, or a window filling the buffer.
-struct WindowExtent {
-    PhysicalSizeI16 size;
-    Brush background;
-};
-
-WindowExtent window_extent(const WindowInner& window, ScaleFactor scale, std::size_t pixel_stride,
-                           std::size_t height, RenderingRotation rotation) {
+// The window in physical pixels (window orientation): the root window item's size, or a window
+// filling the buffer.
+PhysicalSizeI16 window_extent(const WindowInner& window, ScaleFactor scale,
+                              std::size_t pixel_stride, std::size_t height,
+                              RenderingRotation rotation) {
     if (std::optional<VRcMapped<ItemTreeVTable, WindowItem>> item = window.window_item()) {
-        return {{to_i16((*item)->width.get().get() * scale.get()),
-                 to_i16((*item)->height.get().get() * scale.get())},
-                (*item)->background.get()};
+        return {to_i16((*item)->width.get().get() * scale.get()),
+                to_i16((*item)->height.get().get() * scale.get())};
     }
-    return {rotated_size(PhysicalSizeI16{to_i16(pixel_stride), to_i16(height)}, rotation), {}};
+    return rotated_size(PhysicalSizeI16{to_i16(pixel_stride), to_i16(height)}, rotation);
+}
+
+// The root window item's background, or none (transparent). Read while the frame is drawn, so
+// that a change of it asks for the next frame.
+Brush window_background(const WindowInner& window) {
+    if (std::optional<VRcMapped<ItemTreeVTable, WindowItem>> item = window.window_item()) {
+        return (*item)->background.get();
+    }
+    return {};
 }
 
 } // namespace
@@ -57,46 +61,52 @@ PhysicalRegion SoftwareRenderer::render(std::span<Rgb565Pixel> buffer, std::size
     }
     WindowInner& window = (*adapter)->window().inner();
     const ScaleFactor scale(window.scale_factor());
-    const WindowExtent extent = window_extent(window, scale, pixel_stride, height, rotation_);
-    if (extent.size.is_empty()) {
+    const PhysicalSizeI16 size = window_extent(window, scale, pixel_stride, height, rotation_);
+    if (size.is_empty()) {
         return {};
     }
-    const PhysicalSizeI16 in_buffer = rotated_size(extent.size, rotation_);
+    const PhysicalSizeI16 in_buffer = rotated_size(size, rotation_);
     const auto width = static_cast<std::size_t>(in_buffer.width);
     const auto lines = static_cast<std::size_t>(in_buffer.height);
     if (pixel_stride < width || buffer.size() < pixel_stride * (lines - 1) + width) [[unlikely]] {
         fatal_fmt("buffer of size ", buffer.size(), " with ", pixel_stride,
-                  " pixels per line is too small to handle a window of size ", extent.size.width,
-                  "x", extent.size.height);
+                  " pixels per line is too small to handle a window of size ", size.width, "x",
+                  size.height);
     }
-    const FrameGeometry frame{extent.size, scale, rotation_};
+    const FrameGeometry frame{size, scale, rotation_};
     const TargetPixelSlice target = TargetPixelSlice::from_span(buffer, pixel_stride);
     PhysicalRegion region;
     window.draw_contents([&](const ItemTreeRc&, WindowInner& drawn) {
-        region = draw_frame(frame, target, extent.background, drawn, **adapter);
+        region = draw_frame(frame, target, drawn, **adapter);
     });
     return region;
 }
 
 PhysicalRegion SoftwareRenderer::draw_frame(const FrameGeometry& frame, TargetPixelSlice buffer,
-                                            const Brush& background, WindowInner& window,
-                                            WindowAdapter& window_adapter) {
+                                            WindowInner& window, WindowAdapter& window_adapter) {
     const LogicalSize screen_size = frame.logical_window_size();
     if (!std::isfinite(screen_size.width) || !std::isfinite(screen_size.height)) [[unlikely]] {
         fatal("called `Option::unwrap()` on a `None` value");
     }
+    const Rgb565Pixel background = Rgb565Pixel::from_opaque(
+        PremultipliedRgbaColor::from_color(window_background(window).color()));
+    if (last_background_ && *last_background_ != background) {
+        // Everything else may be unchanged: the whole screen shows the background through.
+        partial_rendering_state_.force_screen_refresh();
+    }
+    last_background_ = background;
     const DirtyRegion dirty_region = frame_dirty_region(window, window_adapter, screen_size);
     const PhysicalRegion region = to_physical_region(dirty_region, frame);
-    RenderToBuffer(buffer, region)
-        .fill_region(
-            Rgb565Pixel::from_opaque(PremultipliedRgbaColor::from_color(background.color())));
+    RenderToBuffer(buffer, region).fill_region(background);
+    // The items are drawn wherever the region's pixels were cleared.
+    const DirtyRegion cleared = rounded_out_to_pixels(dirty_region, frame.scale_factor);
 
     struct Items {
         SoftwareRenderer& renderer;
         const DirtyRegion& dirty_region;
         WindowInner& window;
         WindowAdapter& window_adapter;
-    } items{*this, dirty_region, window, window_adapter};
+    } items{*this, cleared, window, window_adapter};
     scene_drawing_->with_scene_builder(
         frame, buffer, region, window,
         [](void* context, ItemRendererRef scene_builder) {

@@ -106,8 +106,7 @@ private:
     // Steps of a frame inside the window's redraw tracking: the region, the background, the
     // items.
     PhysicalRegion draw_frame(const FrameGeometry& frame, TargetPixelSlice buffer,
-                              const Brush& background, WindowInner& window,
-                              WindowAdapter& window_adapter);
+                              WindowInner& window, WindowAdapter& window_adapter);
     // The logical region this frame draws, cut to the screen.
     DirtyRegion frame_dirty_region(WindowInner& window, WindowAdapter& window_adapter,
                                    LogicalSize screen_size);
@@ -115,6 +114,8 @@ private:
                     WindowInner& window, WindowAdapter& window_adapter);
 
     CheckedCell<DirtyRegion> prev_frame_dirty_;
+    // What the last frame filled its region with: a new background is drawn everywhere.
+    std::optional<Rgb565Pixel> last_background_;
     PartialRenderingState partial_rendering_state_;
     CheckedCell<std::optional<Weak<WindowAdapter>>> maybe_window_adapter_;
     RepaintBufferType repaint_buffer_type_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korva::sim {
@@ -68,8 +69,11 @@ TEST(ScriptPlayerTest, ActionsTakeNoPassOfTheirOwn) {
     EXPECT_EQ(actions.done, expected);
 }
 
+// The reader refuses such a wait; a script made otherwise still must not wrap round to now.
 TEST(ScriptPlayerTest, AWaitPastTheEndOfTimeNeverEnds) {
-    ScriptPlayer player(parse("press 1 1\nwait 18446744073709551615\nrelease"));
+    TouchScript script = parse("press 1 1\nwait 1\nrelease");
+    script[1].ms = UINT64_MAX;
+    ScriptPlayer player(std::move(script));
     RecordedActions actions;
     EXPECT_TRUE(player.next_pass(5, actions).touched);
     EXPECT_TRUE(player.next_pass(UINT64_MAX - 1, actions).touched);

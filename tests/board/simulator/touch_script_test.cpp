@@ -60,6 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
                             "`wait ten`"},
         BadLine{"wait -3", "line 1: expected `wait MS` with a whole number of milliseconds, got "
                            "`wait -3`"},
+        BadLine{"wait 18446744073709551615",
+                "line 1: expected waits of at most 1844674407370955161 milliseconds in all, as "
+                "far as the virtual clock reaches, got `wait 18446744073709551615`"},
+        BadLine{"wait 1844674407370955161\n# the clock ends here\nwait 1",
+                "line 3: expected waits of at most 1844674407370955161 milliseconds in all, as "
+                "far as the virtual clock reaches, got `wait 1`"},
         BadLine{"tap 1 2 3", "line 1: expected `tap X Y` with two whole numbers, got `tap 1 2 3`"},
         BadLine{"tap 1.5 2", "line 1: expected `tap X Y` with two whole numbers, got `tap 1.5 2`"},
         BadLine{"tap 99999999999 2", "line 1: expected `tap X Y` with two whole numbers, got "

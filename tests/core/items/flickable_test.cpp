@@ -5,7 +5,9 @@
 #include "support/item_scene.h"
 #include "support/test_window_adapter.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace korva {
 namespace {
@@ -229,6 +231,41 @@ TEST_F(FlickableTest, DraggingMovesTheContentWithinItsEdges) {
     EXPECT_EQ(input(MouseEvent::exit()), InputEventResult::EventAccepted);
     EXPECT_EQ(state().capture_state, FlickableCaptureState::Idle);
     EXPECT_EQ(input(MouseEvent::moved({10, 10}, true)), InputEventResult::EventIgnored);
+}
+
+// Only the window's own interface can send a position that is not a number, but a drag there
+// must leave the content where it was and let the flick that follows come to rest.
+TEST_F(FlickableTest, AMoveToAPositionThatIsNoNumberLeavesTheContentWhereItIs) {
+    flickable().interactive.set(true);
+    const float infinity = std::numeric_limits<float>::infinity();
+    const LogicalPoint nowhere[] = {{10, infinity},
+                                    {10, -infinity},
+                                    {infinity, 10},
+                                    {10, std::numeric_limits<float>::quiet_NaN()}};
+    Instant t = 0;
+    for (const LogicalPoint at : nowhere) {
+        flickable().content_y.set(LogicalLength(0));
+        clock.at(t += 10);
+        filter(touch_press({10, 30}));
+        input(touch_press({10, 30}));
+        clock.at(t += 10);
+        input(MouseEvent::moved({10, 10}, true));
+        EXPECT_EQ(flickable().content_y.get(), LogicalLength(-20));
+        clock.at(t += 10);
+        input(MouseEvent::moved(at, true));
+        EXPECT_EQ(flickable().content_y.get(), LogicalLength(-20)) << at.x << ", " << at.y;
+        clock.at(t += 10);
+        input(MouseEvent::moved({10, 5}, true));
+        EXPECT_EQ(flickable().content_y.get(), LogicalLength(-25)) << at.x << ", " << at.y;
+        input(MouseEvent::released({10, 5}, PointerEventButton::Left, 1, true));
+        // The flick comes to rest within the content.
+        clock.at(t += 10'000);
+        const float rest = flickable().content_y.get().get();
+        EXPECT_TRUE(std::isfinite(rest)) << at.x << ", " << at.y;
+        clock.at(t += 1000);
+        EXPECT_EQ(flickable().content_y.get().get(), rest) << at.x << ", " << at.y;
+        EXPECT_EQ(flickable().content_x.get(), LogicalLength(0));
+    }
 }
 
 TEST_F(FlickableTest, TheWheelScrollsAtOnce) {

@@ -32,7 +32,7 @@ TEST(GradientLinesTest, AVerticalGradientInterpolatesPerLine) {
     for (std::int16_t y = 10; y < 61; y += 10) {
         std::vector<Rgb565Pixel> line = fresh_line(4);
         draw_linear_gradient(rect, y, vertical(0, 0, 0), line, 0);
-        const auto a = static_cast<std::uint32_t>((y - 10) * 255 / 51);
+        const auto a = static_cast<std::uint32_t>((y - 10) * 255 / 50);
         for (const Rgb565Pixel pixel : line) {
             EXPECT_EQ(pixel, Rgb565Pixel::from_opaque(interpolate_color(a, black, white))) << y;
         }
@@ -69,7 +69,7 @@ TEST(GradientLinesTest, AHorizontalRampRunsFromStartToEndAcrossTheBand) {
     std::vector<Rgb565Pixel> line = fresh_line(64);
     draw_linear_gradient(rect, 2, command, line, 0);
     EXPECT_EQ(line.front(), Rgb565Pixel::from_opaque(black));
-    EXPECT_EQ(line.back(), Rgb565Pixel::from_rgb(251, 251, 251)); // the last step before white
+    EXPECT_EQ(line.back(), Rgb565Pixel::from_opaque(white));
     for (std::size_t x = 1; x < line.size(); ++x) {
         EXPECT_GE(line[x].green(), line[x - 1].green()) << x;
     }
@@ -79,6 +79,43 @@ TEST(GradientLinesTest, AHorizontalRampRunsFromStartToEndAcrossTheBand) {
     std::vector<Rgb565Pixel> other = fresh_line(64);
     draw_linear_gradient(rect, 2, mirrored, other, 0);
     EXPECT_EQ(other.front(), Rgb565Pixel::from_opaque(white));
+}
+
+// An axis-aligned ramp starts with the start colour on its first line or column and ends with
+// the end colour on its last one, whatever its length and colours.
+TEST(GradientLinesTest, AnAxisAlignedRampReachesBothEndColours) {
+    const PremultipliedRgbaColor colours[][2] = {
+        {black, white},
+        {white, black},
+        {{248, 8, 128, 255}, {8, 248, 64, 255}},
+        {{0, 0, 100, 100}, {200, 40, 0, 200}},
+    };
+    for (const auto& [start, end] : colours) {
+        for (const std::int16_t length : {2, 3, 7, 51, 64, 255, 300}) {
+            const auto expected = [](PremultipliedRgbaColor colour) {
+                Rgb565Pixel pixel = background;
+                pixel.blend(colour);
+                return pixel;
+            };
+            // Down the lines.
+            const PhysicalRectI16 band{{0, 0}, {3, length}};
+            const LinearGradientCommand down{.start_color = start, .end_color = end, .slope = 0};
+            std::vector<Rgb565Pixel> top = fresh_line(3);
+            draw_linear_gradient(band, 0, down, top, 0);
+            std::vector<Rgb565Pixel> bottom = fresh_line(3);
+            draw_linear_gradient(band, static_cast<std::int16_t>(length - 1), down, bottom, 0);
+            EXPECT_EQ(top[1], expected(start)) << length;
+            EXPECT_EQ(bottom[1], expected(end)) << length;
+            // Along a line.
+            const PhysicalRectI16 row{{0, 0}, {length, 2}};
+            const LinearGradientCommand across{
+                .start_color = start, .end_color = end, .slope = 255, .flags = FROM_TOP_LEFT};
+            std::vector<Rgb565Pixel> line = fresh_line(static_cast<std::size_t>(length));
+            draw_linear_gradient(row, 1, across, line, 0);
+            EXPECT_EQ(line.front(), expected(start)) << length;
+            EXPECT_EQ(line.back(), expected(end)) << length;
+        }
+    }
 }
 
 // A span of the line draws what the full line draws there; a translucent ramp blends.

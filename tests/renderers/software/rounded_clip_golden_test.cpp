@@ -198,13 +198,12 @@ struct RoundedClipScene {
     }
 };
 
-// Boxes whose edges cross the corners of every clip, overlapping one another. None starts
-// inside the card's rounded right side, in either orientation: a rounded rectangle's own line
-// is not what these frames hold against the whole one.
+// Boxes whose edges cross the corners of every clip and the card's rounded sides, overlapping
+// one another.
 PhysicalRegion corner_boxes() {
     PhysicalRegion region;
     region.push({{0, 0}, {100, 190}});
-    region.push({{250, 20}, {480, 165}});
+    region.push({{200, 20}, {480, 165}});
     region.push({{90, 70}, {260, 130}});
     return region;
 }

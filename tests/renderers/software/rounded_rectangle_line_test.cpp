@@ -109,6 +109,38 @@ TEST(RoundedRectangleLineTest, ASpanDrawsItsPartOfTheFullLine) {
     }
 }
 
+// Wherever a dirty region cuts a line, the pixels drawn are those of the whole line: also when
+// the span starts inside the right corner's anti-aliased edge, or ends inside the left one's.
+TEST(RoundedRectangleLineTest, EverySpanOfEveryLineDrawsWhatTheWholeLineDraws) {
+    struct Case {
+        PhysicalBorderRadiusI16 radius;
+        std::int16_t border;
+    };
+    const Case cases[] = {
+        {{12, 12, 12, 12}, 0}, {{12, 12, 12, 12}, 3}, {{4, 14, 9, 0}, 2}, {{0, 15, 15, 0}, 0}};
+    const PhysicalRectI16 rect{{0, 0}, {31, 30}};
+    for (const Case& c : cases) {
+        const RoundedRectangle command{
+            .radius = c.radius, .width = c.border, .border_color = red, .inner_color = white};
+        for (std::int16_t y = 0; y < 30; ++y) {
+            const std::vector<Rgb565Pixel> full = draw_line(rect, y, command);
+            for (std::int16_t begin = 0; begin < 31; ++begin) {
+                for (std::int16_t end = static_cast<std::int16_t>(begin + 1); end <= 31; ++end) {
+                    std::vector<Rgb565Pixel> part(31, background);
+                    const std::span<Rgb565Pixel> span(part.data() + begin,
+                                                      static_cast<std::size_t>(end - begin));
+                    draw_rounded_rectangle_line(rect, y, command, span, begin,
+                                                static_cast<std::int16_t>(31 - end));
+                    for (std::int16_t x = begin; x < end; ++x) {
+                        ASSERT_EQ(part[x], full[x]) << "line " << y << ", span " << begin << " to "
+                                                    << end << ", pixel " << x;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A command clipped on its left and top draws the lines of the full shape shifted.
 TEST(RoundedRectangleLineTest, ClipsPlaceTheDrawnRectangleInsideTheShape) {
     const PhysicalRectI16 shape{{0, 0}, {30, 30}};
