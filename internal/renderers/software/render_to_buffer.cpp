@@ -54,7 +54,7 @@ void RenderToBuffer::for_each_span(const PhysicalRectI16& rect, Draw draw) {
 template <typename Draw, typename DrawEdge>
 void RenderToBuffer::for_each_clipped_span(const PhysicalRectI16& rect, Draw draw,
                                            DrawEdge draw_edge) {
-    // One plain walk of the region, as the command had it before rounded clips.
+    // Without a rounded clip whose corners the command reaches, the plain walk of the region.
     if (rounded_clips_.depth() != 0 && drew_through_rounded_clips(rect, draw, draw_edge)) {
         return;
     }

@@ -1,8 +1,9 @@
 // RenderToBuffer: the command processor that draws into a frame buffer. Each command's
 // rectangle is cut into spans of buffer lines that lie inside the frame's region, and each span
 // is handed to the command's pixel routine. Inside rounded clips a span is cut to what the
-// clips let through on its line, and the pixels on their curved edges are mixed with what lay
-// below by the clips' coverage.
+// clips let through on its line, and the pixels on their curved edges take the clips'
+// coverage: a solid colour is faded by it as a rounded rectangle's edge is, anything else is
+// drawn and then mixed with what lay below.
 #pragma once
 
 #include "renderers/software/physical_region.h"
