@@ -2,6 +2,7 @@
 
 #include "renderers/software/line_ranges.h"
 
+#include <span>
 #include <utility>
 
 namespace korva::sim {
@@ -9,6 +10,8 @@ namespace {
 
 using Figure = std::pair<const char*, uint64_t SimStats::*>;
 
+// Every run's figures, then a soak run's.
+constexpr std::size_t run_figures = 8;
 constexpr Figure figures[] = {
     {"passes", &SimStats::passes},
     {"frames_drawn", &SimStats::frames_drawn},
@@ -25,6 +28,11 @@ constexpr Figure figures[] = {
     {"largest_free_baseline", &SimStats::largest_free_baseline},
     {"largest_free_visit_min", &SimStats::largest_free_visit_min},
 };
+
+std::span<const Figure> figures_of(const SimStats& stats) {
+    return stats.soak_run ? std::span<const Figure>(figures)
+                          : std::span<const Figure>(figures).first(run_figures);
+}
 
 } // namespace
 
@@ -55,7 +63,7 @@ void take_heap_figures(SimStats& stats, const FirstFitHeapStats& heap) {
 
 std::pmr::string format_stats_text(const SimStats& stats) {
     std::pmr::string text;
-    for (const auto& [name, field] : figures) {
+    for (const auto& [name, field] : figures_of(stats)) {
         text.append(name).append(" ").append(std::to_string(stats.*field)).append("\n");
     }
     return text;
@@ -63,7 +71,7 @@ std::pmr::string format_stats_text(const SimStats& stats) {
 
 std::pmr::string format_stats_json(const SimStats& stats) {
     std::pmr::string json = "{";
-    for (const auto& [name, field] : figures) {
+    for (const auto& [name, field] : figures_of(stats)) {
         if (json.size() > 1) {
             json += ", ";
         }

@@ -5,6 +5,14 @@
 // same heap in the simulator, or the C library's malloc in host tests. The seam counts what
 // passes through it, so that budgets can be reported and tests can assert that a path
 // allocates nothing; on the host it can also cap the heap to provoke allocation failure.
+//
+// On the board every allocation is the firmware's. A host process also runs code that is not:
+// the desktop's libraries, the window system, a graphics driver with threads of its own. Where
+// global operator new of a thread goes is that thread's heap route: the seam, or the process's
+// own heap, which the seam neither counts nor caps. Every thread takes the seam unless told
+// otherwise, so host tests count everything; the simulator sends every thread to the process
+// heap and only the thread running the firmware's code, while it runs it, to the seam. A block
+// goes back to the heap it came from, whichever thread frees it.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +28,9 @@ struct HeapBackend {
     // the board's heap, the requested size on the host.
     std::size_t (*block_size)(void* state, const void* block);
     void* state;
+    // Whether a block reaching global operator delete is one that allocate returned; the rest
+    // came from the process heap. Without it every such block is the backend's.
+    bool (*owns)(void* state, const void* block) = nullptr;
 };
 
 struct HeapStats {
@@ -46,6 +57,30 @@ void reset_heap_peak();
 
 // Caps the bytes in use; an allocation that would pass the cap fails. 0 removes the cap.
 void set_heap_limit(std::size_t bytes);
+
+enum class HeapRoute : std::uint8_t {
+    Seam,    // the allocator seam: its backend, its counters and its cap
+    Process, // the process's own heap, outside the seam (the host's C library; on the board,
+             // which has no other heap, the seam as well)
+};
+
+// The route of every thread that has not chosen one: the seam, until this changes it. Set it
+// before other threads run.
+void set_default_heap_route(HeapRoute route);
+// The calling thread's route now.
+HeapRoute current_heap_route();
+
+// Chooses the calling thread's route while it lives, then restores the one before.
+class HeapRouteScope {
+public:
+    explicit HeapRouteScope(HeapRoute route);
+    ~HeapRouteScope();
+    HeapRouteScope(const HeapRouteScope&) = delete;
+    HeapRouteScope& operator=(const HeapRouteScope&) = delete;
+
+private:
+    std::uint8_t previous_; // the thread's choice before this scope, or none
+};
 
 // Counts the allocations made while it lives; tests use it to check that a path allocates
 // nothing.
