@@ -14,7 +14,9 @@ void init() {
     install_heap(board.heap_block());
     board_heap_owners().install();
     board.bring_up();
-    install_backend(Platform::create<StmBackend>(board));
+    install_backend(Platform::create<StmBackend>(board, board.full_frames()
+                                                            ? RepaintBufferType::NewBuffer
+                                                            : RepaintBufferType::SwappedBuffers));
 }
 
 } // namespace korva
