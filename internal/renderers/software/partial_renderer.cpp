@@ -8,6 +8,17 @@
 
 namespace korva {
 
+namespace {
+
+// Kept out of the template below, so that each draw function's copy calls it instead of carrying
+// the owner scope.
+[[gnu::noinline]] std::unique_ptr<PropertyTracker<>> new_item_tracker() {
+    const HeapOwnerScope owner(HeapOwner::RendererCache);
+    return std::make_unique<PropertyTracker<>>();
+}
+
+} // namespace
+
 template <typename Draw>
 auto PartialRenderer::tracked(const ItemRc& item, Draw draw) {
     PropertyTracker<>* tracker = nullptr;
@@ -16,8 +27,7 @@ auto PartialRenderer::tracked(const ItemRc& item, Draw draw) {
         if (PartialRenderingCachedData* entry =
                 cache->get_entry(cached_rendering_data(item.borrow()))) {
             if (!entry->dependency_tracker) {
-                const HeapOwnerScope owner(HeapOwner::RendererCache);
-                entry->dependency_tracker = std::make_unique<PropertyTracker<>>();
+                entry->dependency_tracker = new_item_tracker();
             }
             tracker = entry->dependency_tracker.get();
         }
