@@ -104,6 +104,8 @@ public:
     void draw_image_impl(const ImageInner& image, const FitResult& fit, Color colorize);
 
 private:
+    // A rectangle in whole buffer pixels; beyond 16 bits is fatal.
+    static PhysicalRectI16 to_whole_pixels(const PhysicalRect& rect);
     // A rectangle of the current item, in the window's physical pixels and in buffer pixels.
     PhysicalRect physical_window_rect(const LogicalRect& rect) const;
     PhysicalRect physical_geometry(const LogicalRect& rect) const;
