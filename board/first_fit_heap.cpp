@@ -142,7 +142,7 @@ FirstFitHeapStats FirstFitHeap::stats() const {
 }
 
 HeapBackend FirstFitHeap::backend() {
-    return HeapBackend{
+    HeapBackend seam_view{
         [](void* heap, std::size_t size, std::size_t align) {
             return static_cast<FirstFitHeap*>(heap)->allocate(size, align);
         },
@@ -152,6 +152,13 @@ HeapBackend FirstFitHeap::backend() {
         },
         this,
     };
+#if !KORVA_BARE_METAL
+    // A host program has the process heap beside this one; on the board every block is ours.
+    seam_view.owns = [](void* heap, const void* block) {
+        return static_cast<FirstFitHeap*>(heap)->contains(block);
+    };
+#endif
+    return seam_view;
 }
 
 } // namespace korva

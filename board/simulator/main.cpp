@@ -7,6 +7,7 @@
 #include "board/simulator/sim_options.h"
 #include "board/simulator/simulator.h"
 #include "board/simulator/touch_script.h"
+#include "core/base/allocator.h"
 #include "core/base/fatal.h"
 
 #include <algorithm>
@@ -60,7 +61,9 @@ std::pmr::vector<std::pmr::string> lines_of(std::string_view text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Before anything else: the simulator's own data must stay out of the device heap.
+    // Before anything else: the simulator's own data, the desktop's libraries and every thread
+    // they start stay out of the device heap; only the firmware's code takes from it.
+    korva::set_default_heap_route(korva::HeapRoute::Process);
     std::pmr::set_default_resource(host_memory());
 
     std::pmr::vector<std::string_view> arguments(argv + 1, argv + argc);
@@ -92,11 +95,21 @@ int main(int argc, char** argv) {
 
     const bool window = options.mode == SimOptions::Mode::Interactive ||
                         (options.mode == SimOptions::Mode::Auto && SdlDisplay::available());
-    static std::optional<SdlDisplay> display;
+    // Never destroyed: the run ends by leaving the process, and when the display server goes
+    // away, the exit that Xlib calls must not tear a window down over a dead connection.
+    SdlDisplay* display = nullptr;
     if (window) {
-        display.emplace(options.zoom, options.show_dirty);
+        if (!SdlDisplay::available()) {
+            std::fprintf(stderr, "korva-printer-sim: no display to open a window on (DISPLAY and "
+                                 "WAYLAND_DISPLAY are not set); use --headless\n");
+            return refused;
+        }
+        display = new SdlDisplay(options.zoom, options.show_dirty);
         if (!display->opened()) {
-            std::fprintf(stderr, "korva-printer-sim: no window could be opened; use --headless\n");
+            std::fprintf(stderr,
+                         "korva-printer-sim: no window could be opened (%s); use --headless\n",
+                         std::pmr::string(display->open_error()).c_str());
+            delete display;
             return refused;
         }
     }
@@ -116,11 +129,13 @@ int main(int argc, char** argv) {
         board.limit_heap(*options.heap_limit);
     }
     board.set_full_frames(options.full_frames);
-    static Simulator simulator(board, options, std::move(script), display ? &*display : nullptr);
+    static Simulator simulator(board, options, std::move(script), display);
     simulator.expect_log_records(std::move(expected_log));
     board.set_pass_observer(&simulator);
     korva::set_fatal_handler(&fatal_handler);
 
+    // From here on this thread runs the firmware, and allocates as the firmware does.
+    const korva::HeapRouteScope firmware(korva::HeapRoute::Seam);
     run_application();
     // The entry never returns while the panel runs.
     return 1;

@@ -1,5 +1,7 @@
 #include "board/simulator/sdl_display.h"
 
+#include "board/simulator/overlay_font.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +11,12 @@ namespace {
 
 // An outline stays visible for this many frames, getting fainter.
 constexpr int fade_frames = 8;
+
+// The figures overlay: glyph pixels of zoom window pixels, a gap of one glyph pixel between
+// characters and three between lines, a margin of four around the text.
+constexpr int glyph_advance = OVERLAY_GLYPH_WIDTH + 1;
+constexpr int line_advance = OVERLAY_GLYPH_HEIGHT + 3;
+constexpr int overlay_margin = 4;
 
 } // namespace
 
@@ -24,13 +32,27 @@ SdlDisplay::SdlDisplay(std::uint32_t zoom, bool show_dirty)
     : zoom_(zoom)
     , show_dirty_(show_dirty) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        open_error_ = SDL_GetError();
+        return;
+    }
+    // Where no display answers, SDL falls back to drivers that show nothing; a window nobody
+    // can see would run until killed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible = driver != nullptr && (std::string_view(driver) == "offscreen" ||
+                                                 std::string_view(driver) == "dummy");
+    if (invisible && (asked == nullptr || std::string_view(asked) != driver)) {
+        open_error_ = "no display answered; SDL found only its ";
+        open_error_ += driver;
+        open_error_ += " driver";
         return;
     }
     const int width = static_cast<int>(DISPLAY_WIDTH * zoom_);
     const int height = static_cast<int>(DISPLAY_HEIGHT * zoom_);
-    window_ = SDL_CreateWindow("Korva printer panel (simulated STM32H735G-DK)",
-                               SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    window_ = SDL_CreateWindow(std::pmr::string(TITLE).c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, width, height, 0);
     if (window_ == nullptr) {
+        open_error_ = SDL_GetError();
         return;
     }
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -43,6 +65,7 @@ SdlDisplay::SdlDisplay(std::uint32_t zoom, bool show_dirty)
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     if (texture_ == nullptr) {
+        open_error_ = SDL_GetError();
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
@@ -61,9 +84,14 @@ SdlDisplay::~SdlDisplay() {
     SDL_Quit();
 }
 
-bool SdlDisplay::poll(std::optional<TouchPoint>& finger) {
+WindowRequests SdlDisplay::poll(std::optional<TouchPoint>& finger) {
     SDL_Event event;
-    bool open = true;
+    WindowRequests requests;
+    if (release_pending_) {
+        release_pending_ = false;
+        finger.reset();
+    }
+    bool pressed_now = false;
     auto place_finger = [&](int x, int y) {
         const int px = std::clamp(x / static_cast<int>(zoom_), 0, int(DISPLAY_WIDTH) - 1);
         const int py = std::clamp(y / static_cast<int>(zoom_), 0, int(DISPLAY_HEIGHT) - 1);
@@ -72,18 +100,24 @@ bool SdlDisplay::poll(std::optional<TouchPoint>& finger) {
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
         case SDL_QUIT:
-            open = false;
+            requests.closed = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 mouse_down_ = true;
+                pressed_now = true;
                 place_finger(event.button.x, event.button.y);
             }
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 mouse_down_ = false;
-                finger.reset();
+                // A click quicker than a loop pass still touches for one pass.
+                if (pressed_now) {
+                    release_pending_ = true;
+                } else {
+                    finger.reset();
+                }
             }
             break;
         case SDL_MOUSEMOTION:
@@ -91,14 +125,28 @@ bool SdlDisplay::poll(std::optional<TouchPoint>& finger) {
                 place_finger(event.motion.x, event.motion.y);
             }
             break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat != 0) {
+                break;
+            }
+            if (event.key.keysym.sym == SDLK_s) {
+                ++requests.screenshots;
+            } else if (event.key.keysym.sym == SDLK_d) {
+                show_dirty_ = !show_dirty_;
+                fading_.clear();
+            } else if (event.key.keysym.sym == SDLK_f) {
+                show_figures_ = !show_figures_;
+            }
+            break;
         default:
             break;
         }
     }
-    return open;
+    return requests;
 }
 
-void SdlDisplay::present(std::span<const Rgb565Pixel> frame, std::span<const ScreenRect> redrawn) {
+void SdlDisplay::present(std::span<const Rgb565Pixel> frame, std::span<const ScreenRect> redrawn,
+                         std::span<const std::pmr::string> figures) {
     if (!opened()) {
         return;
     }
@@ -108,21 +156,66 @@ void SdlDisplay::present(std::span<const Rgb565Pixel> frame, std::span<const Scr
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     if (show_dirty_) {
-        for (const ScreenRect& rect : redrawn) {
-            fading_.push_back({rect, 0});
-        }
-        for (FadingRect& fading : fading_) {
-            const auto alpha = static_cast<Uint8>(255 - 255 * fading.age / fade_frames);
-            SDL_SetRenderDrawColor(renderer_, 255, 40, 140, alpha);
-            const auto z = static_cast<int>(zoom_);
-            const SDL_Rect outline{fading.rect.x * z, fading.rect.y * z, fading.rect.width * z,
-                                   fading.rect.height * z};
-            SDL_RenderDrawRect(renderer_, &outline);
-            ++fading.age;
-        }
-        std::erase_if(fading_, [](const FadingRect& fading) { return fading.age >= fade_frames; });
+        draw_outlines(redrawn);
+    }
+    if (show_figures_) {
+        draw_figures(figures);
     }
     SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::draw_outlines(std::span<const ScreenRect> redrawn) {
+    for (const ScreenRect& rect : redrawn) {
+        fading_.push_back({rect, 0});
+    }
+    const auto z = static_cast<int>(zoom_);
+    for (FadingRect& fading : fading_) {
+        const auto alpha = static_cast<Uint8>(255 - 255 * fading.age / fade_frames);
+        SDL_SetRenderDrawColor(renderer_, 255, 40, 140, alpha);
+        const SDL_Rect outline{fading.rect.x * z, fading.rect.y * z, fading.rect.width * z,
+                               fading.rect.height * z};
+        SDL_RenderDrawRect(renderer_, &outline);
+        ++fading.age;
+    }
+    std::erase_if(fading_, [](const FadingRect& fading) { return fading.age >= fade_frames; });
+}
+
+// In the top right corner, light text on a dark, translucent box, one glyph pixel per zoom
+// step so that it reads at every zoom.
+void SdlDisplay::draw_figures(std::span<const std::pmr::string> lines) {
+    const auto z = static_cast<int>(zoom_);
+    std::size_t longest = 0;
+    for (const std::pmr::string& text : lines) {
+        longest = std::max(longest, text.size());
+    }
+    const int box_width = (static_cast<int>(longest) * glyph_advance + 2 * overlay_margin) * z;
+    const int box_height =
+        (static_cast<int>(lines.size()) * line_advance + 2 * overlay_margin - 3) * z;
+    const int left = static_cast<int>(DISPLAY_WIDTH) * z - box_width;
+    const SDL_Rect box{left, 0, box_width, box_height};
+    SDL_SetRenderDrawColor(renderer_, 10, 14, 28, 200);
+    SDL_RenderFillRect(renderer_, &box);
+
+    std::pmr::vector<SDL_Rect> dots;
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const int top = (overlay_margin + static_cast<int>(row) * line_advance) * z;
+        for (std::size_t column = 0; column < lines[row].size(); ++column) {
+            const std::optional<OverlayGlyph> glyph = overlay_glyph(lines[row][column]);
+            if (!glyph) {
+                continue;
+            }
+            const int x0 = left + (overlay_margin + static_cast<int>(column) * glyph_advance) * z;
+            for (int y = 0; y < OVERLAY_GLYPH_HEIGHT; ++y) {
+                for (int x = 0; x < OVERLAY_GLYPH_WIDTH; ++x) {
+                    if (((*glyph)[y] >> (OVERLAY_GLYPH_WIDTH - 1 - x) & 1) != 0) {
+                        dots.push_back({x0 + x * z, top + y * z, z, z});
+                    }
+                }
+            }
+        }
+    }
+    SDL_SetRenderDrawColor(renderer_, 240, 244, 255, 255);
+    SDL_RenderFillRects(renderer_, dots.data(), static_cast<int>(dots.size()));
 }
 
 } // namespace korva::sim

@@ -1,7 +1,13 @@
 // SdlDisplay: the simulator's window: the panel's frames at an integer zoom, the mouse as the
-// finger, and, on request, an outline of each frame's redrawn region that fades over a few
-// frames, so that people can see what partial rendering redraws. Only the window shows the
-// outlines; the frames themselves, and so the screenshots, stay exact.
+// finger, and the window's keys:
+//
+//   S  asks for a screenshot of the panel's frame (the simulator writes it);
+//   D  outlines each frame's redrawn region, fading over a few frames, so that people can see
+//      what partial rendering redraws (on from the start with --show-dirty);
+//   F  shows the figures overlay: the loop's rates, the last frame and the device heap.
+//
+// The window's title lists the keys. Only the window shows the overlays; the frames
+// themselves, and so the screenshots, stay exact.
 #pragma once
 
 #include "board/board_hardware.h"
@@ -10,6 +16,8 @@
 #include <memory_resource>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 struct SDL_Window;
@@ -25,8 +33,19 @@ struct ScreenRect {
     std::int32_t height = 0;
 };
 
+// What the window's events asked for since the last poll.
+struct WindowRequests {
+    bool closed = false;
+    std::uint32_t screenshots = 0;
+};
+
 class SdlDisplay {
 public:
+    // The window's title.
+    static constexpr std::string_view TITLE =
+        "Korva printer panel (simulated STM32H735G-DK) - keys: S screenshot, D redrawn regions, "
+        "F figures";
+
     // Whether a display is there to open a window on.
     static bool available();
 
@@ -36,13 +55,19 @@ public:
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
     bool opened() const { return window_ != nullptr; }
+    // Why the window could not be opened: SDL's own words.
+    std::string_view open_error() const { return open_error_; }
 
     // Reads the window's events. The finger follows the mouse while its left button is down;
-    // answers false once the window was closed.
-    bool poll(std::optional<TouchPoint>& finger_in_display_pixels);
+    // a click that is over before the next poll still touches for one pass.
+    WindowRequests poll(std::optional<TouchPoint>& finger_in_display_pixels);
 
-    // Shows a frame, and outlines the rectangles redrawn for it when asked to.
-    void present(std::span<const Rgb565Pixel> frame, std::span<const ScreenRect> redrawn);
+    bool figures_shown() const { return show_figures_; }
+
+    // Shows a frame, with the outlines of the rectangles redrawn for it and the figures'
+    // lines where those overlays are on.
+    void present(std::span<const Rgb565Pixel> frame, std::span<const ScreenRect> redrawn,
+                 std::span<const std::pmr::string> figures);
 
 private:
     struct FadingRect {
@@ -50,12 +75,18 @@ private:
         int age = 0;
     };
 
+    void draw_outlines(std::span<const ScreenRect> redrawn);
+    void draw_figures(std::span<const std::pmr::string> lines);
+
     std::uint32_t zoom_;
     bool show_dirty_;
+    bool show_figures_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     bool mouse_down_ = false;
+    bool release_pending_ = false; // a click pressed and released within one poll
+    std::pmr::string open_error_;
     std::pmr::vector<FadingRect> fading_; // host memory: outside the device heap
 };
 

@@ -44,7 +44,8 @@ firmware, over simulated frame buffers, touch controller, 10 kHz counter and 200
 
   --headless          no window: virtual time, a fixed step per loop pass (the default when no
                       display is available)
-  --interactive       an SDL window with the mouse as the finger, in real time
+  --interactive       an SDL window with the mouse as the finger, in real time (status 2 when
+                      there is no display)
   --zoom N            window pixels per display pixel (default 2)
   --pass-ms N         virtual milliseconds per loop pass when headless (default 10)
   --script FILE       play a touch script, one command per line:
@@ -53,6 +54,7 @@ firmware, over simulated frame buffers, touch controller, 10 kHz counter and 200
                       (coordinates in display pixels; the run ends after the script)
   --run-ms N          stop after N milliseconds of virtual time
   --stats             print passes, frames drawn, pixels redrawn and the heap figures at the end
+                      (in a soak run the soak's figures too)
   --stats-json FILE   write the same figures as one JSON object
   --record FILE       write the session as a touch script that replays it headless
   --pass-log FILE     write one line per loop pass: its number and time, whether the finger
@@ -61,8 +63,18 @@ firmware, over simulated frame buffers, touch controller, 10 kHz counter and 200
                       screenshots taken in it (the columns are named in the first line)
   --full-frames       draw every frame whole, as into a buffer of unknown content, instead of
                       only what changed: the cost of whole pages
-  --show-dirty        outline each frame's redrawn region in the window (fades over a few
-                      frames; screenshots stay exact frames)
+  --show-dirty        outline each frame's redrawn region in the window from the start (the
+                      D key toggles it)
+
+Keys in the window (also in its title):
+  S                   write the panel's frame to the next free korva-screenshot-NNN.png in the
+                      current folder, exact pixels without the overlays; the path is printed
+  D                   toggle the outlines of each frame's redrawn region, fading over a few
+                      frames
+  F                   toggle the figures overlay: the loop's frames and passes per second, the
+                      last frame's redrawn pixels and its pass's time on the host, the heap in
+                      use, its peak and the largest free block
+  Closing the window ends the run (status 0).
 
 Soak runs (headless):
   --start-counter N   the 32-bit 10 kHz counter's value at start (default 0), to put its wrap

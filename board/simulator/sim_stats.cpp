@@ -2,6 +2,7 @@
 
 #include "renderers/software/line_ranges.h"
 
+#include <span>
 #include <utility>
 
 namespace korva::sim {
@@ -9,6 +10,8 @@ namespace {
 
 using Figure = std::pair<const char*, uint64_t SimStats::*>;
 
+// Every run's figures, then a soak run's.
+constexpr std::size_t run_figures = 8;
 constexpr Figure figures[] = {
     {"passes", &SimStats::passes},
     {"frames_drawn", &SimStats::frames_drawn},
@@ -25,6 +28,11 @@ constexpr Figure figures[] = {
     {"largest_free_baseline", &SimStats::largest_free_baseline},
     {"largest_free_visit_min", &SimStats::largest_free_visit_min},
 };
+
+std::span<const Figure> figures_of(const SimStats& stats) {
+    return stats.soak_run ? std::span<const Figure>(figures)
+                          : std::span<const Figure>(figures).first(run_figures);
+}
 
 } // namespace
 
@@ -53,21 +61,33 @@ void take_heap_figures(SimStats& stats, const FirstFitHeapStats& heap) {
     stats.largest_free = heap.largest_free_block;
 }
 
+void take_heap_owner_figures(SimStats& stats, const HeapOwnerReport& report) {
+    if (report.installed()) {
+        stats.heap_owners = take_heap_owner_table(report);
+    }
+}
+
 std::pmr::string format_stats_text(const SimStats& stats) {
     std::pmr::string text;
-    for (const auto& [name, field] : figures) {
+    for (const auto& [name, field] : figures_of(stats)) {
         text.append(name).append(" ").append(std::to_string(stats.*field)).append("\n");
+    }
+    if (stats.heap_owners) {
+        text += format_heap_owners_text(*stats.heap_owners);
     }
     return text;
 }
 
 std::pmr::string format_stats_json(const SimStats& stats) {
     std::pmr::string json = "{";
-    for (const auto& [name, field] : figures) {
+    for (const auto& [name, field] : figures_of(stats)) {
         if (json.size() > 1) {
             json += ", ";
         }
         json.append("\"").append(name).append("\": ").append(std::to_string(stats.*field));
+    }
+    if (stats.heap_owners) {
+        json += ", \"heap_owners\": " + format_heap_owners_json(*stats.heap_owners);
     }
     return json + "}\n";
 }

@@ -61,6 +61,8 @@ void SimulatedBoard::touch(std::int32_t x, std::int32_t y) {
 }
 
 void SimulatedBoard::write_debug_record(std::string_view record) {
+    // The debug channel's records are the host's, not the firmware's.
+    const HeapRouteScope host(HeapRoute::Process);
     log_.emplace_back(record);
     if (echo_log_ && echo_ != nullptr) {
         echo_(record);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "board/board_hardware.h"
+#include "core/base/allocator.h"
 
 #include <algorithm>
 #include <array>
@@ -83,8 +84,11 @@ public:
     void clean_data_cache(const void*, std::size_t bytes) override { cleaned_bytes_ += bytes; }
     void write_debug_record(std::string_view record) override;
 
+    // The observer is the host's code, not the firmware's: what it allocates (its window,
+    // the graphics driver behind it) comes from the process heap, not the board's.
     void pass_finished(const PhysicalRegion* drawn) override {
         if (observer_ != nullptr) {
+            const HeapRouteScope host(HeapRoute::Process);
             observer_->on_pass(drawn);
         }
     }

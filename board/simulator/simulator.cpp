@@ -1,12 +1,14 @@
 #include "board/simulator/simulator.h"
 
 #include "board/board_heap.h"
+#include "board/heap_owner_report.h"
 #include "board/simulator/pass_log.h"
 #include "board/simulator/png_rgb565.h"
 #include "core/platform/korva_context.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <initializer_list>
 #include <memory_resource>
 #include <string>
@@ -38,6 +40,18 @@ void say(std::FILE* stream, std::string_view message) {
     std::fputs(text({"korva-printer-sim: ", message, "\n"}).c_str(), stream);
 }
 
+// The first name of korva-screenshot-001.png, korva-screenshot-002.png, ... from `number` on
+// that names no file yet: a session never overwrites the screenshots of an earlier one.
+std::pmr::string next_screenshot_name(std::uint32_t& number) {
+    for (;; ++number) {
+        char name[40];
+        std::snprintf(name, sizeof name, "korva-screenshot-%03u.png", number);
+        if (!std::filesystem::exists(name)) {
+            return std::pmr::string(name);
+        }
+    }
+}
+
 bool write_file(std::string_view path, std::string_view contents) {
     std::FILE* file = std::fopen(std::pmr::string(path).c_str(), "w");
     if (file == nullptr) {
@@ -64,7 +78,9 @@ Simulator::Simulator(SimulatedBoard& board, const SimOptions& options, TouchScri
     , display_(display)
     , start_ticks_(board.ticks())
     , start_time_(std::chrono::steady_clock::now())
-    , last_blanking_(start_time_) {
+    , last_blanking_(start_time_)
+    , figures_(start_time_)
+    , pass_resumed_(start_time_) {
     if (!options.record.empty()) {
         recorder_.emplace();
     }
@@ -81,6 +97,8 @@ std::uint64_t Simulator::now_ms() const {
 }
 
 void Simulator::on_pass(const PhysicalRegion* drawn) {
+    // The firmware's pass ends here; in a window, its host time is one of the figures.
+    const auto pass_time = std::chrono::steady_clock::now() - pass_resumed_;
     if (!options_.pass_log.empty() && pass_log_ == nullptr) {
         say(stderr, text({"cannot write ", options_.pass_log}));
         finish(1);
@@ -92,7 +110,7 @@ void Simulator::on_pass(const PhysicalRegion* drawn) {
     const bool touched = finger_.touched;
     const FirstFitHeapStats heap = take_pass_heap();
     if (display_ != nullptr) {
-        interactive_pass(drawn);
+        interactive_pass(drawn, heap, pass_time);
     } else {
         headless_pass();
     }
@@ -186,7 +204,8 @@ void Simulator::log_pass(const PhysicalRegion* drawn, bool touched, const FirstF
     pass_labels_.clear();
 }
 
-void Simulator::interactive_pass(const PhysicalRegion* drawn) {
+void Simulator::interactive_pass(const PhysicalRegion* drawn, const FirstFitHeapStats& heap,
+                                 std::chrono::steady_clock::duration pass_time) {
     const auto now = std::chrono::steady_clock::now();
     const auto elapsed_ticks = static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(now - start_time_).count() / 100);
@@ -197,8 +216,12 @@ void Simulator::interactive_pass(const PhysicalRegion* drawn) {
         mouse = TouchPoint{static_cast<std::uint16_t>(finger_.x),
                            static_cast<std::uint16_t>(finger_.y)};
     }
-    if (!display_->poll(mouse)) {
+    const WindowRequests requests = display_->poll(mouse);
+    if (requests.closed) {
         finish(0);
+    }
+    for (std::uint32_t i = 0; i < requests.screenshots; ++i) {
+        window_screenshot();
     }
     if (has_script_) {
         apply(player_.next_pass(now_ms(), *this));
@@ -207,6 +230,9 @@ void Simulator::interactive_pass(const PhysicalRegion* drawn) {
                     : TouchSample{false, finger_.x, finger_.y});
     }
 
+    figures_.count_pass(now, pass_time,
+                        drawn != nullptr ? std::optional(pixels_in(*drawn)) : std::nullopt);
+    figures_.set_heap(heap, heap_peak_);
     std::pmr::vector<ScreenRect> redrawn;
     if (drawn != nullptr) {
         for (const PhysicalBoxI16& box : drawn->iter_box()) {
@@ -216,10 +242,32 @@ void Simulator::interactive_pass(const PhysicalRegion* drawn) {
     if (drawn != nullptr || now - last_blanking_ >= frame_period) {
         board_.vertical_blanking();
         last_blanking_ = now;
-        display_->present(board_.newest_frame(), redrawn);
+        const std::pmr::vector<std::pmr::string> figures =
+            display_->figures_shown() ? figures_.lines() : std::pmr::vector<std::pmr::string>();
+        display_->present(board_.newest_frame(), redrawn, figures);
     }
     if (drawn == nullptr) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1)); // a window need not spin
+    }
+    pass_resumed_ = std::chrono::steady_clock::now();
+}
+
+void Simulator::window_screenshot() {
+    if (!board_.has_frame()) {
+        say(stderr, "no frame has been drawn yet to take a screenshot of");
+        return;
+    }
+    const std::pmr::string name = next_screenshot_name(screenshot_number_);
+    if (!write_png_rgb565(name, board_.newest_frame(), DISPLAY_WIDTH, DISPLAY_HEIGHT,
+                          DISPLAY_WIDTH)) {
+        say(stderr, text({"cannot write ", name}));
+        return;
+    }
+    const std::pmr::string path(std::filesystem::absolute(name.c_str()).string());
+    say(stdout, text({"wrote ", path, " at ", number(now_ms()), " ms"}));
+    std::fflush(stdout);
+    if (recorder_) {
+        recorder_->record_screenshot(now_ms(), name);
     }
 }
 
@@ -273,7 +321,9 @@ void Simulator::expect_log(const ScriptCommand& command) {
 
 void Simulator::finish(int status) {
     take_heap_figures(stats_, ALLOCATOR.stats());
+    take_heap_owner_figures(stats_, board_heap_owners());
     stats_.virtual_ms = now_ms();
+    stats_.soak_run = options_.visit_every_ms.has_value();
     stats_.visits = schedule_.visits();
     if (const VisitHeap* baseline = heap_watch_.baseline()) {
         stats_.heap_baseline = baseline->used;

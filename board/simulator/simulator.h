@@ -3,7 +3,8 @@
 // virtual time headless, real time in a window), signals the vertical blanking, plays the touch
 // script or reads the mouse, takes screenshots, checks log expectations, records the session
 // and counts the figures (per pass too, with --pass-log), and ends the run when the script, the
-// time limit or the window says so. The run ends by leaving the process, as the firmware never
+// time limit or the window says so. In a window it also serves the screenshot key and keeps
+// the figures of the figures overlay. The run ends by leaving the process, as the firmware never
 // returns from its loop either.
 //
 // On every pass it also checks that the clock has not gone backwards and, when told which log
@@ -14,6 +15,7 @@
 
 #include "board/first_fit_heap.h"
 #include "board/simulator/heap_watch.h"
+#include "board/simulator/loop_figures.h"
 #include "board/simulator/script_player.h"
 #include "board/simulator/script_recorder.h"
 #include "board/simulator/sdl_display.h"
@@ -60,7 +62,10 @@ private:
     FirstFitHeapStats take_pass_heap();
     void log_pass(const PhysicalRegion* drawn, bool touched, const FirstFitHeapStats& heap);
     void headless_pass();
-    void interactive_pass(const PhysicalRegion* drawn);
+    void interactive_pass(const PhysicalRegion* drawn, const FirstFitHeapStats& heap,
+                          std::chrono::steady_clock::duration pass_time);
+    // The window's screenshot key: the newest frame into the next free korva-screenshot-NNN.png.
+    void window_screenshot();
     void apply(TouchSample finger);
     bool out_of_time() const;
     void start_visit();
@@ -85,6 +90,10 @@ private:
     std::uint64_t start_ticks_;
     std::chrono::steady_clock::time_point start_time_;
     std::chrono::steady_clock::time_point last_blanking_;
+    LoopFigures figures_; // for the window's figures overlay
+    // When the firmware's current pass began: when the simulator's work after the last ended.
+    std::chrono::steady_clock::time_point pass_resumed_;
+    std::uint32_t screenshot_number_ = 1;
     TouchSample finger_;
     std::FILE* pass_log_ = nullptr;
     std::pmr::string pass_labels_; // screenshots of the current pass

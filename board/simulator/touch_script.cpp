@@ -32,7 +32,8 @@ constexpr Syntax commands[] = {
     {"move", ScriptCommand::Kind::Move, "`move X Y` with two whole numbers"},
     {"release", ScriptCommand::Kind::Release, "`release` with nothing after it"},
     {"tap", ScriptCommand::Kind::Tap, "`tap X Y` with two whole numbers"},
-    {"screenshot", ScriptCommand::Kind::Screenshot, "`screenshot FILE.png`"},
+    {"screenshot", ScriptCommand::Kind::Screenshot,
+     "`screenshot FILE.png` with a file name ending in .png"},
     {"expect-log", ScriptCommand::Kind::ExpectLog, "`expect-log TEXT` with the text to find"},
 };
 
@@ -92,6 +93,9 @@ bool parse_arguments(std::string_view arguments, ScriptCommand& command) {
     case ScriptCommand::Kind::Release:
         return arguments.empty();
     case ScriptCommand::Kind::Screenshot:
+        // Screenshots are PNG files, and named so.
+        command.text = std::pmr::string(arguments);
+        return arguments.size() > 4 && arguments.ends_with(".png");
     case ScriptCommand::Kind::ExpectLog:
         command.text = std::pmr::string(arguments);
         return !arguments.empty();

@@ -203,6 +203,48 @@ TEST(BoardHeap, GlobalNewLandsInTheHeapBlock) {
     EXPECT_EQ(used_after, used_before);
 }
 
+// The simulator's case: the board's heap behind the seam, and host code beside the firmware.
+// The process heap's blocks stay outside the heap block, and so does a block that the seam
+// took from the C library's heap before the board's heap replaced it; each goes back where it
+// came from, and the board's heap is as it was.
+TEST(BoardHeap, BlocksFromOutsideTheHeapBlockGoBackWhereTheyCameFrom) {
+    std::vector<std::byte> block(64 * 1024);
+    const auto inside = [&](const void* address) {
+        const auto at = reinterpret_cast<std::uintptr_t>(address);
+        const auto start = reinterpret_cast<std::uintptr_t>(block.data());
+        return at >= start && at < start + block.size();
+    };
+    const HeapBackend host = current_heap_backend();
+    auto* from_before = new std::vector<int>(50, 1);
+    install_heap(block);
+    const FirstFitHeapStats start = ALLOCATOR.stats();
+    std::vector<int>* from_process = nullptr;
+    {
+        const HeapRouteScope process(HeapRoute::Process);
+        from_process = new std::vector<int>(50, 2);
+    }
+    auto* from_firmware = new std::vector<int>(50, 3);
+    const FirstFitHeapStats during = ALLOCATOR.stats();
+    const bool before_inside = inside(from_before) || inside(from_before->data());
+    const bool process_inside = inside(from_process) || inside(from_process->data());
+    const bool firmware_inside = inside(from_firmware) && inside(from_firmware->data());
+    delete from_before;
+    delete from_process;
+    const FirstFitHeapStats after_host = ALLOCATOR.stats();
+    delete from_firmware;
+    const FirstFitHeapStats after = ALLOCATOR.stats();
+    set_heap_backend(host);
+
+    EXPECT_FALSE(before_inside);
+    EXPECT_FALSE(process_inside);
+    EXPECT_TRUE(firmware_inside);
+    EXPECT_GT(during.used_bytes, start.used_bytes);
+    EXPECT_EQ(after_host.used_bytes, during.used_bytes);
+    EXPECT_EQ(after_host.free_blocks, during.free_blocks);
+    EXPECT_EQ(after.used_bytes, start.used_bytes);
+    EXPECT_EQ(after.largest_free_block, start.largest_free_block);
+}
+
 TEST(BoardHeapDeathTest, ExhaustionIsTheFatalAllocationFailure) {
     EXPECT_DEATH(
         {

@@ -53,9 +53,10 @@ public:
         return contents.str();
     }
 
-    SimRun run(const std::string& arguments) const {
-        const std::string command =
-            "cd '" + directory_.string() + "' && '" + program_ + "' " + arguments + " 2>&1";
+    // `environment` goes before the program on the shell's line, as in `env -u DISPLAY`.
+    SimRun run(const std::string& arguments, const std::string& environment = {}) const {
+        const std::string command = "cd '" + directory_.string() + "' && " + environment + " '" +
+                                    program_ + "' " + arguments + " 2>&1";
         SimRun result;
         std::FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[256];

@@ -10,6 +10,10 @@
 //
 // Cell borrows (component, focus item, popups) are never held across a call that could come
 // back into the same cell.
+//
+// Each part of the class is defined in a file of its own: the state and its life in
+// window_inner.cpp, the popups in window_popups.cpp, the focus in window_focus.cpp, key input in
+// window_key_input.cpp and the window's part of pointer input in window_mouse_input.cpp.
 #pragma once
 
 #include "core/base/checked_cell.h"

@@ -6,6 +6,10 @@
 // It needs no window: render_component_to_buffer draws a component's item tree into any
 // buffer. Texts are drawn glyph by glyph from the registered bitmap fonts, one alpha-map
 // texture command per glyph.
+//
+// Each part of the class is defined in a file of its own: the state and rectangles in
+// scene_builder.cpp, images in scene_builder_images.cpp, texts in scene_builder_text.cpp and
+// clips in scene_builder_clips.cpp.
 #pragma once
 
 #include "core/geometry/lengths.h"
@@ -74,7 +78,8 @@ public:
         return RenderingResult::ContinueRenderingChildren;
     }
     RenderingResult visit_clip(const Clip& item, const ItemRc& self_rc, LogicalSize size);
-    // Clips are rectangles here: the radius and border width do not shape them.
+    // The clip becomes its intersection with the content box of rect inside border_width; with
+    // radii, the children are drawn through its rounded corners too.
     bool combine_clip(LogicalRect rect, LogicalBorderRadius radius, LogicalLength border_width);
     LogicalRect get_current_clip() { return current_.clip; }
     void translate(LogicalVector distance);
@@ -103,11 +108,15 @@ public:
     void draw_image_impl(const ImageInner& image, const FitResult& fit, Color colorize);
 
 private:
+    // A rectangle in whole buffer pixels; beyond 16 bits is fatal.
+    static PhysicalRectI16 to_whole_pixels(const PhysicalRect& rect);
     // A rectangle of the current item, in the window's physical pixels and in buffer pixels.
     PhysicalRect physical_window_rect(const LogicalRect& rect) const;
     PhysicalRect physical_geometry(const LogicalRect& rect) const;
     // The clip in whole buffer pixels; beyond 16 bits is fatal.
     PhysicalRectI16 physical_clip() const;
+    // Has the processor draw through the rounded corners of a clip's content box as well.
+    void enter_rounded_clip(const ClipContentBox& content);
     // The state's opacity as 0 to 255.
     std::uint8_t alpha_byte() const;
     // A text's colour with the state's opacity.

@@ -44,6 +44,17 @@ TEST_F(SimulatorRunTest, ATapReachesTheTouchAreaAndTheFrameIsWrittenToPng) {
     EXPECT_EQ(before.at(10, 10).value, after.at(10, 10).value);
 }
 
+TEST_F(SimulatorRunTest, AScreenshotNotNamedPngIsAMalformedLine) {
+    write("jpeg.txt", "wait 100\nscreenshot home.jpg\n");
+    const SimRun result = run("--headless --script jpeg.txt");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.output.find("jpeg.txt: line 2: expected `screenshot FILE.png` with a file "
+                                 "name ending in .png, got `screenshot home.jpg`"),
+              std::string::npos)
+        << result.output;
+    EXPECT_FALSE(fs::exists(sim.directory() / "home.jpg"));
+}
+
 TEST_F(SimulatorRunTest, AFailedExpectationEndsTheRunWithItsMessage) {
     write("expect.txt", "tap 10 10\nwait 30\nexpect-log stand-in panel: clicked 1\n");
     const SimRun result = run("--headless --script expect.txt");
@@ -74,6 +85,31 @@ TEST_F(SimulatorRunTest, StatsNameEveryFigure) {
     }
     const std::string json = sim.read("stats.json");
     EXPECT_NE(json.find("\"heap_peak\": "), std::string::npos) << json;
+    // A run without visits has no soak figures.
+    for (const char* figure : {"counter_wraps", "visits", "heap_baseline"}) {
+        EXPECT_EQ(result.output.find(figure), std::string::npos) << figure << "\n" << result.output;
+        EXPECT_EQ(json.find(figure), std::string::npos) << figure << "\n" << json;
+    }
+}
+
+// The heap by owner, at the peak and at the end, adds up to the heap's own figures.
+TEST_F(SimulatorRunTest, TheHeapByOwnerAddsUpToTheHeap) {
+    const SimRun result = run("--headless --run-ms 200 --stats --stats-json stats.json");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("heap by owner"), std::string::npos) << result.output;
+    const std::string json = sim.read("stats.json");
+    const auto figure = [&](const std::string& key, std::size_t from = 0) {
+        const std::size_t at = json.find("\"" + key + "\": ", from);
+        EXPECT_NE(at, std::string::npos) << key << "\n" << json;
+        return at == std::string::npos
+                   ? std::string()
+                   : json.substr(at + key.size() + 4,
+                                 json.find_first_of(",}", at) - at - key.size() - 4);
+    };
+    const std::size_t owners = json.find("\"heap_owners\"");
+    ASSERT_NE(owners, std::string::npos) << json;
+    EXPECT_EQ(figure("used", json.find("\"at_peak\"", owners)), figure("heap_peak"));
+    EXPECT_EQ(figure("used", json.find("\"at_end\"", owners)), figure("heap_current"));
 }
 
 TEST_F(SimulatorRunTest, ARecordedSessionReplaysToTheSameScreenshots) {
@@ -202,10 +238,21 @@ TEST_F(SimulatorRunTest, FullFramesDrawTheWholeDisplayEveryTime) {
     EXPECT_EQ(frames, 4);
 }
 
-TEST_F(SimulatorRunTest, HelpListsTheOptions) {
+TEST_F(SimulatorRunTest, HelpListsTheOptionsAndTheWindowsKeys) {
     const SimRun result = run("--help");
     EXPECT_EQ(result.status, 0);
-    EXPECT_NE(result.output.find("--pass-ms N"), std::string::npos) << result.output;
+    for (const char* entry :
+         {"--pass-ms N", "Keys in the window", "\n  S  ", "\n  D  ", "\n  F  "}) {
+        EXPECT_NE(result.output.find(entry), std::string::npos) << entry << "\n" << result.output;
+    }
+}
+
+TEST_F(SimulatorRunTest, AWindowWithoutADisplayIsRefusedInOneLine) {
+    const SimRun result =
+        sim.run("--interactive", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "korva-printer-sim: no display to open a window on (DISPLAY and "
+                             "WAYLAND_DISPLAY are not set); use --headless\n");
 }
 
 } // namespace

@@ -72,7 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                                      "`tap 99999999999 2`"},
         BadLine{"press 1 2\nrelease now",
                 "line 2: expected `release` with nothing after it, got `release now`"},
-        BadLine{"screenshot", "line 1: expected `screenshot FILE.png`, got `screenshot`"},
+        BadLine{"screenshot", "line 1: expected `screenshot FILE.png` with a file name ending in "
+                              ".png, got `screenshot`"},
+        BadLine{"wait 10\nscreenshot home.jpg", "line 2: expected `screenshot FILE.png` with a "
+                                                "file name ending in .png, got `screenshot "
+                                                "home.jpg`"},
+        BadLine{"screenshot home", "line 1: expected `screenshot FILE.png` with a file name ending "
+                                   "in .png, got `screenshot home`"},
+        BadLine{"screenshot .png", "line 1: expected `screenshot FILE.png` with a file name ending "
+                                   "in .png, got `screenshot .png`"},
         BadLine{"expect-log   ", "line 1: expected `expect-log TEXT` with the text to find, got "
                                  "`expect-log`"},
         BadLine{"\n\nclick 1 2", "line 3: expected a command (wait, press, move, release, tap, "

@@ -1,7 +1,10 @@
 #include "core/base/allocator.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace korva {
 namespace {
@@ -83,6 +86,111 @@ TEST(AllocatorDeathTest, FailureNamesTheRequestedSize) {
             (void)block;
         },
         "^allocation of 5000 bytes failed\n$");
+}
+
+// The process heap neither counts nor caps, wherever its blocks are freed; the seam's blocks
+// come back to the seam from either route.
+class HeapRouteTest : public AllocatorTest {};
+
+TEST_F(HeapRouteTest, TheProcessHeapIsOutsideTheSeamsCountersAndCap) {
+    const HeapStats before = heap_stats();
+    set_heap_limit(before.current_bytes + 64);
+    std::unique_ptr<char[]> large;
+    {
+        const HeapRouteScope process(HeapRoute::Process);
+        EXPECT_EQ(current_heap_route(), HeapRoute::Process);
+        large.reset(new char[4096]);
+    }
+    EXPECT_EQ(current_heap_route(), HeapRoute::Seam);
+    ASSERT_NE(large, nullptr);
+    const HeapStats during = heap_stats();
+    EXPECT_EQ(during.allocation_count, before.allocation_count);
+    EXPECT_EQ(during.current_bytes, before.current_bytes);
+    large.reset(); // freed on the seam's route, back to the process heap
+    const HeapStats after = heap_stats();
+    EXPECT_EQ(after.current_bytes, before.current_bytes);
+    EXPECT_EQ(after.live_blocks, before.live_blocks);
+}
+
+TEST_F(HeapRouteTest, ABlockGoesBackToTheHeapItCameFromWhicheverRouteFreesIt) {
+    struct Case {
+        HeapRoute allocated_on;
+        HeapRoute freed_on;
+    };
+    for (const Case& c :
+         {Case{HeapRoute::Seam, HeapRoute::Process}, Case{HeapRoute::Process, HeapRoute::Seam},
+          Case{HeapRoute::Seam, HeapRoute::Seam}, Case{HeapRoute::Process, HeapRoute::Process}}) {
+        const HeapStats before = heap_stats();
+        std::vector<int>* block = nullptr;
+        {
+            const HeapRouteScope route(c.allocated_on);
+            block = new std::vector<int>(100, 7);
+        }
+        const std::size_t counted = c.allocated_on == HeapRoute::Seam ? 2 : 0;
+        EXPECT_EQ(heap_stats().live_blocks, before.live_blocks + counted);
+        {
+            const HeapRouteScope route(c.freed_on);
+            delete block;
+        }
+        EXPECT_EQ(heap_stats().live_blocks, before.live_blocks);
+        EXPECT_EQ(heap_stats().current_bytes, before.current_bytes);
+    }
+}
+
+TEST_F(HeapRouteTest, ScopesNestAndRestoreTheRouteBefore) {
+    {
+        const HeapRouteScope outer(HeapRoute::Process);
+        {
+            const HeapRouteScope inner(HeapRoute::Seam);
+            EXPECT_EQ(current_heap_route(), HeapRoute::Seam);
+        }
+        EXPECT_EQ(current_heap_route(), HeapRoute::Process);
+    }
+    EXPECT_EQ(current_heap_route(), HeapRoute::Seam);
+}
+
+// What the simulator does: every thread on the process heap, and one thread, while it runs the
+// firmware's code, on the seam. Another thread's allocations at that time are not counted.
+TEST_F(HeapRouteTest, ThreadsThatChoseNoRouteTakeTheDefault) {
+    set_default_heap_route(HeapRoute::Process);
+    std::uint64_t firmware_allocations = 0;
+    std::uint64_t others_allocations = 0;
+    {
+        const HeapRouteScope firmware(HeapRoute::Seam);
+        std::thread other([&] {
+            const AllocationCounter counter;
+            int* volatile blocks[100];
+            for (int i = 0; i < 100; ++i) {
+                blocks[i] = new int(i);
+            }
+            others_allocations = counter.allocations();
+            for (int* const block : blocks) {
+                delete block;
+            }
+        });
+        other.join();
+        const AllocationCounter counter;
+        int* volatile own = new int(1); // volatile: the allocation cannot be elided
+        firmware_allocations = counter.allocations();
+        delete own;
+    }
+    EXPECT_EQ(current_heap_route(), HeapRoute::Process);
+    set_default_heap_route(HeapRoute::Seam);
+    EXPECT_EQ(current_heap_route(), HeapRoute::Seam);
+    EXPECT_EQ(others_allocations, 0u);
+    EXPECT_EQ(firmware_allocations, 1u);
+}
+
+TEST(HeapRouteDeathTest, TheProcessHeapsFailureNamesTheRequestedSize) {
+    EXPECT_DEATH(
+        {
+            const HeapRouteScope process(HeapRoute::Process);
+            // More than any heap can give, and past the C library's own limit.
+            volatile std::size_t size = SIZE_MAX - 1;
+            char* volatile block = new char[size];
+            (void)block;
+        },
+        "^allocation of 18446744073709551614 bytes failed\n$");
 }
 
 } // namespace

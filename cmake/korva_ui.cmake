@@ -1,0 +1,62 @@
+# korva_add_ui: component descriptions (.kui files) compiled into a target's sources.
+#
+#   korva_add_ui(TARGET SOURCES a.kui b.kui ... [NAMESPACE ns]
+#                [IMAGES image_list.txt IMAGES_HEADER demo/assets/embedded_images.h])
+#
+# runs korva-ui-compiler over all the files of the call together (each sees the components of
+# the others) and adds, for each a.kui, the generated a.cpp to the target; the target includes
+# the generated a.h as "a.h". Images named by path in the descriptions are looked up in the
+# image list of the asset compiler. The compiler is a host program, built as a project of its
+# own so that the cross toolchain and the sanitizers do not apply to it; host and cross builds
+# run it alike.
+include_guard(GLOBAL)
+include(ExternalProject)
+
+set(korva_ui_compiler_dir ${CMAKE_BINARY_DIR}/tools/ui_compiler)
+set(korva_ui_compiler ${korva_ui_compiler_dir}/korva-ui-compiler)
+ExternalProject_Add(korva_ui_compiler_build
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/ui_compiler
+    BINARY_DIR ${korva_ui_compiler_dir}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${korva_ui_compiler}
+)
+add_executable(korva::ui_compiler IMPORTED GLOBAL)
+set_target_properties(korva::ui_compiler PROPERTIES IMPORTED_LOCATION ${korva_ui_compiler})
+add_dependencies(korva::ui_compiler korva_ui_compiler_build)
+
+function(korva_add_ui target)
+    cmake_parse_arguments(PARSE_ARGV 1 ui "" "NAMESPACE;IMAGES;IMAGES_HEADER" "SOURCES")
+    if(NOT ui_NAMESPACE)
+        set(ui_NAMESPACE korva)
+    endif()
+    set(output_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_ui)
+    set(outputs)
+    set(sources)
+    set(generated_sources)
+    foreach(source IN LISTS ui_SOURCES)
+        get_filename_component(absolute ${source} ABSOLUTE)
+        get_filename_component(stem ${source} NAME_WE)
+        list(APPEND sources ${absolute})
+        list(APPEND outputs ${output_dir}/${stem}.h ${output_dir}/${stem}.cpp)
+        list(APPEND generated_sources ${output_dir}/${stem}.cpp)
+    endforeach()
+    set(image_arguments)
+    set(image_dependencies)
+    if(ui_IMAGES)
+        get_filename_component(image_list ${ui_IMAGES} ABSOLUTE)
+        set(image_arguments --images ${image_list} --images-header ${ui_IMAGES_HEADER})
+        set(image_dependencies ${image_list})
+    endif()
+    add_custom_command(
+        OUTPUT ${outputs}
+        COMMAND ${korva_ui_compiler} --output-dir ${output_dir} --namespace ${ui_NAMESPACE}
+            ${image_arguments} ${sources}
+        DEPENDS korva_ui_compiler_build ${korva_ui_compiler} ${sources} ${image_dependencies}
+        COMMENT "Compiling the component descriptions of ${target}"
+        VERBATIM
+    )
+    target_sources(${target} PRIVATE ${generated_sources})
+    target_include_directories(${target} PRIVATE ${output_dir})
+endfunction()
