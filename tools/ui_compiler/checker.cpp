@@ -516,6 +516,18 @@ private:
                 element->condition = CompiledExpression{};
             }
         }
+        if (syntax.holds_children) {
+            if (component.children_slot != nullptr) {
+                diagnostics_.error(syntax.children_location,
+                                   "`" + component.name + "` already has a place for children");
+            } else if (element->dynamic_root != nullptr) {
+                diagnostics_.error(syntax.children_location,
+                                   "children cannot be added inside a conditional, repeated or "
+                                   "popup element");
+            } else {
+                component.children_slot = element.get();
+            }
+        }
         if (!ids_.insert(element->id).second || element->id == "self" || element->id == "parent") {
             diagnostics_.error(
                 syntax.id_location.file != nullptr ? syntax.id_location : syntax.location,
@@ -914,6 +926,10 @@ private:
     // component's own nodes must all sit in that block, for its node numbers to stay its own.
     void check_added_children(const ElementModel& element) {
         const ElementModel& inner_root = *element.component->root;
+        if (const ElementModel* slot = element.component->children_slot) {
+            check_children_slot(element, *slot);
+            return;
+        }
         for (const auto& own : inner_root.children) {
             if (!own->children.empty() || own->component != nullptr) {
                 diagnostics_.error(element.syntax->children.front()->location,
@@ -922,6 +938,70 @@ private:
                 return;
             }
         }
+    }
+
+    // The nodes of a component in the numbering of its item tree: a conditional, repeated or
+    // popup element is one node, a component element its own nodes.
+    struct NodeShape {
+        const ElementModel* element = nullptr;
+        std::vector<NodeShape> children;
+    };
+    static NodeShape shape_of(const ElementModel& element, const ElementModel& class_root) {
+        if (element.is_dynamic() && &element != &class_root) {
+            return {&element, {}};
+        }
+        NodeShape node{&element, {}};
+        if (element.component != nullptr) {
+            node = shape_of(*element.component->root, *element.component->root);
+            node.element = &element;
+        }
+        for (const auto& child : element.children) {
+            if (!child->is_popup) {
+                node.children.push_back(shape_of(*child, class_root));
+            }
+        }
+        return node;
+    }
+    // Numbers the blocks depth first, as the generated node arrays do; returns the first child
+    // index given to `slot`.
+    static void number_blocks(const NodeShape& node, const ElementModel* slot, std::uint32_t& next,
+                              std::uint32_t& slot_first) {
+        if (node.element == slot) {
+            slot_first = next;
+        }
+        next += static_cast<std::uint32_t>(node.children.size());
+        for (const NodeShape& child : node.children) {
+            number_blocks(child, slot, next, slot_first);
+        }
+    }
+
+    // Added children go into the component's `children;` element. Its block must be the last
+    // of the component's nodes, so that its own node numbers stay its own.
+    void check_children_slot(const ElementModel& element, const ElementModel& slot) {
+        const ElementModel& inner_root = *element.component->root;
+        std::uint32_t next = 1;
+        std::uint32_t slot_first = 0;
+        number_blocks(shape_of(inner_root, inner_root), &slot, next, slot_first);
+        if (!slot.children.empty() || slot_first != next) {
+            diagnostics_.error(element.syntax->children.front()->location,
+                               "children can be added to `" + element.component->name +
+                                   "` only when its `children;` element has none of its own and "
+                                   "comes last in its node numbering");
+        }
+    }
+
+    // The geometry of the item that the element's children lie in: the element's, or for a
+    // component element with a place for children, that place's.
+    std::string children_holder_read(const ElementModel& element, const std::string& dimension,
+                                     const std::string& prefix = {}) {
+        const ElementModel* slot =
+            element.component != nullptr ? element.component->children_slot : nullptr;
+        if (slot == nullptr || slot == element.component->root.get()) {
+            return geometry_read(element, dimension, prefix);
+        }
+        const std::string holder = prefix + element.id + "." + slot->id + "_geometry().";
+        return holder + (dimension == "width" || dimension == "height" ? "size." : "origin.") +
+               dimension;
     }
 
     CompiledExpression percent_of_parent(CompiledExpression value, const ElementModel& element,
@@ -936,8 +1016,8 @@ private:
         const std::string dimension = horizontal ? "width" : "height";
         CompiledExpression result;
         result.type = of(TypeKind::Length);
-        result.cpp =
-            "(" + geometry_read(*element.parent, dimension) + " * (" + value.cpp + ") / 100.0f)";
+        result.cpp = "(" + children_holder_read(*element.parent, dimension) + " * (" + value.cpp +
+                     ") / 100.0f)";
         result.reads = value.reads;
         result.reads.insert(element.parent->id + "." + dimension);
         result.constant = false;
@@ -1570,7 +1650,11 @@ private:
         const std::string key = element->id + "." + text;
         if (GEOMETRY.count(text) != 0 &&
             (element->builtin == nullptr || element->builtin->is_item)) {
-            return {of(TypeKind::Length), geometry_read(*element, text, *prefix), {key}, false};
+            return {of(TypeKind::Length),
+                    object.text == "parent" ? children_holder_read(*element, text, *prefix)
+                                            : geometry_read(*element, text, *prefix),
+                    {key},
+                    false};
         }
         if (text == "preferred_width" || text == "preferred_height") {
             scope.component->uses_natural_size = true;

@@ -126,6 +126,8 @@ struct ComponentModel {
     std::vector<PropertyModel> properties;
     std::vector<CallbackModel> callbacks;
     std::unique_ptr<ElementModel> root;
+    // The element marked `children;`: what the component's users add lies in it.
+    const ElementModel* children_slot = nullptr;
     // Declared timers, as elements of the pseudo-type Timer outside the item tree.
     std::vector<std::unique_ptr<ElementModel>> timers;
     std::vector<ChangeHandlerModel> change_handlers;

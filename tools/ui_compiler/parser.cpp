@@ -494,6 +494,13 @@ private:
             layout(element);
             return;
         }
+        if (current().is_name("children") && peek(1).token.is(";")) {
+            element.holds_children = true;
+            element.children_location = here();
+            advance();
+            advance();
+            return;
+        }
 
         if (current().kind != TokenKind::Name) {
             fail("expected a binding, a handler or an element, found " + describe(current()));

@@ -125,6 +125,9 @@ struct ElementSyntax {
     std::vector<AnimationSyntax> animations;
     // `popup Type id { ... }`: a popup of the window, shown by `id.show()` over its parent.
     bool popup = false;
+    // `children;`: the children that the component's users add go here, not under its root.
+    bool holds_children = false;
+    Location children_location;
 };
 
 // `changed name => { ... }`: a change handler of a property (`name` or `id.name`).
