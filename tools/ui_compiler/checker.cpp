@@ -1657,6 +1657,16 @@ private:
                     false};
         }
         if (text == "preferred_width" || text == "preferred_height") {
+            const char* orientation =
+                text == "preferred_width" ? "Orientation::Horizontal" : "Orientation::Vertical";
+            // An element with a layout prefers what its layout asks for.
+            if (element->syntax != nullptr && element->syntax->layout) {
+                scope.component->measured_layouts.insert(element->id);
+                return {of(TypeKind::Length),
+                        *prefix + element->id + "_layout_info(" + orientation + ").preferred",
+                        {},
+                        false};
+            }
             scope.component->uses_natural_size = true;
             return {of(TypeKind::Length), natural_size_read(*element, text, *prefix), {}, false};
         }

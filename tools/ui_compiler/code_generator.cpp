@@ -529,6 +529,10 @@ private:
                                        "_cells(Orientation orientation) const");
                 declarations.push_back("SharedVector<float> " + element->id +
                                        "_solve_layout() const");
+                if (component_.measured_layouts.count(element->id) != 0) {
+                    declarations.push_back("LayoutInfo " + element->id +
+                                           "_layout_info(Orientation orientation) const");
+                }
             }
             for (const HandledCallback& handler : element->handlers) {
                 declarations.push_back(handler_signature(*element, handler, ""));
@@ -974,6 +978,16 @@ private:
             << "    return " << element.id << "_cells(" << orientation << ").solve(" << size << ", "
             << layout.spacing.cpp << ", Padding{" << layout.padding.cpp << ", "
             << layout.padding.cpp << "}, " << layout.alignment << ");\n}\n\n";
+        if (component_.measured_layouts.count(element.id) != 0) {
+            // The element's own constraints merged with its layout's.
+            out << "LayoutInfo " << class_name_ << "::" << element.id
+                << "_layout_info(Orientation orientation) const {\n"
+                << "    const LayoutInfo own = item_layout_info(item_rc(" << upper(element.id)
+                << "), orientation);\n"
+                << "    if (orientation == " << orientation << ") {\n"
+                << "        return own + " << cells_info(element, true) << ";\n    }\n"
+                << "    return own + " << cells_info(element, false) << ";\n}\n\n";
+        }
     }
 
     void write_members(std::ostream& out) {

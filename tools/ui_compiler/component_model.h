@@ -138,6 +138,8 @@ struct ComponentModel {
     std::set<std::string> assigned;
     // Components used as elements, for the generated header's includes.
     std::set<const ComponentModel*> uses;
+    // The elements with a layout whose preferred size an expression reads.
+    std::set<std::string> measured_layouts;
     // Whether an expression needs the natural size of an item, and images by path.
     bool uses_natural_size = false;
     // A global singleton (no elements), or a component that reads one.

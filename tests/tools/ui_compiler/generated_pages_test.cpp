@@ -2,12 +2,18 @@
 // pages (page_hosts.kui), beside the hand-written classes in the hand-written page host: the
 // same node arrays and item types, the same geometry, property values, layout constraints,
 // class sizes and pixels.
+#include "core/components/component_init.h"
+#include "core/components/root_component.h"
 #include "core/item_tree/item_rc.h"
 #include "core/items/rectangle.h"
+#include "core/items/window_item.h"
 #include "core/properties/dependency_list.h"
 #include "demo/page_frame.h"
+#include "demo/shared_globals.h"
+#include "demo/spin_box.h"
 #include "page_frame.h"
 #include "page_hosts.h"
+#include "spin_box.h"
 #include "support/page_host.h"
 #include "support/scene_frame.h"
 #include "support/test_window_adapter.h"
@@ -217,6 +223,157 @@ TEST_F(FramedPageTest, LayoutConstraintsAreTheHandWrittenOnes) {
 
 TEST_F(FramedPageTest, TheFramesAreTheHandWrittenPixels) {
     expect_same_pixels();
+}
+
+// The hand-written number card, placed as page_hosts.kui places the generated one.
+struct HandWrittenSpinBoxHost {
+    ItemTreeWeak self_weak;
+    std::optional<SharedGlobalsRc> globals;
+    WindowItem window;
+    SpinBox spin_box;
+    Property<std::int32_t> copies{1};
+
+    static constexpr ItemTreeNode item_tree[] = {
+        ItemTreeNode::item_node(1, 1, 0, 0), // 0 window
+        ItemTreeNode::item_node(3, 2, 0, 1), // 1 card
+        ItemTreeNode::item_node(0, 7, 1, 2), // 2 card shadow
+        ItemTreeNode::item_node(0, 7, 1, 3), // 3 card face
+        ItemTreeNode::item_node(2, 5, 1, 4), // 4 column
+        ItemTreeNode::item_node(0, 7, 4, 5), // 5 label
+        ItemTreeNode::item_node(0, 7, 4, 6), // 6 value
+    };
+    static constexpr auto item_array() {
+        return std::array{
+            KORVA_ITEM(HandWrittenSpinBoxHost, window),
+            KORVA_ITEM(HandWrittenSpinBoxHost, spin_box.card.root),
+            KORVA_ITEM(HandWrittenSpinBoxHost, spin_box.card.shadow),
+            KORVA_ITEM(HandWrittenSpinBoxHost, spin_box.card.face),
+            KORVA_ITEM(HandWrittenSpinBoxHost, spin_box.column),
+            KORVA_ITEM(HandWrittenSpinBoxHost, spin_box.label),
+            KORVA_ITEM(HandWrittenSpinBoxHost, spin_box.value_text),
+        };
+    }
+
+    static SharedGlobalsRc make_globals(ItemTreeWeak root) { return SharedGlobals::make(root); }
+    void window_adapter_created(WindowAdapter& adapter) { use_embedded_fonts(adapter); }
+
+    void init(const VRc<ItemTreeVTable, HandWrittenSpinBoxHost>& self) {
+        spin_box.init(map_part(self, &HandWrittenSpinBoxHost::spin_box), 1, 2);
+        const ComponentInit<HandWrittenSpinBoxHost> install(self_weak, *this);
+        install.set(window.background, Color::from_argb_encoded(0xfff8fafc));
+        install.set(spin_box.width, LogicalLength(190));
+        install.set(spin_box.label.text, SharedString("Copies"));
+        install.bind<&HandWrittenSpinBoxHost::shown_copies>(spin_box.value);
+    }
+    std::int32_t shown_copies() const { return copies.get(); }
+
+    LogicalRect item_geometry(std::uint32_t node) const {
+        switch (node) {
+        case 0:
+            return {{0, 0}, {window.width.get().get(), window.height.get().get()}};
+        case 1:
+            return {{12, 57}, {spin_box.width.get().get(), SpinBox::HEIGHT}};
+        default:
+            return spin_box.item_geometry(node).value_or(LogicalRect{});
+        }
+    }
+};
+
+class SpinBoxTest : public ::testing::Test {
+protected:
+    static bool use_test_windows() {
+        testing::use_page_area_windows();
+        generated::SpinBoxHostInner::on_window_adapter_created = &use_embedded_fonts;
+        return true;
+    }
+    void set_copies(std::int32_t copies) const {
+        generated.set_copies(copies);
+        hand_written->copies.set(copies);
+    }
+    void expect_same_geometry() const {
+        for (std::uint32_t node = 0; node < std::size(HandWrittenSpinBoxHost::item_tree); ++node) {
+            SCOPED_TRACE(node);
+            EXPECT_EQ(ItemRc(generated_rc, node).geometry(),
+                      ItemRc(hand_written_rc, node).geometry());
+        }
+    }
+
+    bool windows_ready = use_test_windows();
+    VRc<ItemTreeVTable, HandWrittenSpinBoxHost> hand_written =
+        new_root_component<HandWrittenSpinBoxHost>().unwrap();
+    generated::SpinBoxHost generated = generated::SpinBoxHost::create().unwrap();
+    generated::SpinBox& made =
+        const_cast<generated::SpinBoxHostInner&>(*generated.component()).spin_box;
+    ItemTreeRc generated_rc = ItemTreeRc(generated.component());
+    ItemTreeRc hand_written_rc = ItemTreeRc(hand_written);
+};
+
+TEST(GeneratedSpinBoxSizeTest, TheClassIsNoLargerThanTheHandWrittenOne) {
+    EXPECT_EQ(sizeof(generated::SpinBox), sizeof(SpinBox));
+}
+
+TEST_F(SpinBoxTest, TheNodeArraysAndItemTypesAreTheHandWrittenOnes) {
+    expect_same_tree<generated::SpinBoxHostInner, HandWrittenSpinBoxHost>();
+}
+
+TEST_F(SpinBoxTest, EveryItemHasTheHandWrittenGeometry) {
+    for (std::int32_t copies : {1, 12, 345}) {
+        SCOPED_TRACE(copies);
+        set_copies(copies);
+        expect_same_geometry();
+    }
+    // The column is centred in the 90-pixel card, its texts as wide as the card.
+    const LogicalRect column = ItemRc(generated_rc, 4).geometry();
+    EXPECT_EQ(column.origin.y, (90 - column.size.height) / 2);
+    EXPECT_EQ(ItemRc(generated_rc, 6).geometry().size.width, 190);
+}
+
+TEST_F(SpinBoxTest, BindingsAndConstantsAreTheHandWrittenOnes) {
+    for (std::int32_t copies : {1, 12, -3}) {
+        set_copies(copies);
+        EXPECT_EQ(made.value_text.text.get(), hand_written->spin_box.value_text.text.get());
+    }
+    EXPECT_EQ(made.label.text.get(), hand_written->spin_box.label.text.get());
+    const SpinBox& written = hand_written->spin_box;
+    EXPECT_EQ(made.label.color.get(), written.label.color.get());
+    EXPECT_EQ(made.label.font_size.get(), written.label.font_size.get());
+    EXPECT_EQ(made.value_text.color.get(), written.value_text.color.get());
+    EXPECT_EQ(made.value_text.font_size.get(), written.value_text.font_size.get());
+    EXPECT_EQ(made.value_text.horizontal_alignment.get(),
+              written.value_text.horizontal_alignment.get());
+    const struct {
+        const PropertyHandle& made;
+        const PropertyHandle& written;
+    } pairs[] = {
+        {made.card.height.handle(), written.card.height.handle()},
+        {made.label.color.handle(), written.label.color.handle()},
+        {made.label.horizontal_alignment.handle(), written.label.horizontal_alignment.handle()},
+        {made.value_text.font_size.handle(), written.value_text.font_size.handle()},
+        {made.value_text.text.handle(), written.value_text.text.handle()},
+        {made.value.handle(), written.value.handle()},
+    };
+    for (const auto& pair : pairs) {
+        EXPECT_EQ(is_constant(pair.made), is_constant(pair.written));
+    }
+}
+
+TEST_F(SpinBoxTest, LayoutConstraintsAreTheHandWrittenOnes) {
+    for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
+        EXPECT_EQ(made.layout_info(orientation), hand_written->spin_box.layout_info(orientation));
+    }
+}
+
+TEST_F(SpinBoxTest, TheFramesAreTheHandWrittenPixels) {
+    for (std::int32_t copies : {1, 99}) {
+        SCOPED_TRACE(copies);
+        set_copies(copies);
+        const Frame made_frame = frame_of(generated_rc);
+        const Frame written_frame = frame_of(hand_written_rc);
+        const test_support::PaintedArea painted =
+            test_support::painted_area(made_frame, made_frame.at(0, 0));
+        EXPECT_GT(painted.count, 1000u);
+        EXPECT_TRUE(made_frame.pixels == written_frame.pixels);
+    }
 }
 
 } // namespace
