@@ -846,11 +846,6 @@ private:
     }
 
     void check_layout(Scope& scope, ElementModel& element, const LayoutSyntax& syntax) {
-        if (element.dynamic_root != nullptr) {
-            diagnostics_.error(syntax.location,
-                               "a layout inside a conditional element is not compiled yet");
-            return;
-        }
         LayoutModel layout;
         layout.horizontal = syntax.horizontal;
         for (std::size_t i = 0; i < syntax.cells.size(); ++i) {

@@ -11,6 +11,7 @@
 #include "demo/page_frame.h"
 #include "demo/shared_globals.h"
 #include "demo/spin_box.h"
+#include "listing.h"
 #include "page_frame.h"
 #include "page_hosts.h"
 #include "spin_box.h"
@@ -374,6 +375,40 @@ TEST_F(SpinBoxTest, TheFramesAreTheHandWrittenPixels) {
         EXPECT_GT(painted.count, 1000u);
         EXPECT_TRUE(made_frame.pixels == written_frame.pixels);
     }
+}
+
+// A layout inside a repeated or conditional element places the instance's own items, from a
+// cache of the instance.
+TEST(GeneratedDynamicLayoutTest, InstancesLayOutTheirOwnItems) {
+    testing::use_page_area_windows();
+    const generated::ListingHost host = generated::ListingHost::create().unwrap();
+    generated::ListingHostInner& inner =
+        const_cast<generated::ListingHostInner&>(*host.component());
+    WindowInner& window = (*inner.globals)->window_adapter_impl().unwrap()->window().inner();
+    window.ensure_tree_instantiated();
+    ASSERT_EQ(inner.rows.instances_vec().size(), 2u);
+    for (std::uint32_t row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const ItemTreeRc instance(*inner.rows.instance_at(row));
+        const float badge_width = 10 + 10 * static_cast<float>(row);
+        EXPECT_EQ(ItemRc(instance, 0).geometry(),
+                  (LogicalRect{{0, 4 + 48 * static_cast<float>(row)}, {200, 40}}));
+        EXPECT_EQ(ItemRc(instance, 1).geometry(), (LogicalRect{{0, 0}, {badge_width, 40}}));
+        const LogicalRect caption = ItemRc(instance, 2).geometry();
+        EXPECT_EQ(caption.origin.x, badge_width + 6);
+        EXPECT_EQ(caption.size.width, 200 - badge_width - 6);
+    }
+    EXPECT_FALSE(inner.note.instance_at(0));
+    host.set_empty(true);
+    window.ensure_tree_instantiated();
+    ASSERT_TRUE(inner.note.instance_at(0));
+    const ItemTreeRc note(*inner.note.instance_at(0));
+    const LogicalRect first = ItemRc(note, 1).geometry();
+    const LogicalRect second = ItemRc(note, 2).geometry();
+    EXPECT_GT(first.size.height, 0);
+    EXPECT_EQ(first.origin.y, 0);
+    EXPECT_EQ(second.origin.y, first.size.height + 2);
+    EXPECT_EQ(ItemRc(note, 0).geometry().origin.y, 100);
 }
 
 } // namespace
