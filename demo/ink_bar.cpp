@@ -5,8 +5,6 @@
 #include "core/items/layout_cells_of_items.h"
 #include "demo/ink_page.h"
 
-#include <cmath>
-
 namespace korva {
 
 namespace {
@@ -28,7 +26,6 @@ void InkBar::setup(const VRc<ItemTreeVTable, InkBar>&) {
     install.bind<&InkBar::half_width>(clip.border_top_right_radius);
     install.bind<&InkBar::half_width>(clip.border_bottom_left_radius);
     install.bind<&InkBar::half_width>(clip.border_bottom_right_radius);
-    install.bind<&InkBar::fill_radius>(fill.border_radius);
     install.bind<&InkBar::ink>(fill.background);
     install.set(track.background, TRACK_COLOR);
     install.set(outline.border_color, TRACK_COLOR);
@@ -63,10 +60,6 @@ LogicalLength InkBar::target_fill_height() const {
 
 LogicalLength InkBar::half_width() const {
     return LogicalLength(size().width / 2);
-}
-
-LogicalLength InkBar::fill_radius() const {
-    return LogicalLength(std::fmax(size().width / 2 - OUTLINE_WIDTH, 0.0f));
 }
 
 LayoutCell InkBar::bars_cell() const {

@@ -11,16 +11,15 @@
 //   4     Clip                  1       0, 0, the bar's size              rounded: radius w / 2,
 //                                                                         border width 2
 //   5     BasicBorderRectangle  4       0, h - fill, w, fill              the ink, the row's
-//   colour,
-//                                                                         radius w / 2 - 2
+//                                                                         colour
 //
 // Two states follow the page's `loaded`: state 1 while the page is loading, with a 2-pixel
 // fill, and state 0 once it has loaded, with the ink's level of the bar's height. The fill
 // grows from one to the other when the page has loaded, and shrinks back quickly when it goes
 // back to loading.
 //
-// The software renderer's clips stay rectangular whatever their radii, so the ink carries the
-// rounding of the clip's inside itself; without it, its corners would stand out of the outline.
+// The ink is a plain rectangle: the clip's rounded inside, which follows the outline's inner
+// edge, gives it its rounded bottom and keeps it inside the outline at every height.
 #pragma once
 
 #include "core/animations/animated_binding.h"
@@ -96,8 +95,6 @@ struct InkBar {
     LogicalLength target_fill_height() const;
     AnimationDetails fill_animation() const { return fill_animation_for(state.get()); }
     LogicalLength half_width() const;
-    // The clip's inner radius: the renderer clips to rectangles, so the ink rounds itself.
-    LogicalLength fill_radius() const;
     Brush ink() const { return repeated.model_data.get().color; }
 
 private:

@@ -2,6 +2,7 @@
 // places, the load timer, the growth of the fills from 2 pixels to their levels, and frames
 // of that growth.
 #include "core/item_tree/item_rc.h"
+#include "core/items/item_geometry.h"
 #include "core/platform/korva_context.h"
 #include "core/window/window.h"
 #include "core/window/window_inner.h"
@@ -11,6 +12,8 @@
 #include "support/page_host.h"
 #include "support/scene_frame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace korva {
@@ -57,6 +60,22 @@ protected:
     InkBar& bar(std::uint32_t index) const { return *page().ink_bars.instance_at(index)->get(); }
     LogicalRect fill_of(std::uint32_t index) const {
         return ItemRc(bar_rc(index), InkBar::FILL).geometry();
+    }
+
+    // Installs inks of the installed colours at these levels.
+    void set_levels(const std::array<float, 4>& levels) {
+        std::array<InkLevel, 4> inks{};
+        for (std::size_t i = 0; i < 4; ++i) {
+            inks[i] = {INSTALLED_INK_LEVELS[i].color, levels[i]};
+        }
+        (*host)->state().ink_levels.set(ModelRc<InkLevel>::from_array(inks));
+        settle();
+    }
+
+    // The outline of bar i in the frame's pixels.
+    LogicalRect outline_in_frame(std::uint32_t index) const {
+        const ItemRc outline(bar_rc(index), InkBar::OUTLINE);
+        return {map_to_window(outline, {0, 0}), outline.geometry().size};
     }
 
     test_support::Frame render() const {
@@ -189,6 +208,79 @@ TEST_F(InkPageTest, TheGrowthPlaysAgainAtTheNextVisit) {
     EXPECT_EQ(fill_of(3).size.height, INSTALLED_INK_LEVELS[3].level * BOX_HEIGHT);
 }
 
+// Where the ink changes a pixel, the pixel's square reaches the rounded inside of the outline
+// (the outline inset by its width, with the radius half the inside's width), give or take a
+// pixel: the shapes are drawn with their edges rounded to whole pixels and their radii cut to
+// whole pixels.
+bool reaches_inside_of(const LogicalRect& outline, std::uint32_t x, std::uint32_t y) {
+    const LogicalRect inside = outline.deflate(InkBar::OUTLINE_WIDTH, InkBar::OUTLINE_WIDTH);
+    const float radius = inside.width() / 2;
+    // The points of the inside lie within the radius of its core, the rectangle shrunk by it.
+    const float core_left = inside.min_x() + radius;
+    const float core_right = inside.max_x() - radius;
+    const float core_top = inside.min_y() + radius;
+    const float core_bottom = std::max(inside.max_y() - radius, core_top);
+    const auto px = static_cast<float>(x);
+    const auto py = static_cast<float>(y);
+    const float dx = std::max({0.0f, core_left - (px + 1), px - core_right});
+    const float dy = std::max({0.0f, core_top - (py + 1), py - core_bottom});
+    return std::hypot(dx, dy) <= radius + 1;
+}
+
+// Whether x lies in the column of a bar's track, which the ink covers.
+bool in_track(const LogicalRect& outline, std::uint32_t x) {
+    const float middle = outline.min_x() + outline.width() / 2;
+    const auto px = static_cast<float>(x);
+    return px + 1 > middle - InkBar::TRACK_WIDTH && px < middle + InkBar::TRACK_WIDTH;
+}
+
+TEST_F(InkPageTest, TheInkStaysInsideTheOutlineAtEveryLevelAndWhileItGrows) {
+    set_levels({0, 0, 0, 0});
+    const test_support::Frame without_ink = render();
+    const Rgb565Pixel outline_pixel = Rgb565Pixel::from_rgb(
+        InkBar::TRACK_COLOR.red, InkBar::TRACK_COLOR.green, InkBar::TRACK_COLOR.blue);
+    const std::array<std::array<float, 4>, 2> level_sets{{
+        {0.02f, 0.05f, 0.1f, 0.2f},
+        {0.5f, 0.9f, 0.97f, 1.0f},
+    }};
+    std::uint64_t opened = 0;
+    for (const std::array<float, 4>& levels : level_sets) {
+        set_levels(levels);
+        at(opened + 30);
+        for (const std::uint64_t millis : {80, 120, 200, 300, 450, 600, 900}) {
+            SCOPED_TRACE(::testing::Message() << levels[0] << ".. at " << millis << " ms");
+            at(opened + millis);
+            const test_support::Frame frame = render();
+            std::uint32_t ink_pixels = 0;
+            for (std::uint32_t y = 0; y < frame.height; ++y) {
+                for (std::uint32_t x = 0; x < frame.width; ++x) {
+                    if (frame.at(x, y) == without_ink.at(x, y)) {
+                        continue;
+                    }
+                    ++ink_pixels;
+                    bool inside = false;
+                    bool on_track = false;
+                    for (std::uint32_t i = 0; i < bar_count(); ++i) {
+                        inside = inside || reaches_inside_of(outline_in_frame(i), x, y);
+                        on_track = on_track || in_track(outline_in_frame(i), x);
+                    }
+                    EXPECT_TRUE(inside) << "ink at " << x << "," << y;
+                    // Nor does it touch the outline where the outline is wholly drawn.
+                    EXPECT_TRUE(on_track || without_ink.at(x, y) != outline_pixel)
+                        << "ink on the outline at " << x << "," << y;
+                }
+            }
+            EXPECT_GT(ink_pixels, 0u);
+        }
+        // The page opens afresh for the next levels, and the growth plays again.
+        (*host)->page.model.set(false);
+        at(opened + 1000);
+        (*host)->page.model.set(true);
+        opened += 1100;
+        at(opened);
+    }
+}
+
 TEST_F(InkPageTest, GoldenFramesOfTheGrowth) {
     EXPECT_GOLDEN_FRAME(render(), "ink_page_0ms");
     at(30);
@@ -196,6 +288,14 @@ TEST_F(InkPageTest, GoldenFramesOfTheGrowth) {
     EXPECT_GOLDEN_FRAME(render(), "ink_page_400ms");
     at(900);
     EXPECT_GOLDEN_FRAME(render(), "ink_page_900ms");
+}
+
+// Low inks show only the rounded bottom of the inside, a full one fills it to the top.
+TEST_F(InkPageTest, GoldenFrameOfLowAndFullInks) {
+    set_levels({0.03f, 0.08f, 0.15f, 1.0f});
+    at(30);
+    at(900);
+    EXPECT_GOLDEN_FRAME(render(), "ink_page_low_and_full");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "core/geometry/lengths.h"
 
+#include <cstdint>
+
 namespace korva {
 
 struct RenderState {
@@ -13,6 +15,8 @@ struct RenderState {
     LogicalVector offset;
     // The product of the opacities of the enclosing items.
     float alpha = 1.0f;
+    // How many of the processor's rounded clips this state draws through.
+    std::uint8_t rounded_clips = 0;
 
     friend constexpr bool operator==(const RenderState&, const RenderState&) = default;
 };

@@ -7,8 +7,32 @@
 #include "renderers/software/texture_line.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace korva {
+namespace {
+
+// Draws a run of pixels that rounded clips cover in part: the run is drawn whole over a copy of
+// what lay below, a piece at a time, and each pixel keeps its covered part of the change.
+template <typename Draw, typename Coverage>
+void draw_over_copy(Draw& draw, std::int16_t line, std::span<Rgb565Pixel> run,
+                    std::int16_t x_offset, std::int16_t extra_right, Coverage coverage) {
+    constexpr std::size_t piece = 32;
+    std::array<Rgb565Pixel, piece> below;
+    for (std::size_t start = 0; start < run.size(); start += piece) {
+        const std::size_t length = std::min(piece, run.size() - start);
+        const std::span<Rgb565Pixel> pixels = run.subspan(start, length);
+        std::copy(pixels.begin(), pixels.end(), below.begin());
+        draw(line, pixels, static_cast<std::int16_t>(x_offset + start),
+             static_cast<std::int16_t>(extra_right + (run.size() - start - length)));
+        for (std::size_t i = 0; i < length; ++i) {
+            pixels[i] = mix_by_coverage(below[i], pixels[i], coverage(start + i));
+        }
+    }
+}
+
+} // namespace
 
 template <typename Draw>
 void RenderToBuffer::for_each_span(const PhysicalRectI16& rect, Draw draw) {
@@ -27,6 +51,75 @@ void RenderToBuffer::for_each_span(const PhysicalRectI16& rect, Draw draw) {
     });
 }
 
+template <typename Draw, typename DrawEdge>
+void RenderToBuffer::for_each_clipped_span(const PhysicalRectI16& rect, Draw draw,
+                                           DrawEdge draw_edge) {
+    // Without a rounded clip whose corners the command reaches, the plain walk of the region.
+    if (rounded_clips_.depth() != 0 && drew_through_rounded_clips(rect, draw, draw_edge)) {
+        return;
+    }
+    for_each_span(rect, draw);
+}
+
+template <typename Draw, typename DrawEdge>
+bool RenderToBuffer::drew_through_rounded_clips(const PhysicalRectI16& rect, Draw& draw,
+                                                DrawEdge& draw_edge) {
+    const RoundedClipSet clips = rounded_clips_.meeting(rect);
+    if (clips.is_empty()) {
+        return false;
+    }
+    std::optional<RoundedClipLine> on_line;
+    std::int16_t line_of_clip = 0;
+    for_each_span(rect, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+                            std::int16_t extra_right) {
+        // A line's boxes of the region give up to three spans; the clips' edges are the same.
+        if (!on_line || line_of_clip != line) {
+            on_line.emplace(clips.clips(), line);
+            line_of_clip = line;
+        }
+        const RoundedClipLine& clip = *on_line;
+        const std::int32_t first = rect.min_x() + x_offset;
+        const std::int32_t last = first + static_cast<std::int32_t>(span.size());
+        const std::int32_t begin = std::max(first, clip.visible_begin());
+        const std::int32_t end = std::min(last, clip.visible_end());
+        if (begin >= end) {
+            return;
+        }
+        const std::int32_t full_begin = std::clamp(clip.full_begin(), begin, end);
+        const std::int32_t full_end = std::clamp(clip.full_end(), full_begin, end);
+        const auto part = [&](std::int32_t from, std::int32_t to, auto paint) {
+            if (from < to) {
+                paint(span.subspan(static_cast<std::size_t>(from - first),
+                                   static_cast<std::size_t>(to - from)),
+                      static_cast<std::int16_t>(x_offset + (from - first)),
+                      static_cast<std::int16_t>(extra_right + (last - to)), from);
+            }
+        };
+        const auto whole = [&](std::span<Rgb565Pixel> pixels, std::int16_t offset,
+                               std::int16_t right,
+                               std::int32_t) { draw(line, pixels, offset, right); };
+        const auto edge = [&](std::span<Rgb565Pixel> pixels, std::int16_t offset,
+                              std::int16_t right, std::int32_t x) {
+            draw_edge(line, pixels, offset, right, [&clip, x](std::size_t i) {
+                return clip.coverage(x + static_cast<std::int32_t>(i));
+            });
+        };
+        part(begin, full_begin, edge);
+        part(full_begin, full_end, whole);
+        part(full_end, end, edge);
+    });
+    return true;
+}
+
+template <typename Draw>
+void RenderToBuffer::for_each_clipped_span(const PhysicalRectI16& rect, Draw draw) {
+    for_each_clipped_span(rect, draw,
+                          [&draw](std::int16_t line, std::span<Rgb565Pixel> run,
+                                  std::int16_t x_offset, std::int16_t extra_right, auto coverage) {
+                              draw_over_copy(draw, line, run, x_offset, extra_right, coverage);
+                          });
+}
+
 void RenderToBuffer::fill_region(Rgb565Pixel pixel) {
     const PhysicalRectI16 all = region_.bounding_rect();
     for_each_span(all, [pixel](std::int16_t, std::span<Rgb565Pixel> span, std::int16_t,
@@ -39,37 +132,47 @@ void RenderToBuffer::process_rectangle(const DrawRectangleArgs& args, const Phys
 
 void RenderToBuffer::process_simple_rectangle(const PhysicalRectI16& rect,
                                               PremultipliedRgbaColor color) {
-    for_each_span(rect, [color](std::int16_t, std::span<Rgb565Pixel> span, std::int16_t,
-                                std::int16_t) { Rgb565Pixel::blend_slice(span, color); });
+    // On the clips' edges the colour is faded by the coverage, as a rounded rectangle fades it.
+    for_each_clipped_span(
+        rect,
+        [color](std::int16_t, std::span<Rgb565Pixel> span, std::int16_t, std::int16_t) {
+            Rgb565Pixel::blend_slice(span, color);
+        },
+        [color](std::int16_t, std::span<Rgb565Pixel> run, std::int16_t, std::int16_t,
+                auto coverage) {
+            for (std::size_t i = 0; i < run.size(); ++i) {
+                run[i].blend(color.scaled(coverage(i)));
+            }
+        });
 }
 
 void RenderToBuffer::process_rounded_rectangle(const PhysicalRectI16& rect,
                                                const RoundedRectangle& command) {
-    for_each_span(rect, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
-                            std::int16_t extra_right) {
+    for_each_clipped_span(rect, [&](std::int16_t line, std::span<Rgb565Pixel> span,
+                                    std::int16_t x_offset, std::int16_t extra_right) {
         draw_rounded_rectangle_line(rect, line, command, span, x_offset, extra_right);
     });
 }
 
 void RenderToBuffer::process_linear_gradient(const PhysicalRectI16& rect,
                                              const LinearGradientCommand& command) {
-    for_each_span(rect,
-                  [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
-                      std::int16_t) { draw_linear_gradient(rect, line, command, span, x_offset); });
+    for_each_clipped_span(
+        rect, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+                  std::int16_t) { draw_linear_gradient(rect, line, command, span, x_offset); });
 }
 
 void RenderToBuffer::process_radial_gradient(const PhysicalRectI16& rect,
                                              const RadialGradientCommand& command) {
-    for_each_span(rect,
-                  [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
-                      std::int16_t) { draw_radial_gradient(rect, line, command, span, x_offset); });
+    for_each_clipped_span(
+        rect, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+                  std::int16_t) { draw_radial_gradient(rect, line, command, span, x_offset); });
 }
 
 void RenderToBuffer::process_conic_gradient(const PhysicalRectI16& rect,
                                             const ConicGradientCommand& command) {
-    for_each_span(rect,
-                  [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
-                      std::int16_t) { draw_conic_gradient(rect, line, command, span, x_offset); });
+    for_each_clipped_span(
+        rect, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+                  std::int16_t) { draw_conic_gradient(rect, line, command, span, x_offset); });
 }
 
 void RenderToBuffer::process_target_texture(const DrawTextureArgs& args,
@@ -83,9 +186,9 @@ void RenderToBuffer::process_target_texture(const DrawTextureArgs& args,
 void RenderToBuffer::process_scene_texture(const PhysicalRectI16& rect,
                                            const SceneTexture& texture) {
     check_texture_data(texture);
-    for_each_span(rect,
-                  [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
-                      std::int16_t) { draw_texture_line(rect, line, texture, span, x_offset); });
+    for_each_clipped_span(
+        rect, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+                  std::int16_t) { draw_texture_line(rect, line, texture, span, x_offset); });
 }
 
 } // namespace korva

@@ -1,10 +1,14 @@
 // RenderToBuffer: the command processor that draws into a frame buffer. Each command's
 // rectangle is cut into spans of buffer lines that lie inside the frame's region, and each span
-// is handed to the command's pixel routine.
+// is handed to the command's pixel routine. Inside rounded clips a span is cut to what the
+// clips let through on its line, and the pixels on their curved edges take the clips'
+// coverage: a solid colour is faded by it as a rounded rectangle's edge is, anything else is
+// drawn and then mixed with what lay below.
 #pragma once
 
 #include "renderers/software/physical_region.h"
 #include "renderers/software/process_scene.h"
+#include "renderers/software/rounded_clip.h"
 #include "renderers/software/target_pixel_slice.h"
 
 namespace korva {
@@ -16,6 +20,10 @@ public:
         , region_(region) {}
 
     const PhysicalRegion& region() const { return region_; }
+
+    // The rounded clips every command is drawn through, innermost last. The scene builder
+    // pushes one as it enters a clip with radii and sets the depth back as it leaves.
+    RoundedClipStack& rounded_clips() { return rounded_clips_; }
 
     // Overwrites the whole region with one pixel value, as a frame's background.
     void fill_region(Rgb565Pixel pixel);
@@ -39,9 +47,24 @@ private:
     // Calls draw(line, span, x_offset, extra_right) for each span of rect inside the region.
     template <typename Draw>
     void for_each_span(const PhysicalRectI16& rect, Draw draw);
+    // The same through the rounded clips: the pixels they cover whole go to draw, a run of
+    // pixels they cover in part to draw_edge(line, span, x_offset, extra_right, coverage),
+    // where coverage(i) is that of the run's pixel i. Without a clip whose corners rect
+    // meets, this is for_each_span.
+    template <typename Draw, typename DrawEdge>
+    void for_each_clipped_span(const PhysicalRectI16& rect, Draw draw, DrawEdge draw_edge);
+    // The walk through the clips whose corners rect meets, if any; false when there are none.
+    // Kept out of line, so that a command without rounded clips pays for them with a test.
+    template <typename Draw, typename DrawEdge>
+    [[gnu::noinline]] bool drew_through_rounded_clips(const PhysicalRectI16& rect, Draw& draw,
+                                                      DrawEdge& draw_edge);
+    // Edge runs drawn by draw itself, then mixed with what they were by the coverage.
+    template <typename Draw>
+    void for_each_clipped_span(const PhysicalRectI16& rect, Draw draw);
 
     TargetPixelSlice buffer_;
     PhysicalRegion region_;
+    RoundedClipStack rounded_clips_;
 };
 
 } // namespace korva

@@ -454,13 +454,41 @@ RenderingResult SceneBuilder::visit_clip(const Clip& item, const ItemRc&, Logica
                : RenderingResult::ContinueRenderingWithoutChildren;
 }
 
-bool SceneBuilder::combine_clip(LogicalRect rect, LogicalBorderRadius, LogicalLength) {
-    if (const std::optional<LogicalRect> common = current_.clip.intersection(rect)) {
-        current_.clip = *common;
-        return true;
+bool SceneBuilder::combine_clip(LogicalRect rect, LogicalBorderRadius radius,
+                                LogicalLength border_width) {
+    const ClipContentBox content = clip_content_box(rect, border_width, radius);
+    const std::optional<LogicalRect> common = current_.clip.intersection(content.rect);
+    if (!common) {
+        current_.clip = LogicalRect{};
+        return false;
     }
-    current_.clip = LogicalRect{};
-    return false;
+    current_.clip = *common;
+    if (!content.radius.is_zero()) {
+        enter_rounded_clip(content);
+    }
+    return true;
+}
+
+void SceneBuilder::enter_rounded_clip(const ClipContentBox& content) {
+    // The shape in whole buffer pixels, rounded as the rectangle clip is, with the radii kept
+    // within half the shape and cut to whole pixels as a rounded rectangle's are.
+    const PhysicalRect geometry = physical_geometry(content.rect);
+    const PhysicalRectI16 rect = to_whole_pixels(geometry);
+    const PhysicalBorderRadius radius =
+        rotated_radius(content.radius * frame_.scale_factor, frame_.rotation);
+    const float half = std::min(geometry.width(), geometry.height()) / 2;
+    const auto limit = static_cast<std::int16_t>(std::min(rect.width(), rect.height()) / 2);
+    const auto clamp = [half, limit](float r) {
+        return std::clamp<std::int16_t>(saturating_cast<std::int16_t>(std::min(r, half)), 0, limit);
+    };
+    const PhysicalBorderRadiusI16 whole{clamp(radius.top_left), clamp(radius.top_right),
+                                        clamp(radius.bottom_right), clamp(radius.bottom_left)};
+    if (whole.is_zero()) {
+        return;
+    }
+    RoundedClipStack& clips = processor_.rounded_clips();
+    clips.push({rect, whole});
+    current_.rounded_clips = static_cast<std::uint8_t>(clips.depth());
 }
 
 void SceneBuilder::translate(LogicalVector distance) {
@@ -474,6 +502,7 @@ void SceneBuilder::restore_state() {
     }
     current_ = state_stack_.back();
     state_stack_.pop_back();
+    processor_.rounded_clips().set_depth(current_.rounded_clips);
 }
 
 void SceneBuilder::draw_cached_pixmap(const ItemRc&, CachedPixmapSource source) {

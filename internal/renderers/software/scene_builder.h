@@ -74,7 +74,8 @@ public:
         return RenderingResult::ContinueRenderingChildren;
     }
     RenderingResult visit_clip(const Clip& item, const ItemRc& self_rc, LogicalSize size);
-    // Clips are rectangles here: the radius and border width do not shape them.
+    // The clip becomes its intersection with the content box of rect inside border_width; with
+    // radii, the children are drawn through its rounded corners too.
     bool combine_clip(LogicalRect rect, LogicalBorderRadius radius, LogicalLength border_width);
     LogicalRect get_current_clip() { return current_.clip; }
     void translate(LogicalVector distance);
@@ -108,6 +109,8 @@ private:
     PhysicalRect physical_geometry(const LogicalRect& rect) const;
     // The clip in whole buffer pixels; beyond 16 bits is fatal.
     PhysicalRectI16 physical_clip() const;
+    // Has the processor draw through the rounded corners of a clip's content box as well.
+    void enter_rounded_clip(const ClipContentBox& content);
     // The state's opacity as 0 to 255.
     std::uint8_t alpha_byte() const;
     // A text's colour with the state's opacity.

@@ -164,19 +164,20 @@ TEST(SceneBuilderTest, ARectangleIsPlacedAtItsOffsetTimesTheScaleFactor) {
     EXPECT_EQ(frame.at(8, 6), Rgb565Pixel::from_rgb(blue.red, blue.green, blue.blue));
 }
 
-// The clip is the content box: rectangular, whatever the radii, and without content its
-// children are not drawn at all.
+// The clip is the content box, and without content its children are not drawn at all. With
+// radii its corners are cut too, and a clip that does not clip cuts nothing.
 TEST(SceneBuilderTest, AClipConfinesItsChildrenToItsContentBox) {
     const struct {
         const char* name;
         bool clip;
         float border_width;
+        float radius;
         LogicalRect child;
         PaintedArea painted;
     } cases[] = {
-        {"rounded", true, 4, {{-10, -10}, {100, 100}}, {32 * 22, box(14, 14, 46, 36)}},
-        {"not clipping", false, 4, {{-5, -5}, {60, 45}}, {60 * 45, box(5, 5, 65, 50)}},
-        {"no content", true, 15, {{0, 0}, {40, 30}}, {}}, // the border is half the height
+        {"square", true, 4, 0, {{-10, -10}, {100, 100}}, {32 * 22, box(14, 14, 46, 36)}},
+        {"not clipping", false, 4, 12, {{-5, -5}, {60, 45}}, {60 * 45, box(5, 5, 65, 50)}},
+        {"no content", true, 15, 12, {{0, 0}, {40, 30}}, {}}, // the border is half the height
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,13 +186,39 @@ TEST(SceneBuilderTest, AClipConfinesItsChildrenToItsContentBox) {
         scene->geometry[6] = c.child;
         scene->clip.clip.set(c.clip);
         scene->clip.border_width.set(LogicalLength(c.border_width));
-        scene->clip.border_top_left_radius.set(LogicalLength(12));
-        scene->clip.border_bottom_right_radius.set(LogicalLength(12));
+        scene->clip.border_top_left_radius.set(LogicalLength(c.radius));
+        scene->clip.border_bottom_right_radius.set(LogicalLength(c.radius));
         scene->clipped.background.set(blue);
         Frame frame(80, 60, page);
         render_frame(scene, frame);
         EXPECT_EQ(painted_area(frame, page), c.painted);
     }
+}
+
+// Radii of 12 inside a border of 4 leave corners of 8 at the top left and the bottom right of
+// the content box (14, 14) to (46, 36); the other two stay square.
+TEST(SceneBuilderTest, ARoundedClipCutsOnlyItsRoundedCorners) {
+    const PaintSceneRc scene = make_root_component<PaintScene>();
+    scene->geometry[3] = {{10, 10}, {40, 30}};
+    scene->geometry[6] = {{-10, -10}, {100, 100}};
+    scene->clip.clip.set(true);
+    scene->clip.border_width.set(LogicalLength(4));
+    scene->clip.border_top_left_radius.set(LogicalLength(12));
+    scene->clip.border_bottom_right_radius.set(LogicalLength(12));
+    scene->clipped.background.set(blue);
+    Frame frame(80, 60, page);
+    render_frame(scene, frame);
+    const Rgb565Pixel solid = Rgb565Pixel::from_rgb(blue.red, blue.green, blue.blue);
+    EXPECT_EQ(painted_area(frame, page).bounds, box(14, 14, 46, 36));
+    EXPECT_EQ(frame.at(14, 14), page);
+    EXPECT_EQ(frame.at(45, 35), page);
+    EXPECT_EQ(frame.at(45, 14), solid);
+    EXPECT_EQ(frame.at(14, 35), solid);
+    // Along the diagonal of a corner the shape runs from outside to inside, through pixels
+    // mixed of both.
+    EXPECT_EQ(frame.at(22, 22), solid);
+    EXPECT_NE(frame.at(16, 16), solid);
+    EXPECT_NE(frame.at(16, 16), page);
 }
 
 TEST(SceneBuilderTest, OpacityFadesTheChildrenAndBelowOnePercentHidesThem) {
