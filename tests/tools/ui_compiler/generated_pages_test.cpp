@@ -397,6 +397,12 @@ TEST(GeneratedDynamicLayoutTest, InstancesLayOutTheirOwnItems) {
         const LogicalRect caption = ItemRc(instance, 2).geometry();
         EXPECT_EQ(caption.origin.x, badge_width + 6);
         EXPECT_EQ(caption.size.width, 200 - badge_width - 6);
+        const generated::ListingHostRows& shown = **inner.rows.instance_at(row);
+        EXPECT_EQ(shown.caption.text.get(), SharedString(row == 0 ? "First" : "Second"));
+        EXPECT_EQ(shown.caption.font_family.get(), SharedString("Inter 24pt"));
+        EXPECT_EQ(shown.caption.overflow.get(), TextOverflow::Elide);
+        EXPECT_EQ(shown.caption.line_height_factor.get(), 1.0f);
+        EXPECT_TRUE(detail::is_constant_head_word(shown.caption.overflow.handle().dependencies()));
     }
     EXPECT_FALSE(inner.note.instance_at(0));
     host.set_empty(true);
