@@ -74,6 +74,11 @@ const ComponentModel* ProgramModel::component(const std::string& name) const {
 namespace {
 
 const std::set<std::string> GEOMETRY = {"x", "y", "width", "height"};
+// The constraints a layout cell sets on itself along its layout.
+const std::map<std::string, std::string> CELL_CONSTRAINTS = {
+    {"min_width", "width"},   {"max_width", "width"}, {"min_height", "height"},
+    {"max_height", "height"}, {"stretch", ""},
+};
 
 Type of(TypeKind kind) {
     return Type{kind, nullptr};
@@ -682,6 +687,11 @@ private:
                     {binding.name, member.type, std::move(value), binding.location, {}});
                 continue;
             }
+            if (const auto constraint = CELL_CONSTRAINTS.find(binding.name);
+                constraint != CELL_CONSTRAINTS.end() && element.builtin_is_item()) {
+                check_cell_constraint(scope, element, binding, constraint->second);
+                continue;
+            }
             if (GEOMETRY.count(binding.name) != 0 && element.builtin != nullptr &&
                 !element.builtin->is_item) {
                 diagnostics_.error(binding.location,
@@ -933,6 +943,30 @@ private:
                 return;
             }
         }
+    }
+
+    // `min_width: 48px;` on a cell of a horizontal layout: its constraint along the layout.
+    void check_cell_constraint(Scope& scope, ElementModel& element, const BindingSyntax& binding,
+                               const std::string& dimension) {
+        if (element.laid_out_by == nullptr || element.is_dynamic()) {
+            diagnostics_.error(
+                binding.location,
+                "`" + binding.name + "` constrains a cell of a layout; `" + element.id + "` is " +
+                    (element.is_dynamic() ? "repeated or conditional" : "in no layout"));
+            return;
+        }
+        const bool horizontal = element.laid_out_by->layout->horizontal;
+        if (!dimension.empty() && (dimension == "width") != horizontal) {
+            diagnostics_.error(binding.location, "`" + binding.name + "` is across `" +
+                                                     element.laid_out_by->id +
+                                                     "`'s layout, which is " +
+                                                     (horizontal ? "horizontal" : "vertical"));
+            return;
+        }
+        const Type type = of(dimension.empty() ? TypeKind::Float : TypeKind::Length);
+        CompiledExpression value = compile(*binding.value, scope, &type);
+        element.geometry[binding.name] =
+            expect_type(std::move(value), type, binding.value->location);
     }
 
     // The nodes of a component in the numbering of its item tree: a conditional, repeated or

@@ -967,7 +967,26 @@ private:
                 info = "orientation == " + orientation + " ? " + info +
                        " + fixed_size_constraint(" + found->second.cpp + ") : " + info;
             }
-            out << "    cells.add(" << info << ");\n";
+            std::vector<std::string> constraints;
+            for (const auto& [name, field] :
+                 {std::pair<std::string, const char*>{"min_" + dimension, "min"},
+                  std::pair<std::string, const char*>{"max_" + dimension, "max"},
+                  std::pair<std::string, const char*>{"stretch", "stretch"}}) {
+                if (const auto found = cell->geometry.find(name); found != cell->geometry.end()) {
+                    constraints.push_back(std::string("info.") + field + " = " + found->second.cpp +
+                                          ";");
+                }
+            }
+            if (constraints.empty()) {
+                out << "    cells.add(" << info << ");\n";
+                continue;
+            }
+            out << "    {\n        LayoutInfo info = " << info << ";\n"
+                << "        if (orientation == " << orientation << ") {\n";
+            for (const std::string& constraint : constraints) {
+                out << "            " << constraint << "\n";
+            }
+            out << "        }\n        cells.add(info);\n    }\n";
         }
         out << "    return cells;\n}\n\n";
         const std::string size = &element == &root_ && kind_ != ClassKind::Conditional

@@ -417,5 +417,18 @@ TEST(GeneratedDynamicLayoutTest, InstancesLayOutTheirOwnItems) {
     EXPECT_EQ(ItemRc(note, 0).geometry().origin.y, 100);
 }
 
+// A cell's own minimum, maximum and stretch shape how its layout shares the space.
+TEST(GeneratedCellConstraintTest, CellsKeepTheirBoundsAndShares) {
+    testing::use_page_area_windows();
+    const generated::SplitHost host = generated::SplitHost::create().unwrap();
+    const ItemTreeRc root(host.component());
+    const auto at = [&root](std::uint32_t node) { return ItemRc(root, node).geometry(); };
+    using Inner = generated::SplitHostInner;
+    EXPECT_EQ(at(Inner::SIDE), (LogicalRect{{0, 0}, {48, 40}}));
+    EXPECT_EQ(at(Inner::AREA), (LogicalRect{{48, 0}, {252, 40}}));
+    EXPECT_EQ(at(Inner::WIDE), (LogicalRect{{0, 0}, {200, 40}}));
+    EXPECT_EQ(at(Inner::NARROW), (LogicalRect{{200, 0}, {100, 40}}));
+}
+
 } // namespace
 } // namespace korva

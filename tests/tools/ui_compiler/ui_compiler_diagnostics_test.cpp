@@ -192,6 +192,13 @@ const Refusal REFUSALS[] = {
      {{14, 9,
        "children can be added to `Frame` only when its `children;` element has none of its own "
        "and comes last in its node numbering"}}},
+    {"cell_constraints",
+     "component A {\n    Empty root {\n        layout vertical(cell) {}\n"
+     "        Rectangle cell {\n            min_width: 4px;\n            max_height: 2;\n"
+     "        }\n        Rectangle loose {\n            stretch: 1;\n        }\n    }\n}\n",
+     {{5, 13, "`min_width` is across `root`'s layout, which is vertical"},
+      {6, 25, "expected length, found int"},
+      {9, 13, "`stretch` constrains a cell of a layout; `loose` is in no layout"}}},
     {"image_not_listed",
      "component A {\n    Image i {\n        source: image(\"missing.svg\");\n    }\n}\n",
      {{3, 23, "no image list was given (--images) for `missing.svg`"}}},
