@@ -8,6 +8,24 @@
 #include <limits>
 
 namespace korva {
+namespace {
+
+// Cleans the data cache over the lines of the buffer a frame drew, box by box, from the first
+// pixel of a box to its last: what the display controller reads from memory must be what the
+// renderer wrote, and the rest of the buffer is unchanged since it was last cleaned. A frame
+// that drew nothing needs no maintenance.
+void clean_drawn_lines(BoardHardware& board, std::span<Rgb565Pixel> buffer,
+                       const PhysicalRegion& drawn) {
+    for (const PhysicalBoxI16& box : drawn.iter_box()) {
+        const auto first = static_cast<std::size_t>(box.min.y) * DISPLAY_WIDTH +
+                           static_cast<std::size_t>(box.min.x);
+        const auto last = static_cast<std::size_t>(box.max.y - 1) * DISPLAY_WIDTH +
+                          static_cast<std::size_t>(box.max.x);
+        board.clean_data_cache(buffer.data() + first, (last - first) * sizeof(Rgb565Pixel));
+    }
+}
+
+} // namespace
 
 WindowAdapterResult StmBackend::create_window_adapter() {
     Rc<WindowAdapter> adapter = MinimalSoftwareWindow::create(repaint_buffer_type_);
@@ -67,7 +85,7 @@ std::optional<PhysicalRegion> StmBackend::draw_if_needed(LoopState& loop, Window
         }
         const std::span<Rgb565Pixel> buffer = board.frame_buffer(loop.drawing);
         drawn = renderer.render(buffer, DISPLAY_WIDTH);
-        board.clean_data_cache(buffer.data(), buffer.size_bytes());
+        clean_drawn_lines(board, buffer, *drawn);
         board.show_at_vertical_blanking(buffer);
         loop.drawing =
             loop.drawing == FrameBuffer::First ? FrameBuffer::Second : FrameBuffer::First;

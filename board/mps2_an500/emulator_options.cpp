@@ -27,6 +27,20 @@ bool parse_pass_ms(std::string_view word, std::uint32_t& out) {
     return true;
 }
 
+// The option's file name, or null for an option that names no file.
+std::string_view* file_option(EmulatorOptions& options, std::string_view flag) {
+    if (flag == "--script") {
+        return &options.script;
+    }
+    if (flag == "--stats-json") {
+        return &options.stats_json;
+    }
+    if (flag == "--pass-log") {
+        return &options.pass_log;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Result<EmulatorOptions, OptionsError> parse_emulator_options(std::string_view command_line) {
@@ -34,19 +48,25 @@ Result<EmulatorOptions, OptionsError> parse_emulator_options(std::string_view co
     take_word(command_line); // the program
     for (std::string_view flag = take_word(command_line); !flag.empty();
          flag = take_word(command_line)) {
+        if (flag == "--full-frames") {
+            options.full_frames = true;
+            continue;
+        }
         const std::string_view value = take_word(command_line);
-        if (flag == "--script" || flag == "--stats-json") {
+        if (std::string_view* file = file_option(options, flag)) {
             if (value.empty()) {
                 return Err(OptionsError{"needs a file name", flag});
             }
-            (flag == "--script" ? options.script : options.stats_json) = value;
+            *file = value;
         } else if (flag == "--pass-ms") {
             if (!parse_pass_ms(value, options.pass_ms)) {
                 return Err(
                     OptionsError{"needs a whole number of milliseconds from 1 to 60000", flag});
             }
         } else {
-            return Err(OptionsError{"is not an option (--script, --pass-ms, --stats-json)", flag});
+            return Err(OptionsError{
+                "is not an option (--script, --pass-ms, --stats-json, --pass-log, --full-frames)",
+                flag});
         }
     }
     if (options.script.empty()) {

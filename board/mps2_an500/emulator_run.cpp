@@ -65,7 +65,15 @@ EmulatorRun::EmulatorRun(EmulatedBoard& board, const EmulatorOptions& options,
                          sim::TouchScript script)
     : board_(board)
     , options_(options)
-    , player_(std::move(script)) {}
+    , player_(std::move(script)) {
+    if (!options.pass_log.empty()) {
+        pass_log_ = semihosting::open_file(options.pass_log, semihosting::FileMode::WriteBinary);
+        if (!pass_log_) {
+            say({"cannot write ", options.pass_log});
+            finish(1);
+        }
+    }
+}
 
 std::uint64_t EmulatorRun::now_ms() const {
     return board_.ticks() / (COUNTER_TICKS_PER_SECOND / 1000);
@@ -74,6 +82,7 @@ std::uint64_t EmulatorRun::now_ms() const {
 void EmulatorRun::on_pass(const PhysicalRegion* drawn) {
     korva_pass_ends();
     sim::count_pass(stats_, drawn);
+    log_pass(drawn);
     board_.advance_ms(options_.pass_ms);
     board_.vertical_blanking();
     const sim::TouchSample finger = player_.next_pass(now_ms(), *this);
@@ -86,6 +95,24 @@ void EmulatorRun::on_pass(const PhysicalRegion* drawn) {
         finish(0);
     }
     korva_pass_begins();
+}
+
+// One line per pass, numbered as the instruction counter numbers them.
+void EmulatorRun::log_pass(const PhysicalRegion* drawn) {
+    if (!pass_log_) {
+        return;
+    }
+    std::pmr::string line = number(stats_.passes);
+    line += drawn != nullptr ? " 1 " : " 0 ";
+    line += number(drawn != nullptr ? sim::pixels_in(*drawn) : 0);
+    line += ' ';
+    line += number(player_.pending_line());
+    line += '\n';
+    if (!semihosting::write_file(
+            *pass_log_, {reinterpret_cast<const std::uint8_t*>(line.data()), line.size()})) {
+        say({"cannot write ", options_.pass_log});
+        finish(1);
+    }
 }
 
 void EmulatorRun::screenshot(const sim::ScriptCommand& command) {
@@ -111,6 +138,11 @@ void EmulatorRun::expect_log(const sim::ScriptCommand& command) {
 }
 
 void EmulatorRun::finish(std::uint32_t status) {
+    if (pass_log_ && !semihosting::close_file(*pass_log_)) {
+        say({"cannot write ", options_.pass_log});
+        status = 1;
+    }
+    pass_log_.reset();
     sim::take_heap_figures(stats_, ALLOCATOR.stats());
     semihosting::write_console(sim::format_stats_text(stats_));
     if (!options_.stats_json.empty() &&

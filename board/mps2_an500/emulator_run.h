@@ -11,8 +11,11 @@
 
 #include "board/mps2_an500/emulated_board.h"
 #include "board/mps2_an500/emulator_options.h"
+#include "board/mps2_an500/semihosting.h"
 #include "board/simulator/script_player.h"
 #include "board/simulator/sim_stats.h"
+
+#include <optional>
 
 namespace korva::mps2_an500 {
 
@@ -29,11 +32,13 @@ private:
     void screenshot(const sim::ScriptCommand& command) override;
     void expect_log(const sim::ScriptCommand& command) override;
     std::uint64_t now_ms() const;
+    void log_pass(const PhysicalRegion* drawn);
 
     EmulatedBoard& board_;
     const EmulatorOptions& options_;
     sim::ScriptPlayer player_;
     sim::SimStats stats_;
+    std::optional<semihosting::HostFile> pass_log_;
 };
 
 // Writes "korva-emulator: " and the pieces as one console line.

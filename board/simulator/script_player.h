@@ -45,6 +45,9 @@ public:
 
     // True once every command has happened.
     bool finished() const { return next_ == script_.size() && !release_after_tap_; }
+    // The script line of the command still to happen (a wait happens when its time has come),
+    // 0 once every command has: what a pass log names the stretch of the script a pass is in by.
+    uint32_t pending_line() const { return next_ < script_.size() ? script_[next_].line : 0; }
 
 private:
     TouchScript script_;

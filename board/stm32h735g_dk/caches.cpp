@@ -52,7 +52,20 @@ void clean_data_cache(Mmio& mmio, std::uintptr_t address, std::size_t bytes) {
     const std::uint32_t line = data_cache_line_bytes(mmio);
     const std::uintptr_t end = address + bytes;
     data_synchronization_barrier();
-    for (std::uintptr_t at = address & ~std::uintptr_t{line - 1}; at < end; at += line) {
+    std::uintptr_t at = address & ~std::uintptr_t{line - 1};
+    // Eight lines a loop: a frame's lines are many, and the loop's own instructions would
+    // otherwise outnumber the maintenance writes.
+    for (const std::uintptr_t step = 8 * line; at < end && end - at > 7 * line; at += step) {
+        mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at));
+        mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + line));
+        mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + 2 * line));
+        mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + 3 * line));
+        mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + 4 * line));
+        mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + 5 * line));
+        mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + 6 * line));
+        mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at + 7 * line));
+    }
+    for (; at < end; at += line) {
         mmio.write(scb::DCCMVAC, static_cast<std::uint32_t>(at));
     }
     data_synchronization_barrier();

@@ -12,6 +12,7 @@
 #include "core/items/opacity.h"
 #include "core/properties/current_binding.h"
 #include "core/rendering/item_renderer.h"
+#include "renderers/software/render_to_buffer.h"
 #include "renderers/software/scene_drawing.h"
 #include "support/dirty_scene.h"
 
@@ -159,10 +160,11 @@ struct RecordingSceneDrawing {
     static inline std::vector<std::string> journal;
     static inline PhysicalRegion last_region;
 
-    static void with_scene_builder(const FrameGeometry& frame, TargetPixelSlice,
-                                   const PhysicalRegion& region, WindowInner& window,
-                                   SceneDrawing::DrawFn draw, void* context) {
+    static void with_scene_builder(const FrameGeometry& frame, TargetPixelSlice buffer,
+                                   const PhysicalRegion& region, Rgb565Pixel background,
+                                   WindowInner& window, SceneDrawing::DrawFn draw, void* context) {
         last_region = region;
+        RenderToBuffer(buffer, region).fill_region(background);
         RecordingSceneBuilder builder(window, frame.logical_window_size(), journal);
         draw(context, builder.as_ref());
     }

@@ -60,6 +60,7 @@ void firmware_entry() {
     }
     // The entry never returns, so the run lives as long as the firmware.
     EmulatedBoard& board = emulated_board();
+    board.set_full_frames(options.full_frames);
     EmulatorRun run(board, options, std::move(script.value()));
     board.set_pass_observer(&run);
     sim::run_application();

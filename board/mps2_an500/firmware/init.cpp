@@ -12,7 +12,9 @@ void init() {
     mps2_an500::EmulatedBoard& board = mps2_an500::emulated_board();
     install_heap(board.heap_block());
     board.bring_up();
-    install_backend(Platform::create<StmBackend>(board));
+    install_backend(Platform::create<StmBackend>(board, board.full_frames()
+                                                            ? RepaintBufferType::NewBuffer
+                                                            : RepaintBufferType::SwappedBuffers));
 }
 
 } // namespace korva

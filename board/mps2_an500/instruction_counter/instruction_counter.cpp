@@ -9,6 +9,9 @@
 // At exit it writes FILE: one line per loop pass, "PASS DREW PASS_INSTRUCTIONS
 // DRAWING_INSTRUCTIONS", where DREW is 1 when the pass drew a frame; the first pass counts
 // from reset, so it includes the start-up. The last line is "total INSTRUCTIONS".
+//
+// With profile=FILE it also counts each instruction address's executions and writes them to
+// FILE, "ADDRESS COUNT" in hexadecimal and decimal, for finding where the instructions go.
 #include "board/mps2_an500/instruction_counter/qemu_plugin_api.h"
 
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 extern "C" {
@@ -50,6 +54,10 @@ struct Counter {
     bool drawing = false;
     PassRecord current{};
     std::vector<PassRecord> passes;
+
+    std::string profile;
+    // One count per instruction address; the counts never move, the inline adds point at them.
+    std::unordered_map<std::uint64_t, std::uint64_t*> executions;
 };
 
 // Never destroyed: QEMU calls the exit callback after the plugin's static destructors ran.
@@ -96,10 +104,34 @@ void on_translation(qemu_plugin_id_t, qemu_plugin_tb* tb) {
         }
         qemu_plugin_register_vcpu_insn_exec_inline(insn, QEMU_PLUGIN_INLINE_ADD_U64,
                                                    &counter.executed, 1);
+        if (!counter.profile.empty()) {
+            std::uint64_t*& executions = counter.executions[address];
+            if (executions == nullptr) {
+                executions = new std::uint64_t(0);
+            }
+            qemu_plugin_register_vcpu_insn_exec_inline(insn, QEMU_PLUGIN_INLINE_ADD_U64, executions,
+                                                       1);
+        }
     }
 }
 
+void write_profile() {
+    std::FILE* file = std::fopen(counter.profile.c_str(), "w");
+    if (file == nullptr) {
+        qemu_plugin_outs(("instruction counter: cannot write " + counter.profile + "\n").c_str());
+        return;
+    }
+    for (const auto& [address, count] : counter.executions) {
+        std::fprintf(file, "%llx %llu\n", static_cast<unsigned long long>(address),
+                     static_cast<unsigned long long>(*count));
+    }
+    std::fclose(file);
+}
+
 void on_exit(qemu_plugin_id_t, void*) {
+    if (!counter.profile.empty()) {
+        write_profile();
+    }
     std::FILE* file = std::fopen(counter.out.c_str(), "w");
     if (file == nullptr) {
         qemu_plugin_outs(("instruction counter: cannot write " + counter.out + "\n").c_str());
@@ -123,8 +155,8 @@ bool take_argument(std::string_view argument) {
     }
     const std::string_view name = argument.substr(0, equals);
     const std::string value(argument.substr(equals + 1));
-    if (name == "out") {
-        counter.out = value;
+    if (name == "out" || name == "profile") {
+        (name == "out" ? counter.out : counter.profile) = value;
         return !value.empty();
     }
     for (unsigned m = 0; m < MarkerCount; ++m) {

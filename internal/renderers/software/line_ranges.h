@@ -68,4 +68,32 @@ void foreach_ranges(const PhysicalRegion& region, const PhysicalRectI16& rect,
     }
 }
 
+// Calls run(line_begin, line_end, begin, end) for every run of lines of rect over which the
+// region covers the same pixels from begin to end: the spans of foreach_ranges, grouped. Runs
+// of one band cover disjoint pixels, so their order does not matter.
+template <typename RunFunction>
+void foreach_range_runs(const PhysicalRegion& region, const PhysicalRectI16& rect,
+                        RunFunction&& run) {
+    LineRanges ranges;
+    std::int16_t y = rect.min_y();
+    const std::int16_t bottom = rect.max_y();
+    const std::int16_t left = rect.min_x();
+    const std::int16_t right = rect.max_x();
+    while (y < bottom) {
+        const std::optional<std::int16_t> next = region_line_ranges(region, y, ranges);
+        if (!next) {
+            return;
+        }
+        const std::int16_t end_line = *next < bottom ? *next : bottom;
+        for (const Range& range : ranges.iter()) {
+            const std::int16_t begin = range.begin > left ? range.begin : left;
+            const std::int16_t end = range.end < right ? range.end : right;
+            if (begin < end && y < end_line) {
+                run(y, end_line, begin, end);
+            }
+        }
+        y = *next;
+    }
+}
+
 } // namespace korva

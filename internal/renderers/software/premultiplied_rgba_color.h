@@ -17,8 +17,8 @@ struct PremultipliedRgbaColor {
     std::uint8_t alpha = 0;
 
     // Each colour channel becomes channel × alpha / 255, truncated; alpha is kept.
-    static constexpr PremultipliedRgbaColor premultiply(std::uint8_t r, std::uint8_t g,
-                                                        std::uint8_t b, std::uint8_t a) {
+    [[gnu::always_inline]] static constexpr PremultipliedRgbaColor
+    premultiply(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
         return {scale(r, a), scale(g, a), scale(b, a), a};
     }
     static constexpr PremultipliedRgbaColor from_color(Color c) {
@@ -26,7 +26,7 @@ struct PremultipliedRgbaColor {
     }
 
     // Every channel, alpha included, times factor / 255: the colour at a coverage of factor.
-    constexpr PremultipliedRgbaColor scaled(std::uint32_t factor) const {
+    [[gnu::always_inline]] constexpr PremultipliedRgbaColor scaled(std::uint32_t factor) const {
         return {scale(red, factor), scale(green, factor), scale(blue, factor),
                 scale(alpha, factor)};
     }
@@ -34,7 +34,8 @@ struct PremultipliedRgbaColor {
     friend constexpr bool operator==(PremultipliedRgbaColor, PremultipliedRgbaColor) = default;
 
 private:
-    static constexpr std::uint8_t scale(std::uint32_t channel, std::uint32_t factor) {
+    [[gnu::always_inline]] static constexpr std::uint8_t scale(std::uint32_t channel,
+                                                               std::uint32_t factor) {
         return static_cast<std::uint8_t>(channel * factor / 255);
     }
 };
@@ -43,20 +44,23 @@ static_assert(sizeof(PremultipliedRgbaColor) == 4);
 static_assert(offsetof(PremultipliedRgbaColor, red) == 0);
 static_assert(offsetof(PremultipliedRgbaColor, alpha) == 3);
 
+// One channel of the mix below: a's share u and b's share t, out of 255.
+[[gnu::always_inline]] constexpr std::uint8_t mix_channel(std::uint32_t ca, std::uint32_t cb,
+                                                          std::uint32_t u, std::uint32_t t) {
+    return static_cast<std::uint8_t>((ca * u + cb * t) / 255);
+}
+
 // The mix of two premultiplied colours: t = 0 gives a, t = 255 gives b. Two transparent
 // colours give transparent black whatever t is.
-constexpr PremultipliedRgbaColor interpolate_color(std::uint32_t t, PremultipliedRgbaColor a,
-                                                   PremultipliedRgbaColor b) {
+[[gnu::always_inline]] constexpr PremultipliedRgbaColor
+interpolate_color(std::uint32_t t, PremultipliedRgbaColor a, PremultipliedRgbaColor b) {
     const std::uint32_t u = 255 - t;
     const std::uint32_t alpha_sum = a.alpha * u + b.alpha * t;
     if (alpha_sum == 0) {
         return {};
     }
-    const auto mix = [&](std::uint32_t ca, std::uint32_t cb) {
-        return static_cast<std::uint8_t>((ca * u + cb * t) / 255);
-    };
-    return {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue),
-            static_cast<std::uint8_t>(alpha_sum / 255)};
+    return {mix_channel(a.red, b.red, u, t), mix_channel(a.green, b.green, u, t),
+            mix_channel(a.blue, b.blue, u, t), static_cast<std::uint8_t>(alpha_sum / 255)};
 }
 
 } // namespace korva

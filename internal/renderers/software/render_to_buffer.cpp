@@ -34,20 +34,30 @@ void draw_over_copy(Draw& draw, std::int16_t line, std::span<Rgb565Pixel> run,
 
 } // namespace
 
+// Inlined: every command calls it once per line.
+[[gnu::always_inline]] inline RenderToBuffer::LineSpan
+RenderToBuffer::line_span(const PhysicalRectI16& rect, std::int16_t line, std::int16_t begin,
+                          std::int16_t end) const {
+    const std::span<Rgb565Pixel> pixels = buffer_.line_slice(static_cast<std::size_t>(line));
+    // The region lies inside the buffer; a span beyond it is cut rather than overrun.
+    const auto first = static_cast<std::size_t>(std::max<std::int16_t>(begin, 0));
+    const std::size_t last =
+        std::min(static_cast<std::size_t>(std::max<std::int16_t>(end, 0)), pixels.size());
+    if (first >= last) {
+        return {};
+    }
+    return {pixels.subspan(first, last - first),
+            static_cast<std::int16_t>(static_cast<std::int32_t>(first) - rect.min_x()),
+            static_cast<std::int16_t>(rect.max_x() - static_cast<std::int32_t>(last))};
+}
+
 template <typename Draw>
 void RenderToBuffer::for_each_span(const PhysicalRectI16& rect, Draw draw) {
     foreach_ranges(region_, rect, [&](std::int16_t line, std::int16_t begin, std::int16_t end) {
-        const std::span<Rgb565Pixel> pixels = buffer_.line_slice(static_cast<std::size_t>(line));
-        // The region lies inside the buffer; a span beyond it is cut rather than overrun.
-        const auto first = static_cast<std::size_t>(std::max<std::int16_t>(begin, 0));
-        const std::size_t last =
-            std::min(static_cast<std::size_t>(std::max<std::int16_t>(end, 0)), pixels.size());
-        if (first >= last) {
-            return;
+        const LineSpan span = line_span(rect, line, begin, end);
+        if (!span.pixels.empty()) {
+            draw(line, span.pixels, span.x_offset, span.extra_right);
         }
-        draw(line, pixels.subspan(first, last - first),
-             static_cast<std::int16_t>(static_cast<std::int32_t>(first) - rect.min_x()),
-             static_cast<std::int16_t>(rect.max_x() - static_cast<std::int32_t>(last)));
     });
 }
 
@@ -120,10 +130,121 @@ void RenderToBuffer::for_each_clipped_span(const PhysicalRectI16& rect, Draw dra
                           });
 }
 
+bool RenderToBuffer::drawn_plain(const PhysicalRectI16& rect) const {
+    return rounded_clips_.depth() == 0 || rounded_clips_.meeting(rect).is_empty();
+}
+
 void RenderToBuffer::fill_region(Rgb565Pixel pixel) {
     const PhysicalRectI16 all = region_.bounding_rect();
     for_each_span(all, [pixel](std::int16_t, std::span<Rgb565Pixel> span, std::int16_t,
-                               std::int16_t) { std::fill(span.begin(), span.end(), pixel); });
+                               std::int16_t) { Rgb565Pixel::fill(span, pixel); });
+}
+
+namespace {
+
+// Whether the rectangles together cover area: band by band between their top and bottom edges,
+// each band's first line is covered from the left edge to the right one.
+bool covers(std::span<const PhysicalRectI16> rects, const PhysicalRectI16& area) {
+    std::int32_t y = area.min_y();
+    while (y < area.max_y()) {
+        std::int32_t next = area.max_y();
+        for (const PhysicalRectI16& r : rects) {
+            if (r.min_y() > y && r.min_y() < next) {
+                next = r.min_y();
+            }
+            if (r.max_y() > y && r.max_y() < next) {
+                next = r.max_y();
+            }
+        }
+        std::int32_t x = area.min_x();
+        for (bool advanced = true; x < area.max_x() && advanced;) {
+            advanced = false;
+            for (const PhysicalRectI16& r : rects) {
+                if (r.min_y() <= y && y < r.max_y() && r.min_x() <= x && x < r.max_x()) {
+                    x = r.max_x();
+                    advanced = true;
+                }
+            }
+        }
+        if (x < area.max_x()) {
+            return false;
+        }
+        y = next;
+    }
+    return true;
+}
+
+} // namespace
+
+void RenderToBuffer::fill_region_before_commands(Rgb565Pixel pixel) {
+    pending_background_ = PendingBackground{.pixel = pixel};
+}
+
+void RenderToBuffer::finish() {
+    if (pending_background_) {
+        fill_pending_background();
+    }
+}
+
+void RenderToBuffer::before_command(const PhysicalRectI16& rect, bool opaque_fill) {
+    if (!pending_background_) {
+        return;
+    }
+    PendingBackground& pending = *pending_background_;
+    const std::span<const PhysicalRectI16> covered(pending.covered, pending.covered_count);
+    if (std::any_of(covered.begin(), covered.end(),
+                    [&rect](const PhysicalRectI16& c) { return c.contains_rect(rect); })) {
+        return;
+    }
+    if (opaque_fill && pending.covered_count < PendingBackground::MAX_COVERED) {
+        pending.covered[pending.covered_count++] = rect;
+        // Once the opaque rectangles cover the region, no pixel of the background would show.
+        if (covers(std::span<const PhysicalRectI16>(pending.covered, pending.covered_count),
+                   region_.bounding_rect())) {
+            pending_background_.reset();
+        }
+        return;
+    }
+    fill_pending_background();
+}
+
+void RenderToBuffer::fill_pending_background() {
+    fill_background_in(region_.bounding_rect());
+    pending_background_.reset();
+}
+
+void RenderToBuffer::fill_background_in(const PhysicalRectI16& area) {
+    const PendingBackground& pending = *pending_background_;
+    const std::span<const PhysicalRectI16> covered(pending.covered, pending.covered_count);
+    for_each_span(area, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+                            std::int16_t) {
+        const std::int32_t span_x = area.min_x() + x_offset;
+        const std::int32_t end = span_x + static_cast<std::int32_t>(span.size());
+        std::int32_t x = span_x;
+        while (x < end) {
+            // Past the covered rectangles that hold x on this line, then up to the next one.
+            std::int32_t stop = end;
+            bool inside = false;
+            for (const PhysicalRectI16& c : covered) {
+                if (c.min_y() > line || line >= c.max_y()) {
+                    continue;
+                }
+                if (c.min_x() <= x && x < c.max_x()) {
+                    x = c.max_x();
+                    inside = true;
+                } else if (c.min_x() > x && c.min_x() < stop) {
+                    stop = c.min_x();
+                }
+            }
+            if (inside) {
+                continue;
+            }
+            Rgb565Pixel::fill(span.subspan(static_cast<std::size_t>(x - span_x),
+                                           static_cast<std::size_t>(stop - x)),
+                              pending.pixel);
+            x = stop;
+        }
+    });
 }
 
 void RenderToBuffer::process_rectangle(const DrawRectangleArgs& args, const PhysicalRectI16& clip) {
@@ -132,6 +253,7 @@ void RenderToBuffer::process_rectangle(const DrawRectangleArgs& args, const Phys
 
 void RenderToBuffer::process_simple_rectangle(const PhysicalRectI16& rect,
                                               PremultipliedRgbaColor color) {
+    before_command(rect, color.alpha == 255 && drawn_plain(rect));
     // On the clips' edges the colour is faded by the coverage, as a rounded rectangle fades it.
     for_each_clipped_span(
         rect,
@@ -148,14 +270,43 @@ void RenderToBuffer::process_simple_rectangle(const PhysicalRectI16& rect,
 
 void RenderToBuffer::process_rounded_rectangle(const PhysicalRectI16& rect,
                                                const RoundedRectangle& command) {
-    for_each_clipped_span(rect, [&](std::int16_t line, std::span<Rgb565Pixel> span,
-                                    std::int16_t x_offset, std::int16_t extra_right) {
-        draw_rounded_rectangle_line(rect, line, command, span, x_offset, extra_right);
-    });
+    before_command(rect, false);
+    if (!drawn_plain(rect)) {
+        for_each_clipped_span(rect, [&](std::int16_t line, std::span<Rgb565Pixel> span,
+                                        std::int16_t x_offset, std::int16_t extra_right) {
+            draw_rounded_rectangle_line(rect, line, command, span, x_offset, extra_right);
+        });
+        return;
+    }
+    RoundedRectangleLines lines(rect, command);
+    foreach_range_runs(
+        region_, rect,
+        [&](std::int16_t line_begin, std::int16_t line_end, std::int16_t begin, std::int16_t end) {
+            for (std::int16_t y = line_begin; y < line_end;) {
+                const LineSpan first = line_span(rect, y, begin, end);
+                auto next = static_cast<std::int16_t>(y + 1);
+                if (!first.pixels.empty() &&
+                    lines.draw(y, first.pixels, first.x_offset, first.extra_right)) {
+                    // The straight lines after it over the same pixels paint what it painted.
+                    for (const std::int16_t run_end = lines.straight_run_end(y, line_end);
+                         next < run_end; ++next) {
+                        const LineSpan span = line_span(rect, next, begin, end);
+                        if (span.pixels.size() != first.pixels.size() ||
+                            span.x_offset != first.x_offset ||
+                            span.extra_right != first.extra_right) {
+                            break;
+                        }
+                        lines.repeat(span.pixels);
+                    }
+                }
+                y = next;
+            }
+        });
 }
 
 void RenderToBuffer::process_linear_gradient(const PhysicalRectI16& rect,
                                              const LinearGradientCommand& command) {
+    before_command(rect, false);
     for_each_clipped_span(
         rect, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
                   std::int16_t) { draw_linear_gradient(rect, line, command, span, x_offset); });
@@ -163,6 +314,7 @@ void RenderToBuffer::process_linear_gradient(const PhysicalRectI16& rect,
 
 void RenderToBuffer::process_radial_gradient(const PhysicalRectI16& rect,
                                              const RadialGradientCommand& command) {
+    before_command(rect, false);
     for_each_clipped_span(
         rect, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
                   std::int16_t) { draw_radial_gradient(rect, line, command, span, x_offset); });
@@ -170,6 +322,7 @@ void RenderToBuffer::process_radial_gradient(const PhysicalRectI16& rect,
 
 void RenderToBuffer::process_conic_gradient(const PhysicalRectI16& rect,
                                             const ConicGradientCommand& command) {
+    before_command(rect, false);
     for_each_clipped_span(
         rect, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
                   std::int16_t) { draw_conic_gradient(rect, line, command, span, x_offset); });
@@ -185,7 +338,15 @@ void RenderToBuffer::process_target_texture(const DrawTextureArgs& args,
 
 void RenderToBuffer::process_scene_texture(const PhysicalRectI16& rect,
                                            const SceneTexture& texture) {
+    before_command(rect, false);
     check_texture_data(texture);
+    if (const std::optional<UnscaledTexture> unscaled = UnscaledTexture::of(rect, texture);
+        unscaled && drawn_plain(rect)) {
+        for_each_span(rect,
+                      [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+                          std::int16_t) { unscaled->draw_line(line, span, x_offset); });
+        return;
+    }
     for_each_clipped_span(
         rect, [&](std::int16_t line, std::span<Rgb565Pixel> span, std::int16_t x_offset,
                   std::int16_t) { draw_texture_line(rect, line, texture, span, x_offset); });

@@ -12,15 +12,18 @@
 
 namespace korva {
 
+// The per-pixel helpers are always inlined: the span loops call them once a pixel, and a call
+// would cost more than their few instructions, whatever the build's optimisation level.
 struct Rgb565Pixel {
     std::uint16_t value = 0;
 
     // Truncates each channel to its field.
-    static constexpr Rgb565Pixel from_rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    [[gnu::always_inline]] static constexpr Rgb565Pixel from_rgb(std::uint8_t r, std::uint8_t g,
+                                                                 std::uint8_t b) {
         return {static_cast<std::uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3))};
     }
     // The colour channels of an opaque colour, written without reading the pixel.
-    static constexpr Rgb565Pixel from_opaque(PremultipliedRgbaColor c) {
+    [[gnu::always_inline]] static constexpr Rgb565Pixel from_opaque(PremultipliedRgbaColor c) {
         return from_rgb(c.red, c.green, c.blue);
     }
 
@@ -42,7 +45,7 @@ struct Rgb565Pixel {
     // channel cut to the field's width. Red and blue keep their places and green moves to bits
     // 26..21, so one multiplication scales all three with room to spare; premultiplied input
     // cannot overflow a field.
-    constexpr void blend(PremultipliedRgbaColor s) {
+    [[gnu::always_inline]] constexpr void blend(PremultipliedRgbaColor s) {
         const std::uint32_t f = ((255u - s.alpha) + 4) >> 3;
         const std::uint32_t spread = (value & 0xF81Fu) | (std::uint32_t{value} & 0x07E0u) << 16;
         const std::uint32_t source = std::uint32_t{s.red} >> 3 << 16 |
@@ -52,11 +55,17 @@ struct Rgb565Pixel {
         value = static_cast<std::uint16_t>(((sum >> 5) & 0xF81Fu) + ((sum >> 21) & ~0x1Fu));
     }
 
+    // Every pixel of the span becomes this one: two pixels a store, thirty-two a loop.
+    static void fill(std::span<Rgb565Pixel> span, Rgb565Pixel pixel);
+    // Every pixel of the span becomes the next opaque source pixel of three bytes (red, green,
+    // blue), as from_rgb converts it: two pixels a store.
+    static void convert_rgb(std::span<Rgb565Pixel> span, const std::uint8_t* source);
+
     // An opaque colour overwrites the span without reading it; any other is blended pixel by
     // pixel.
-    static constexpr void blend_slice(std::span<Rgb565Pixel> span, PremultipliedRgbaColor s) {
+    static void blend_slice(std::span<Rgb565Pixel> span, PremultipliedRgbaColor s) {
         if (s.alpha == 255) {
-            std::fill(span.begin(), span.end(), from_opaque(s));
+            fill(span, from_opaque(s));
             return;
         }
         for (Rgb565Pixel& pixel : span) {

@@ -11,7 +11,7 @@ namespace {
 
 // A count of whole pixels as a position in 1/16 pixel. Positions are never negative; a
 // negative input means the command's geometry is broken.
-std::int32_t sixteenths(std::int32_t pixels) {
+[[gnu::always_inline]] inline std::int32_t sixteenths(std::int32_t pixels) {
     if (pixels < 0) {
         fatal_fmt("Overflow ", pixels);
     }
@@ -35,7 +35,14 @@ struct SideEdges {
     std::int32_t u_in = 0;
 };
 
-SideEdges side_edges(std::optional<std::int16_t> radius, std::int32_t v16, std::int32_t border16) {
+// How far inside the corner's bounding edge, r from its centre, a circle of this extent squared
+// crosses the line.
+[[gnu::always_inline]] inline std::int32_t from_edge(std::int64_t r, std::int64_t extent_squared) {
+    return static_cast<std::int32_t>(r - isqrt(extent_squared));
+}
+
+[[gnu::always_inline]] inline SideEdges side_edges(std::optional<std::int16_t> radius,
+                                                   std::int32_t v16, std::int32_t border16) {
     if (!radius) {
         return {0, 0, border16, border16};
     }
@@ -46,11 +53,8 @@ SideEdges side_edges(std::optional<std::int16_t> radius, std::int32_t v16, std::
     const std::int64_t inner = std::max<std::int64_t>(r - border16, 0);
     const std::int64_t near = (o - 16) * (o - 16);
     const std::int64_t far = o * o;
-    const auto from_edge = [r](std::int64_t extent_squared) {
-        return static_cast<std::int32_t>(r - isqrt(extent_squared));
-    };
-    return {from_edge(r * r - near), from_edge(r * r - far), from_edge(inner * inner - near),
-            from_edge(inner * inner - far)};
+    return {from_edge(r, r * r - near), from_edge(r, r * r - far),
+            from_edge(r, inner * inner - near), from_edge(r, inner * inner - far)};
 }
 
 // The radius of the left or right corner that this line passes, if any.
@@ -71,15 +75,21 @@ std::optional<std::int16_t> corner_on_line(std::int16_t top_radius, std::int16_t
 
 class LinePainter {
 public:
-    explicit LinePainter(std::span<Rgb565Pixel> span)
+    LinePainter(std::span<Rgb565Pixel> span, RoundedRectangleLineFills& fills)
         : span_(span)
-        , length_(static_cast<std::int32_t>(span.size())) {}
+        , length_(static_cast<std::int32_t>(span.size()))
+        , fills_(fills) {
+        fills_.count = 0;
+        fills_.only_fills = true;
+    }
 
     // Pixels from begin up to end, both clamped to the span.
-    void fill(std::int32_t begin, std::int32_t end, PremultipliedRgbaColor color) {
+    [[gnu::always_inline]] void fill(std::int32_t begin, std::int32_t end,
+                                     PremultipliedRgbaColor color) {
         begin = std::max<std::int32_t>(begin, 0);
         end = std::min(end, length_);
         if (begin < end) {
+            fills_.add(begin, end, color);
             Rgb565Pixel::blend_slice(span_.subspan(static_cast<std::size_t>(begin),
                                                    static_cast<std::size_t>(end - begin)),
                                      color);
@@ -93,6 +103,9 @@ public:
         const std::int32_t width = to - from + 16;
         const std::int32_t begin = std::max<std::int32_t>(floor_pixel(from), 0);
         const std::int32_t end = std::min(ceil_pixel(to), length_);
+        if (begin < end) {
+            fills_.only_fills = false;
+        }
         for (std::int32_t i = begin; i < end; ++i) {
             const std::int32_t alpha =
                 std::min<std::int32_t>(256 * (16 * (i + 1) - from) / width, 255);
@@ -103,30 +116,47 @@ public:
 private:
     std::span<Rgb565Pixel> span_;
     std::int32_t length_;
+    RoundedRectangleLineFills& fills_;
 };
 
-} // namespace
+// Where the line lies in the shape: its distances from the top and bottom edges and the corners
+// it passes.
+struct LinePlace {
+    std::int32_t top = 0;
+    std::int32_t bottom = 0;
+    std::int32_t v = 0;
+    std::optional<std::int16_t> left_corner;
+    std::optional<std::int16_t> right_corner;
+};
 
-void draw_rounded_rectangle_line(const PhysicalRectI16& rect, std::int16_t y,
-                                 const RoundedRectangle& command, std::span<Rgb565Pixel> span,
-                                 std::int16_t x_offset, std::int16_t extra_right) {
-    const std::int32_t border = command.width;
-    if (border < 0) {
-        return;
-    }
-    const std::int32_t top = y - rect.min_y() + command.top_clip;
-    const std::int32_t bottom = rect.max_y() - y + command.bottom_clip - 1;
-    const std::int32_t v = std::min(top, bottom);
+LinePlace place_of_line(const PhysicalRectI16& rect, std::int16_t y,
+                        const RoundedRectangle& command) {
+    LinePlace place;
+    place.top = y - rect.min_y() + command.top_clip;
+    place.bottom = rect.max_y() - y + command.bottom_clip - 1;
+    place.v = std::min(place.top, place.bottom);
     const PhysicalBorderRadiusI16& radius = command.radius;
     const std::optional<std::int16_t> uniform = radius.as_uniform();
+    place.left_corner = corner_on_line(radius.top_left, radius.bottom_left, uniform, place.top,
+                                       place.bottom, place.v);
+    place.right_corner = corner_on_line(radius.top_right, radius.bottom_right, uniform, place.top,
+                                        place.bottom, place.v);
+    return place;
+}
+
+// Draws the line and records its fills.
+void draw_line(const LinePlace& place, const RoundedRectangle& command, std::span<Rgb565Pixel> span,
+               std::int16_t x_offset, std::int16_t extra_right, RoundedRectangleLineFills& fills) {
+    const std::int32_t border = command.width;
+    const std::int32_t v = place.v;
     const std::int32_t v16 = sixteenths(v);
     const std::int32_t border16 = sixteenths(border);
-    const SideEdges left =
-        side_edges(corner_on_line(radius.top_left, radius.bottom_left, uniform, top, bottom, v),
-                   v16, border16);
+    const std::optional<std::int16_t> left_corner = place.left_corner;
+    const std::optional<std::int16_t> right_corner = place.right_corner;
+    const SideEdges left = side_edges(left_corner, v16, border16);
+    // Corners of one radius cross the line alike: their roots are taken once.
     const SideEdges right =
-        side_edges(corner_on_line(radius.top_right, radius.bottom_right, uniform, top, bottom, v),
-                   v16, border16);
+        right_corner == left_corner ? left : side_edges(right_corner, v16, border16);
 
     // Left positions relative to the span's first pixel; right ones mirrored from the shape's
     // right edge, which lies `shape_right` from the same pixel. Either may lie before that
@@ -148,7 +178,7 @@ void draw_rounded_rectangle_line(const PhysicalRectI16& rect, std::int16_t y,
     const PremultipliedRgbaColor border_color = command.border_color;
     const PremultipliedRgbaColor inner_color = command.inner_color;
     const PremultipliedRgbaColor edge_color = border > 0 ? border_color : inner_color;
-    LinePainter painter(span);
+    LinePainter painter(span, fills);
 
     painter.ramp(left_t_out, left_u_out,
                  [edge_color](std::uint32_t alpha) { return edge_color.scaled(alpha); });
@@ -174,6 +204,71 @@ void draw_rounded_rectangle_line(const PhysicalRectI16& rect, std::int16_t y,
     }
     painter.ramp(right_u_out, right_t_out,
                  [edge_color](std::uint32_t alpha) { return edge_color.scaled(255 - alpha); });
+}
+
+} // namespace
+
+void RoundedRectangleLineFills::add(std::int32_t begin, std::int32_t end,
+                                    PremultipliedRgbaColor color) {
+    if (count < MAX_COUNT) {
+        fills[count++] = {begin, end, color};
+    } else {
+        only_fills = false;
+    }
+}
+
+RoundedRectangleLines::RoundedRectangleLines(const PhysicalRectI16& rect,
+                                             const RoundedRectangle& command)
+    : rect_(rect)
+    , command_(command)
+    , top_straight_(std::max(command.radius.top_left, command.radius.top_right))
+    , bottom_straight_(std::max(command.radius.bottom_left, command.radius.bottom_right)) {}
+
+// A line passes no corner when it lies below both top corners and above both bottom ones:
+// where corner_on_line finds none on either side.
+[[gnu::always_inline]] inline bool RoundedRectangleLines::straight(std::int16_t y) const {
+    const std::int32_t top = y - rect_.min_y() + command_.top_clip;
+    const std::int32_t bottom = rect_.max_y() - y + command_.bottom_clip - 1;
+    return top >= top_straight_ && bottom >= bottom_straight_;
+}
+
+[[gnu::always_inline]] inline bool RoundedRectangleLines::in_border_band(std::int16_t y) const {
+    const std::int32_t top = y - rect_.min_y() + command_.top_clip;
+    const std::int32_t bottom = rect_.max_y() - y + command_.bottom_clip - 1;
+    return std::min(top, bottom) < command_.width;
+}
+
+bool RoundedRectangleLines::draw(std::int16_t y, std::span<Rgb565Pixel> span, std::int16_t x_offset,
+                                 std::int16_t extra_right) {
+    if (command_.width < 0) {
+        return false;
+    }
+    draw_line(place_of_line(rect_, y, command_), command_, span, x_offset, extra_right, fills_);
+    return fills_.only_fills && straight(y);
+}
+
+std::int16_t RoundedRectangleLines::straight_run_end(std::int16_t y, std::int16_t line_end) const {
+    const bool band = in_border_band(y);
+    std::int16_t end = y;
+    while (end < line_end && straight(end) && in_border_band(end) == band) {
+        ++end;
+    }
+    return end;
+}
+
+void RoundedRectangleLines::repeat(std::span<Rgb565Pixel> span) const {
+    for (std::size_t i = 0; i < fills_.count; ++i) {
+        const RoundedRectangleLineFills::Fill& fill = fills_.fills[i];
+        Rgb565Pixel::blend_slice(span.subspan(static_cast<std::size_t>(fill.begin),
+                                              static_cast<std::size_t>(fill.end - fill.begin)),
+                                 fill.color);
+    }
+}
+
+void draw_rounded_rectangle_line(const PhysicalRectI16& rect, std::int16_t y,
+                                 const RoundedRectangle& command, std::span<Rgb565Pixel> span,
+                                 std::int16_t x_offset, std::int16_t extra_right) {
+    RoundedRectangleLines(rect, command).draw(y, span, x_offset, extra_right);
 }
 
 } // namespace korva

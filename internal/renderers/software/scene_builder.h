@@ -6,6 +6,10 @@
 // It needs no window: render_component_to_buffer draws a component's item tree into any
 // buffer. Texts are drawn glyph by glyph from the registered bitmap fonts, one alpha-map
 // texture command per glyph.
+//
+// Each part of the class is defined in a file of its own: the state and rectangles in
+// scene_builder.cpp, images in scene_builder_images.cpp, texts in scene_builder_text.cpp and
+// clips in scene_builder_clips.cpp.
 #pragma once
 
 #include "core/geometry/lengths.h"
@@ -104,6 +108,8 @@ public:
     void draw_image_impl(const ImageInner& image, const FitResult& fit, Color colorize);
 
 private:
+    // A rectangle in whole buffer pixels; beyond 16 bits is fatal.
+    static PhysicalRectI16 to_whole_pixels(const PhysicalRect& rect);
     // A rectangle of the current item, in the window's physical pixels and in buffer pixels.
     PhysicalRect physical_window_rect(const LogicalRect& rect) const;
     PhysicalRect physical_geometry(const LogicalRect& rect) const;

@@ -7,7 +7,6 @@
 #include "renderers/software/fonts/bitmap_fonts.h"
 #include "renderers/software/partial_renderer.h"
 #include "renderers/software/premultiplied_rgba_color.h"
-#include "renderers/software/render_to_buffer.h"
 #include "renderers/software/root_components.h"
 
 #include <cmath>
@@ -97,8 +96,12 @@ PhysicalRegion SoftwareRenderer::draw_frame(const FrameGeometry& frame, TargetPi
     last_background_ = background;
     const DirtyRegion dirty_region = frame_dirty_region(window, window_adapter, screen_size);
     const PhysicalRegion region = to_physical_region(dirty_region, frame);
-    RenderToBuffer(buffer, region).fill_region(background);
-    // The items are drawn wherever the region's pixels were cleared.
+    // Nothing to draw: the walk over the items would draw no pixel, and what it would record
+    // of an item is recorded when the item is next drawn.
+    if (region.is_empty()) {
+        return region;
+    }
+    // The items are drawn wherever the region's pixels are cleared to the background.
     const DirtyRegion cleared = rounded_out_to_pixels(dirty_region, frame.scale_factor);
 
     struct Items {
@@ -108,7 +111,7 @@ PhysicalRegion SoftwareRenderer::draw_frame(const FrameGeometry& frame, TargetPi
         WindowAdapter& window_adapter;
     } items{*this, cleared, window, window_adapter};
     scene_drawing_->with_scene_builder(
-        frame, buffer, region, window,
+        frame, buffer, region, background, window,
         [](void* context, ItemRendererRef scene_builder) {
             Items& i = *static_cast<Items*>(context);
             i.renderer.draw_items(scene_builder, i.dirty_region, i.window, i.window_adapter);

@@ -20,7 +20,7 @@ struct TargetPixelSlice {
     }
 
     // Line y; the last line may be shorter than the stride when the buffer ends early.
-    std::span<Rgb565Pixel> line_slice(std::size_t y) const {
+    [[gnu::always_inline]] std::span<Rgb565Pixel> line_slice(std::size_t y) const {
         const std::size_t begin = std::min(length, y * pixel_stride);
         const std::size_t end = std::min(length, begin + pixel_stride);
         return {data + begin, end - begin};

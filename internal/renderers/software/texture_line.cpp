@@ -40,10 +40,15 @@ void walk_source(std::span<Rgb565Pixel> span, bool backwards, SourceWalk walk, D
                 draw(pixel[i], source, position);
                 source += walk.pixel_bytes;
             }
-        } else {
+        } else if (!backwards) {
+            Rgb565Pixel* pixel = span.data() + done;
             for (std::size_t i = 0; i < run; ++i, position += walk.step) {
-                const std::size_t index = backwards ? span.size() - 1 - (done + i) : done + i;
-                draw(span[index], walk.base + (position >> 8) * walk.pixel_bytes, position);
+                draw(pixel[i], walk.base + (position >> 8) * walk.pixel_bytes, position);
+            }
+        } else {
+            const std::size_t last = span.size() - 1 - done;
+            for (std::size_t i = 0; i < run; ++i, position += walk.step) {
+                draw(span[last - i], walk.base + (position >> 8) * walk.pixel_bytes, position);
             }
         }
         done += run;
@@ -59,7 +64,7 @@ struct CoverageBlend {
     Color color;
     Rgb565Pixel opaque = Rgb565Pixel::from_rgb(color.red, color.green, color.blue);
 
-    void operator()(Rgb565Pixel& pixel, std::uint32_t coverage) const {
+    [[gnu::always_inline]] void operator()(Rgb565Pixel& pixel, std::uint32_t coverage) const {
         if (coverage == 0) {
             return;
         }
@@ -73,7 +78,8 @@ struct CoverageBlend {
 };
 
 // A premultiplied pixel: all zero leaves the destination as it is, opaque replaces it.
-void blend_premultiplied(Rgb565Pixel& pixel, PremultipliedRgbaColor color) {
+[[gnu::always_inline]] inline void blend_premultiplied(Rgb565Pixel& pixel,
+                                                       PremultipliedRgbaColor color) {
     if (color.alpha == 255) {
         pixel = Rgb565Pixel::from_opaque(color);
     } else if (color != PremultipliedRgbaColor{}) {
@@ -110,6 +116,73 @@ std::uint32_t distance_field_coverage(const SceneTexture& texture, std::uint32_t
 }
 
 } // namespace
+
+std::optional<UnscaledTexture> UnscaledTexture::of(const PhysicalRectI16& rect,
+                                                   const SceneTexture& texture) {
+    const SceneTextureExtra& extra = texture.extra;
+    if ((extra.rotation & 3) != 0 || extra.dx != 256 || extra.dy != 256 || extra.alpha != 255) {
+        return std::nullopt;
+    }
+    const Color color = texture.color();
+    switch (texture.format) {
+    case TexturePixelFormat::AlphaMap:
+    case TexturePixelFormat::Rgb:
+        break;
+    case TexturePixelFormat::RgbaPremultiplied:
+        if (color.alpha != 0) {
+            return std::nullopt;
+        }
+        break;
+    case TexturePixelFormat::Rgba:
+    case TexturePixelFormat::SignedDistanceField:
+        return std::nullopt;
+    }
+    // The start is off / 16 pixels and a fraction below one, which at 1:1 never carries; every
+    // line of the rectangle must stay inside the source, where the general walk never wraps.
+    const std::uint32_t first_row = extra.off_y >> 4;
+    const std::uint32_t first_column = extra.off_x >> 4;
+    if (rect.width() <= 0 || rect.height() <= 0 ||
+        first_row + static_cast<std::uint32_t>(rect.height()) > texture.source_height ||
+        first_column + static_cast<std::uint32_t>(rect.width()) > texture.source_width) {
+        return std::nullopt;
+    }
+    const std::size_t bpp = bytes_per_pixel(texture.format);
+    UnscaledTexture unscaled;
+    unscaled.format_ = texture.format;
+    unscaled.top_ = rect.min_y();
+    unscaled.row_bytes_ = std::size_t{texture.pixel_stride} * bpp;
+    unscaled.pixel_bytes_ = bpp;
+    unscaled.first_ = texture.data.data() + first_row * unscaled.row_bytes_ + first_column * bpp;
+    unscaled.color_ = color;
+    return unscaled;
+}
+
+void UnscaledTexture::draw_line(std::int16_t y, std::span<Rgb565Pixel> span,
+                                std::int16_t x_offset) const {
+    const std::uint8_t* source = first_ + static_cast<std::size_t>(y - top_) * row_bytes_ +
+                                 static_cast<std::size_t>(x_offset) * pixel_bytes_;
+    switch (format_) {
+    case TexturePixelFormat::AlphaMap: {
+        const CoverageBlend tinted{color_};
+        for (Rgb565Pixel& pixel : span) {
+            tinted(pixel, *source++);
+        }
+        return;
+    }
+    case TexturePixelFormat::Rgb:
+        Rgb565Pixel::convert_rgb(span, source);
+        return;
+    case TexturePixelFormat::RgbaPremultiplied:
+        for (Rgb565Pixel& pixel : span) {
+            blend_premultiplied(pixel, {source[0], source[1], source[2], source[3]});
+            source += 4;
+        }
+        return;
+    case TexturePixelFormat::Rgba:
+    case TexturePixelFormat::SignedDistanceField:
+        return;
+    }
+}
 
 void draw_texture_line(const PhysicalRectI16& rect, std::int16_t y, const SceneTexture& texture,
                        std::span<Rgb565Pixel> span, std::int16_t x_offset) {

@@ -26,6 +26,26 @@ TEST(EmulatorOptionsTest, ReadsTheScriptThePassStepAndTheFiguresFile) {
     }
 }
 
+TEST(EmulatorOptionsTest, ReadsThePassLogAndWholeFrames) {
+    struct Case {
+        std::string_view command_line;
+        std::string_view pass_log;
+        bool full_frames;
+    };
+    for (const Case& c : {
+             Case{"korva-emulator --script t.txt", "", false},
+             Case{"korva-emulator --script t.txt --full-frames", "", true},
+             Case{"korva-emulator --full-frames --pass-log p.txt --script t.txt", "p.txt", true},
+             Case{"korva-emulator --pass-log p.txt --script t.txt", "p.txt", false},
+         }) {
+        auto options = parse_emulator_options(c.command_line);
+        ASSERT_TRUE(options.is_ok()) << c.command_line << ": " << options.error().message;
+        EXPECT_EQ(options.value().script, "t.txt") << c.command_line;
+        EXPECT_EQ(options.value().pass_log, c.pass_log) << c.command_line;
+        EXPECT_EQ(options.value().full_frames, c.full_frames) << c.command_line;
+    }
+}
+
 TEST(EmulatorOptionsTest, RefusesWhatItCannotRunWithTheWordItIsAbout) {
     struct Case {
         std::string_view command_line;
@@ -40,6 +60,7 @@ TEST(EmulatorOptionsTest, RefusesWhatItCannotRunWithTheWordItIsAbout) {
              Case{"korva-emulator --script t.txt --pass-ms 60001", "--pass-ms"},
              Case{"korva-emulator --script t.txt --pass-ms 1O", "--pass-ms"},
              Case{"korva-emulator --script t.txt --zoom 2", "--zoom"},
+             Case{"korva-emulator --script t.txt --pass-log", "--pass-log"},
          }) {
         auto options = parse_emulator_options(c.command_line);
         ASSERT_TRUE(options.is_err()) << c.command_line;

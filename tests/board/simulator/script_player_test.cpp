@@ -69,6 +69,23 @@ TEST(ScriptPlayerTest, ActionsTakeNoPassOfTheirOwn) {
     EXPECT_EQ(actions.done, expected);
 }
 
+TEST(ScriptPlayerTest, NamesTheLineOfTheCommandStillToHappen) {
+    // Comments keep their lines, so the lines are the file's.
+    ScriptPlayer player(parse("# start\ntap 1 1\nwait 30\n# idle\nwait 20\nscreenshot a.png"));
+    RecordedActions actions;
+    std::vector<uint32_t> lines;
+    for (uint64_t now = 0; now <= 70; now += 10) {
+        lines.push_back(player.pending_line());
+        player.next_pass(now, actions);
+    }
+    lines.push_back(player.pending_line());
+    // The tap (line 2) takes the passes at 0 and 10; the first wait counts from the release at
+    // 10 and ends at 40, the second at 60, where the screenshot follows it.
+    const std::vector<uint32_t> expected = {2, 3, 3, 3, 3, 5, 5, 0, 0};
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(player.finished());
+}
+
 // The reader refuses such a wait; a script made otherwise still must not wrap round to now.
 TEST(ScriptPlayerTest, AWaitPastTheEndOfTimeNeverEnds) {
     TouchScript script = parse("press 1 1\nwait 1\nrelease");

@@ -23,5 +23,17 @@ TEST(IsqrtTest, IsTheFloorOfTheRoot) {
     static_assert(isqrt(15) == 3 && isqrt(16) == 4);
 }
 
+// Below 2^32 the root comes from the floating-point unit; around every square there, and at the
+// largest value it takes, it is still the floor.
+TEST(IsqrtTest, IsTheFloorAroundEverySquareOfThirtyTwoBits) {
+    for (std::int64_t r = 1; r <= 65535; ++r) {
+        ASSERT_EQ(isqrt(r * r), r);
+        ASSERT_EQ(isqrt(r * r - 1), r - 1);
+        ASSERT_EQ(isqrt(r * r + 2 * r), r);
+    }
+    EXPECT_EQ(isqrt(std::int64_t{UINT32_MAX}), 65535u);
+    EXPECT_EQ(isqrt(std::int64_t{UINT32_MAX} + 1), 65536u);
+}
+
 } // namespace
 } // namespace korva

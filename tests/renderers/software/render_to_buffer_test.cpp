@@ -3,6 +3,7 @@
 #include "support/golden_image.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace korva {
 namespace {
@@ -60,6 +61,75 @@ TEST(RenderToBufferTest, CommandsPassTheirSpanOffsetsToTheLineRoutines) {
         for (std::uint32_t x = 0; x < 60; ++x) {
             const bool drawn = x < 23 || (x >= 30 && y < 17);
             EXPECT_EQ(pieces.at(x, y), drawn ? whole.at(x, y) : grey) << x << ", " << y;
+        }
+    }
+}
+
+// The background left until the commands need it gives the pixels the background filled first
+// gives: under opaque rectangles that tile the region, inside them, around them, past the
+// rectangles it remembers, and through a region of two boxes.
+TEST(RenderToBufferTest, TheBackgroundBeforeCommandsIsTheBackgroundFilledFirst) {
+    struct Command {
+        PhysicalRectI16 rect;
+        PremultipliedRgbaColor color;
+        bool rounded = false;
+    };
+    constexpr PremultipliedRgbaColor blue{0, 0, 255, 255};
+    constexpr PremultipliedRgbaColor white{255, 255, 255, 255};
+    constexpr PremultipliedRgbaColor half_red{128, 0, 0, 128};
+    struct Case {
+        const char* name;
+        std::vector<Command> commands;
+    };
+    std::vector<Command> many_small;
+    for (std::int16_t i = 0; i < 10; ++i) {
+        many_small.push_back({{{static_cast<std::int16_t>(4 * i), 0}, {3, 3}}, blue});
+    }
+    many_small.push_back({{{0, 0}, {40, 30}}, half_red});
+    const Case cases[] = {
+        {"no command", {}},
+        {"an opaque rectangle over everything", {{{{0, 0}, {40, 30}}, blue}}},
+        {"a bar and a page, then a translucent veil",
+         {{{{0, 0}, {8, 30}}, blue}, {{{8, 0}, {32, 30}}, white}, {{{0, 0}, {40, 30}}, half_red}}},
+        {"a bar, a card on it, then the rest shows through",
+         {{{{0, 0}, {8, 30}}, blue}, {{{1, 2}, {6, 6}}, white, true}}},
+        {"a card across the bar's edge",
+         {{{{0, 0}, {8, 30}}, blue}, {{{4, 2}, {10, 6}}, white, true}}},
+        {"a translucent rectangle first", {{{{5, 5}, {10, 10}}, half_red}}},
+        {"overlapping rectangles with a hole",
+         {{{{0, 0}, {40, 10}}, blue}, {{{0, 5}, {10, 25}}, white}, {{{30, 5}, {10, 25}}, white}}},
+        {"more opaque rectangles than it remembers", many_small},
+    };
+    const Rgb565Pixel background{0x7BEF};
+    for (const auto& boxes :
+         {std::vector<PhysicalRectI16>{{{0, 0}, {40, 30}}},
+          std::vector<PhysicalRectI16>{{{2, 1}, {20, 20}}, {{15, 12}, {25, 18}}}}) {
+        PhysicalRegion region;
+        for (const PhysicalRectI16& box : boxes) {
+            region.push(box.to_box());
+        }
+        for (const Case& c : cases) {
+            Frame expected(40, 30, grey);
+            Frame actual(40, 30, grey);
+            RenderToBuffer first(expected.target(), region);
+            RenderToBuffer later(actual.target(), region);
+            first.fill_region(background);
+            later.fill_region_before_commands(background);
+            for (const Command& command : c.commands) {
+                for (RenderToBuffer* renderer : {&first, &later}) {
+                    if (command.rounded) {
+                        renderer->process_rounded_rectangle(command.rect,
+                                                            {.radius = {3, 3, 3, 3},
+                                                             .width = 1,
+                                                             .border_color = half_red,
+                                                             .inner_color = command.color});
+                    } else {
+                        renderer->process_simple_rectangle(command.rect, command.color);
+                    }
+                }
+            }
+            later.finish();
+            EXPECT_EQ(actual.pixels, expected.pixels) << c.name << ", " << boxes.size() << " boxes";
         }
     }
 }

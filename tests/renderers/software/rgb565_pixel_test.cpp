@@ -72,6 +72,51 @@ TEST(Rgb565PixelTest, BlendSliceOverwritesWithAnOpaqueColourAndBlendsOtherwise) 
     }
 }
 
+TEST(Rgb565PixelTest, FillWritesEveryPixelOfTheSpanAndNoOther) {
+    // Every start on an even or odd pixel, every length past two whole loops of thirty-two
+    // pixels.
+    constexpr std::size_t line = 80;
+    alignas(4) std::array<Rgb565Pixel, line> pixels{};
+    const Rgb565Pixel untouched{0x1234};
+    const Rgb565Pixel filled{0xBEEF};
+    for (std::size_t first = 0; first < 4; ++first) {
+        for (std::size_t count = 0; first + count <= line; ++count) {
+            pixels.fill(untouched);
+            Rgb565Pixel::fill(std::span(pixels).subspan(first, count), filled);
+            for (std::size_t i = 0; i < line; ++i) {
+                const bool inside = i >= first && i < first + count;
+                EXPECT_EQ(pixels[i], inside ? filled : untouched)
+                    << "first " << first << ", count " << count << ", pixel " << i;
+            }
+        }
+    }
+}
+
+TEST(Rgb565PixelTest, ConvertRgbGivesEachPixelAsFromRgbAndTouchesNoOther) {
+    constexpr std::size_t line = 12;
+    std::array<std::uint8_t, 3 * line> source{};
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<std::uint8_t>(37 * i + 11);
+    }
+    alignas(4) std::array<Rgb565Pixel, line> pixels{};
+    const Rgb565Pixel untouched{0x1234};
+    for (std::size_t first = 0; first < 4; ++first) {
+        for (std::size_t count = 0; first + count <= line; ++count) {
+            pixels.fill(untouched);
+            Rgb565Pixel::convert_rgb(std::span(pixels).subspan(first, count), source.data());
+            for (std::size_t i = 0; i < line; ++i) {
+                const std::size_t at = 3 * (i - first);
+                const Rgb565Pixel expected =
+                    i >= first && i < first + count
+                        ? Rgb565Pixel::from_rgb(source[at], source[at + 1], source[at + 2])
+                        : untouched;
+                EXPECT_EQ(pixels[i], expected)
+                    << "first " << first << ", count " << count << ", pixel " << i;
+            }
+        }
+    }
+}
+
 TEST(Rgb565PixelTest, ChannelsWidenSoThatWhiteStaysWhite) {
     const Rgb565Pixel white = Rgb565Pixel::from_rgb(255, 255, 255);
     EXPECT_EQ(white.value, 0xFFFF);

@@ -169,5 +169,77 @@ TEST_F(RoundedRectangleLineDeathTest, ANegativePositionIsAnOverflow) {
     EXPECT_DEATH(draw_rounded_rectangle_line(rect, 10, command, line, 0, 0), "Overflow -3");
 }
 
+// Drawn line after line over a background that changes from line to line, with spans that
+// change their length and place, the lines of a command are each what the single-line drawing
+// gives: a straight line repeats the last one's fills only where it would paint them anyway.
+TEST(RoundedRectangleLinesTest, EveryLineIsWhatTheSingleLineDrawingGives) {
+    constexpr PremultipliedRgbaColor half_blue{0, 0, 128, 128};
+    struct Case {
+        const char* name;
+        RoundedRectangle command;
+    };
+    const Case cases[] = {
+        {"uniform with a border", uniform(6, 2)},
+        {"no radius", uniform(0, 3)},
+        {"border wider than the radius", uniform(2, 5)},
+        {"no border", uniform(8, 0)},
+        {"translucent inside",
+         {.radius = {4, 4, 4, 4}, .width = 2, .border_color = red, .inner_color = half_blue}},
+        {"transparent inside",
+         {.radius = {4, 4, 4, 4}, .width = 1, .border_color = half_blue, .inner_color = {}}},
+        {"different corners",
+         {.radius = {9, 0, 3, 6}, .width = 2, .border_color = red, .inner_color = white}},
+        {"clipped",
+         {.radius = {7, 7, 7, 7},
+          .width = 2,
+          .border_color = red,
+          .inner_color = half_blue,
+          .left_clip = 3,
+          .right_clip = 2,
+          .top_clip = 4,
+          .bottom_clip = 5}},
+        {"no border drawn", {.radius = {3, 3, 3, 3}, .width = -1, .inner_color = white}},
+    };
+    const PhysicalRectI16 rect{{2, 3}, {40, 36}};
+    // The span of each line as (first pixel, length) within the rectangle's width: whole lines,
+    // then runs of equal spans, then spans that move.
+    const auto span_of = [&](std::int16_t y) -> std::pair<std::int16_t, std::int16_t> {
+        const std::int16_t line = static_cast<std::int16_t>(y - rect.min_y());
+        if (line < 12) {
+            return {0, rect.width()};
+        }
+        if (line < 24) {
+            return {5, 20};
+        }
+        return {static_cast<std::int16_t>(line % 7), static_cast<std::int16_t>(30 - line % 5)};
+    };
+    for (const Case& c : cases) {
+        RoundedRectangleLines lines(rect, c.command);
+        // A line is repeated while the straight run lasts and the span stays, as the renderer
+        // does; every line gets a background of its own, so that a repeated blend would show.
+        const auto background_of = [](std::int16_t y) {
+            return Rgb565Pixel{static_cast<std::uint16_t>(y * 977)};
+        };
+        std::int16_t repeatable_until = rect.min_y();
+        std::pair<std::int16_t, std::int16_t> repeated_span;
+        for (std::int16_t y = rect.min_y(); y < rect.max_y(); ++y) {
+            const auto [first, length] = span_of(y);
+            const auto extra_right = static_cast<std::int16_t>(rect.width() - first - length);
+            std::vector<Rgb565Pixel> expected(static_cast<std::size_t>(length), background_of(y));
+            std::vector<Rgb565Pixel> actual = expected;
+            draw_rounded_rectangle_line(rect, y, c.command, expected, first, extra_right);
+            if (y < repeatable_until && repeated_span == span_of(y)) {
+                lines.repeat(actual);
+            } else if (lines.draw(y, actual, first, extra_right)) {
+                repeatable_until = lines.straight_run_end(y, rect.max_y());
+                repeated_span = span_of(y);
+            } else {
+                repeatable_until = rect.min_y();
+            }
+            ASSERT_EQ(actual, expected) << c.name << ", line " << y;
+        }
+    }
+}
+
 } // namespace
 } // namespace korva
