@@ -119,6 +119,8 @@ struct Scope {
     ElementModel* element = nullptr;
     const std::vector<std::pair<std::string, Type>>* parameters = nullptr;
     bool in_handler = false;
+    // The body of a pure function: it reads its arguments and constants only.
+    bool pure = false;
 
     // Inside a conditional element, what belongs to the component is reached through the
     // instance's owner.
@@ -208,6 +210,20 @@ private:
             if (!names.insert(declaration.name).second) {
                 diagnostics_.error(declaration.location,
                                    "`" + declaration.name + "` is declared twice");
+                continue;
+            }
+            if (declaration.pure) {
+                PureFunctionModel function;
+                function.name = declaration.name;
+                function.location = declaration.location;
+                function.syntax = &declaration;
+                function.function.callback = declaration.name;
+                for (std::size_t i = 0; i < declaration.arguments.size(); ++i) {
+                    function.function.parameters.emplace_back(
+                        declaration.parameter_names[i], resolve_type(declaration.arguments[i]));
+                }
+                function.function.result = resolve_type(*declaration.result);
+                component->functions.push_back(std::move(function));
                 continue;
             }
             CallbackModel callback;
@@ -397,6 +413,17 @@ private:
                                    "a global's default value is a constant");
             }
             property.value = std::move(value);
+        }
+        for (PureFunctionModel& function : global.functions) {
+            const std::vector<Statement>& body = function.syntax->body;
+            if (body.empty() || body.back().kind != Statement::Kind::Return) {
+                diagnostics_.error(function.location,
+                                   "`" + function.name + "` ends with its `return`");
+            }
+            Scope pure_scope{&global, nullptr, &function.function.parameters, false, true};
+            for (const Statement& statement : function.syntax->body) {
+                compile_statement(statement, pure_scope, function.function, 1);
+            }
         }
     }
 
@@ -1246,6 +1273,10 @@ private:
             return;
         }
         case Statement::Kind::Assign:
+            if (scope.pure) {
+                diagnostics_.error(statement.location, "a pure function assigns nothing");
+                return;
+            }
             compile_assignment(statement, scope, handled, indent);
             return;
         }
@@ -1589,6 +1620,11 @@ private:
             }
         }
         if (const PropertyModel* property = scope.component->property(text)) {
+            if (scope.pure && !property->is_constant) {
+                diagnostics_.error(expression.location,
+                                   "a pure function reads its arguments only, not `" + text + "`");
+                return error_value();
+            }
             if (property->is_constant) {
                 const std::string qualified = scope.owner_prefix().empty()
                                                   ? property->name
@@ -1861,6 +1897,11 @@ private:
                 return with_alpha(expression, scope);
             }
             if (const ComponentModel* global = global_named(*callee.operands[0], scope)) {
+                for (const PureFunctionModel& function : global->functions) {
+                    if (function.name == callee.text) {
+                        return call_pure(expression, scope, *global, function);
+                    }
+                }
                 const CallbackModel* callback = global->callback(callee.text);
                 if (callback == nullptr) {
                     std::vector<std::string> names;
@@ -1933,6 +1974,30 @@ private:
             return false;
         }
         return true;
+    }
+
+    // `Global.function(arguments)`: a static call, as constant as its arguments.
+    CompiledExpression call_pure(const Expression& expression, Scope& scope,
+                                 const ComponentModel& global, const PureFunctionModel& function) {
+        const auto& parameters = function.function.parameters;
+        if (!check_count(expression, parameters.size(), function.name)) {
+            return error_value();
+        }
+        CompiledExpression result{function.function.result, "", {}, true};
+        std::string arguments;
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            CompiledExpression argument =
+                compile(*expression.operands[i + 1], scope, &parameters[i].second);
+            argument = expect_type(std::move(argument), parameters[i].second,
+                                   expression.operands[i + 1]->location);
+            arguments += (i == 0 ? "" : ", ") + cpp_to_property(argument.cpp, parameters[i].second);
+            merge(result, argument);
+        }
+        result.cpp = global.name + "::" + function.name + "(" + arguments + ")";
+        if (function.function.result.is(TypeKind::Length)) {
+            result.cpp += ".get()";
+        }
+        return result;
     }
 
     CompiledExpression invoke(const Expression& expression, Scope& scope,

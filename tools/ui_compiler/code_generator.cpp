@@ -1313,6 +1313,19 @@ void write_globals(std::ostream& out, const ProgramModel& program) {
                                                        : ", " + cpp_property_type(callback.result))
                 << "> " << callback.name << ";\n";
         }
+        for (const PureFunctionModel& function : global->functions) {
+            const HandledCallback& body = function.function;
+            out << "\n    static " << cpp_property_type(body.result) << " " << function.name << "(";
+            for (std::size_t i = 0; i < body.parameters.size(); ++i) {
+                out << (i == 0 ? "" : ", ") << cpp_property_type(body.parameters[i].second) << " "
+                    << body.parameters[i].first;
+            }
+            out << ") {\n";
+            for (const std::string& line : body.body) {
+                out << "    " << line << "\n";
+            }
+            out << "    }\n";
+        }
         out << "};\n\n";
     }
     out << "// What the root component and every component below it share: the globals and the\n"

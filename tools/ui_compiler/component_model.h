@@ -110,6 +110,14 @@ struct CallbackModel {
     Type result{TypeKind::Void, nullptr};
 };
 
+// A pure function of a global: a static function of the global's class.
+struct PureFunctionModel {
+    std::string name;
+    Location location;
+    const CallbackDeclaration* syntax = nullptr;
+    HandledCallback function; // its parameters, result and body
+};
+
 // `changed name => { ... }`: a change tracker of the property and its handler.
 struct ChangeHandlerModel {
     std::string name; // the tracker's: `checked`, `label_text`
@@ -125,6 +133,7 @@ struct ComponentModel {
     const ComponentSyntax* syntax = nullptr;
     std::vector<PropertyModel> properties;
     std::vector<CallbackModel> callbacks;
+    std::vector<PureFunctionModel> functions;
     std::unique_ptr<ElementModel> root;
     // The element marked `children;`: what the component's users add lies in it.
     const ElementModel* children_slot = nullptr;

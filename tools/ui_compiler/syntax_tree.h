@@ -73,6 +73,10 @@ struct CallbackDeclaration {
     Location location;
     std::vector<TypeName> arguments;
     std::optional<TypeName> result;
+    // `pure function name(a: type) -> type { ... }` of a global: computed from its arguments.
+    bool pure = false;
+    std::vector<std::string> parameter_names;
+    std::vector<Statement> body;
 };
 
 struct BindingSyntax {

@@ -199,6 +199,13 @@ const Refusal REFUSALS[] = {
      {{5, 13, "`min_width` is across `root`'s layout, which is vertical"},
       {6, 25, "expected length, found int"},
       {9, 13, "`stretch` constrains a cell of a layout; `loose` is in no layout"}}},
+    {"impure_function",
+     "global G {\n    property count: int;\n    pure function f(a: int) -> int {\n"
+     "        count = a;\n        return count + a;\n    }\n"
+     "    pure function g() -> int {\n    }\n}\n",
+     {{4, 15, "a pure function assigns nothing"},
+      {5, 16, "a pure function reads its arguments only, not `count`"},
+      {7, 19, "`g` ends with its `return`"}}},
     {"image_not_listed",
      "component A {\n    Image i {\n        source: image(\"missing.svg\");\n    }\n}\n",
      {{3, 23, "no image list was given (--images) for `missing.svg`"}}},
