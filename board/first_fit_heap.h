@@ -28,6 +28,14 @@ struct FirstFitHeapStats {
 class FirstFitHeap {
 public:
     static constexpr std::size_t GRANULE = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    static constexpr std::size_t HEADER = GRANULE;
+    // The header's bytes past the size, which the heap leaves alone while the block is in use:
+    // room for a tag that a heap report keeps per block (see heap_owner_report.h).
+    static constexpr std::size_t SPARE_HEADER_BYTES = HEADER - sizeof(std::size_t);
+    static void* spare_header_bytes(const void* block) {
+        return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(block) -
+                                       SPARE_HEADER_BYTES);
+    }
 
     constexpr FirstFitHeap() = default;
     FirstFitHeap(const FirstFitHeap&) = delete;
@@ -55,7 +63,6 @@ private:
         std::size_t size; // of the whole block, header included
         FreeBlock* next;
     };
-    static constexpr std::size_t HEADER = GRANULE;
     // The smallest block that can serve an allocation; smaller pieces are never split off.
     static constexpr std::size_t MIN_BLOCK = HEADER + GRANULE;
     static_assert(sizeof(FreeBlock) <= MIN_BLOCK);

@@ -1,6 +1,7 @@
 #include "board/mps2_an500/emulator_run.h"
 
 #include "board/board_heap.h"
+#include "board/heap_owner_report.h"
 #include "board/mps2_an500/pass_markers.h"
 #include "board/mps2_an500/semihosting.h"
 #include "board/mps2_an500/uncompressed_png.h"
@@ -144,6 +145,7 @@ void EmulatorRun::finish(std::uint32_t status) {
     }
     pass_log_.reset();
     sim::take_heap_figures(stats_, ALLOCATOR.stats());
+    sim::take_heap_owner_figures(stats_, board_heap_owners());
     semihosting::write_console(sim::format_stats_text(stats_));
     if (!options_.stats_json.empty() &&
         !write_host_file(options_.stats_json, sim::format_stats_json(stats_))) {

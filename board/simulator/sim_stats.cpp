@@ -61,10 +61,19 @@ void take_heap_figures(SimStats& stats, const FirstFitHeapStats& heap) {
     stats.largest_free = heap.largest_free_block;
 }
 
+void take_heap_owner_figures(SimStats& stats, const HeapOwnerReport& report) {
+    if (report.installed()) {
+        stats.heap_owners = take_heap_owner_table(report);
+    }
+}
+
 std::pmr::string format_stats_text(const SimStats& stats) {
     std::pmr::string text;
     for (const auto& [name, field] : figures_of(stats)) {
         text.append(name).append(" ").append(std::to_string(stats.*field)).append("\n");
+    }
+    if (stats.heap_owners) {
+        text += format_heap_owners_text(*stats.heap_owners);
     }
     return text;
 }
@@ -76,6 +85,9 @@ std::pmr::string format_stats_json(const SimStats& stats) {
             json += ", ";
         }
         json.append("\"").append(name).append("\": ").append(std::to_string(stats.*field));
+    }
+    if (stats.heap_owners) {
+        json += ", \"heap_owners\": " + format_heap_owners_json(*stats.heap_owners);
     }
     return json + "}\n";
 }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "board/first_fit_heap.h"
+#include "board/simulator/heap_owner_table.h"
 #include "renderers/software/physical_region.h"
 
 #include <cstdint>
 #include <memory_resource>
+#include <optional>
 #include <string>
 
 namespace korva::sim {
@@ -29,6 +31,8 @@ struct SimStats {
     uint64_t heap_visit_max = 0;
     uint64_t largest_free_baseline = 0;
     uint64_t largest_free_visit_min = 0;
+    // The heap by owner, where the board reports it.
+    std::optional<HeapOwnerTable> heap_owners;
 };
 
 // Counts a loop pass, and its frame when it drew one (`drawn` is the frame's region): each
@@ -39,13 +43,17 @@ std::uint64_t pixels_in(const PhysicalRegion& region);
 void count_pass(SimStats& stats, const PhysicalRegion* drawn);
 // The heap figures, as the board's first-fit heap has them now.
 void take_heap_figures(SimStats& stats, const FirstFitHeapStats& heap);
+// The heap by owner at the peak and now, when the report is installed.
+void take_heap_owner_figures(SimStats& stats, const HeapOwnerReport& report);
 
-// One "name value" line per figure, the soak figures only for a soak run. In the default memory
+// One "name value" line per figure, the soak figures only for a soak run, then the heap by
+// owner (a table) when it was taken. In the default memory
 // resource (the simulator's host memory, the emulated board's own block), never in the board's
 // heap.
 std::pmr::string format_stats_text(const SimStats& stats);
 
-// The same figures as one JSON object, keys as in the text form.
+// The same figures as one JSON object, keys as in the text form; the heap by owner under
+// "heap_owners".
 std::pmr::string format_stats_json(const SimStats& stats);
 
 } // namespace korva::sim

@@ -1,6 +1,7 @@
 #include "board/simulator/simulator.h"
 
 #include "board/board_heap.h"
+#include "board/heap_owner_report.h"
 #include "board/simulator/pass_log.h"
 #include "board/simulator/png_rgb565.h"
 #include "core/platform/korva_context.h"
@@ -320,6 +321,7 @@ void Simulator::expect_log(const ScriptCommand& command) {
 
 void Simulator::finish(int status) {
     take_heap_figures(stats_, ALLOCATOR.stats());
+    take_heap_owner_figures(stats_, board_heap_owners());
     stats_.virtual_ms = now_ms();
     stats_.soak_run = options_.visit_every_ms.has_value();
     stats_.visits = schedule_.visits();

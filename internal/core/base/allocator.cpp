@@ -91,6 +91,7 @@ constinit thread_local std::uint8_t thread_route = no_route;
 HeapBackend backend = default_backend;
 HeapStats stats;
 std::size_t limit = 0;
+const HeapObserver* observer = nullptr;
 
 } // namespace
 
@@ -108,6 +109,9 @@ void* heap_try_allocate(std::size_t size, std::size_t align) {
     }
     ++stats.live_blocks;
     ++stats.allocation_count;
+    if (observer != nullptr) [[unlikely]] {
+        observer->allocated(observer->state, block);
+    }
     return block;
 }
 
@@ -122,6 +126,9 @@ void* heap_allocate(std::size_t size, std::size_t align) {
 void heap_deallocate(void* block) {
     if (block == nullptr) {
         return;
+    }
+    if (observer != nullptr) [[unlikely]] {
+        observer->freed(observer->state, block);
     }
     stats.current_bytes -= backend.block_size(backend.state, block);
     --stats.live_blocks;
@@ -166,6 +173,20 @@ HeapStats heap_stats() {
 void reset_heap_peak() {
     stats.peak_bytes = stats.current_bytes;
     stats.allocation_count = 0;
+}
+
+void set_heap_observer(const HeapObserver* new_observer) {
+    observer = new_observer;
+}
+
+void heap_block_owned_by(const void* block, HeapOwner owner) {
+    if (observer == nullptr || block == nullptr) {
+        return;
+    }
+    if (backend.owns != nullptr && !backend.owns(backend.state, block)) {
+        return; // the process heap's
+    }
+    observer->reassigned(observer->state, const_cast<void*>(block), owner);
 }
 
 void set_heap_limit(std::size_t bytes) {

@@ -15,6 +15,8 @@
 // goes back to the heap it came from, whichever thread frees it.
 #pragma once
 
+#include "core/base/heap_owner.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -54,6 +56,24 @@ HeapBackend set_heap_backend(const HeapBackend& backend);
 HeapStats heap_stats();
 // Restarts the peak and the allocation count from the current state.
 void reset_heap_peak();
+
+// What watches every block of the seam's backend come and go (a heap report): called after
+// each allocation and before each free, with the block. Steady-state paths, which allocate
+// nothing, never reach it.
+struct HeapObserver {
+    void (*allocated)(void* state, void* block);
+    void (*freed)(void* state, void* block);
+    // A block that was allocated before its owner was known changes hands.
+    void (*reassigned)(void* state, void* block, HeapOwner owner);
+    void* state;
+};
+
+// Installs the observer (nullptr removes it); it must outlive its installation.
+void set_heap_observer(const HeapObserver* observer);
+
+// Tells the observer, if there is one, that a live block of the seam belongs to this owner now:
+// for a block whose owner takes it over from whoever allocated it (a model's rows).
+void heap_block_owned_by(const void* block, HeapOwner owner);
 
 // Caps the bytes in use; an allocation that would pass the cap fails. 0 removes the cap.
 void set_heap_limit(std::size_t bytes);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/base/allocator.h"
+#include "core/base/heap_owner.h"
 
 #include <cstddef>
 #include <new>
@@ -39,7 +40,8 @@ public:
         if constexpr (is_stateless<Fn>) {
             object_ = stateless_marker();
         } else {
-            object_ = new (heap_allocate(sizeof(Fn), alignof(Fn))) Fn(std::forward<F>(function));
+            object_ = new (heap_allocate_for(HeapOwner::Callback, sizeof(Fn), alignof(Fn)))
+                Fn(std::forward<F>(function));
         }
     }
 

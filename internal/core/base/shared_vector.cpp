@@ -5,6 +5,7 @@
 
 #include "core/base/allocator.h"
 #include "core/base/fatal.h"
+#include "core/base/heap_owner.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,6 +48,7 @@ SharedVectorHeader* allocate_block(std::size_t capacity, std::size_t element_siz
     if (layout.is_err()) [[unlikely]] {
         fatal("called `Result::unwrap()` on an `Err` value: LayoutError");
     }
+    const DefaultHeapOwnerScope owner(HeapOwner::SharedValue);
     void* block = heap_allocate(layout.value().size, layout.value().align);
     return new (block) SharedVectorHeader{{1}, 0, static_cast<std::uint32_t>(capacity)};
 }

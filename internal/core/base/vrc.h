@@ -21,6 +21,7 @@
 #include "core/base/allocator.h"
 #include "core/base/detail/vrc_inner.h"
 #include "core/base/fatal.h"
+#include "core/base/heap_owner.h"
 #include "core/base/memory_layout.h"
 #include "core/base/vref.h"
 
@@ -121,7 +122,8 @@ public:
         static_assert(VTableMetaDropInPlace<VTable>);
         constexpr std::optional<Layout> block = detail::vrc_block_layout(Layout::of<T>());
         static_assert(block.has_value(), "the type is too large or too strictly aligned");
-        void* memory = heap_try_allocate(block->size, block->align);
+        void* memory = heap_try_allocate_for_instance(
+            &static_vtable<VTable, T>, heap_owner_type_name<T>(), block->size, block->align);
         if (memory == nullptr) [[unlikely]] {
             fatal("called `Option::unwrap()` on a `None` value");
         }

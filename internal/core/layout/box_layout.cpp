@@ -2,6 +2,7 @@
 
 #include "core/layout/box_layout.h"
 
+#include "core/base/heap_owner.h"
 #include "core/layout/detail/layout_items.h"
 #include "core/layout/layout_cache.h"
 
@@ -174,7 +175,10 @@ SharedVector<float> solve_box_layout(const BoxLayoutParams& params,
     const std::span<const LayoutItemInfo> cells = params.cells.as_slice();
     const std::size_t n = cells.size();
     SharedVector<float> cache;
-    cache.resize(repeater_table.size() + 2 * n, 0.0f);
+    {
+        const HeapOwnerScope owner(HeapOwner::LayoutCache);
+        cache.resize(repeater_table.size() + 2 * n, 0.0f);
+    }
     if (n == 0) {
         return cache;
     }

@@ -7,6 +7,7 @@
 // listener while the array is borrowed) is the checked cell's fatal error.
 #pragma once
 
+#include "core/base/allocator.h"
 #include "core/base/any_ref.h"
 #include "core/base/checked_cell.h"
 #include "core/base/fatal.h"
@@ -27,7 +28,7 @@ public:
 
     VecModel() = default;
     explicit VecModel(std::vector<T> array)
-        : array_(std::in_place, std::move(array)) {}
+        : array_(std::in_place, owned_rows(array)) {}
     VecModel(const VecModel&) = delete;
     VecModel& operator=(const VecModel&) = delete;
 
@@ -62,6 +63,7 @@ public:
                 return Err(ModelEditError::row_out_of_range(length(*array)));
             }
             array->insert(array->begin() + row, std::move(data));
+            own_rows(*array);
         }
         notify_.row_added(row, 1);
         return Ok{};
@@ -89,6 +91,7 @@ public:
             const typename Array::RefMut array = array_.borrow_mut();
             old_length = length(*array);
             array->push_back(std::move(data));
+            own_rows(*array);
         }
         notify_.row_added(old_length, 1);
     }
@@ -112,6 +115,7 @@ public:
         {
             const typename Array::RefMut array = array_.borrow_mut();
             std::swap(*array, rows);
+            own_rows(*array);
         }
         // The old rows, now in `rows`, go before anyone looks at the model again.
         std::vector<T>().swap(rows);
@@ -126,6 +130,14 @@ public:
 private:
     using Array = CheckedCell<std::vector<T>>;
 
+    // The rows' block is the model's, whoever allocated it.
+    static void own_rows(const std::vector<T>& array) {
+        heap_block_owned_by(array.data(), HeapOwner::ModelRows);
+    }
+    static std::vector<T>&& owned_rows(std::vector<T>& array) {
+        own_rows(array);
+        return std::move(array);
+    }
     static std::uint32_t length(const std::vector<T>& array) {
         return static_cast<std::uint32_t>(array.size());
     }

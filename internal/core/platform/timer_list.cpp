@@ -1,6 +1,7 @@
 #include "core/platform/timer_list.h"
 
 #include "core/base/fatal.h"
+#include "core/base/heap_owner.h"
 #include "core/platform/korva_context.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ CheckedCell<ThreadTimers>* TIMERS = nullptr;
 constexpr std::uint32_t max_list_handles = (1u << 12) - 1;
 
 TimerListRc new_timer_list() {
+    const HeapOwnerScope owner(HeapOwner::Timer);
     return TimerListRc::make();
 }
 
@@ -107,6 +109,7 @@ void TimerList::register_active_timer(Instant deadline, Key key) {
     const auto position =
         std::lower_bound(active_timers.begin(), active_timers.end(), deadline,
                          [](const ActiveTimer& entry, Instant t) { return entry.timeout < t; });
+    const HeapOwnerScope owner(HeapOwner::Timer);
     active_timers.insert(position, ActiveTimer{deadline, key});
     timers[key].running = true;
 }
@@ -133,6 +136,7 @@ TimerList::Key TimerList::insert_timer(TimerData contents) {
     if (timers.size() == max_timers) [[unlikely]] {
         fatal("too many timers");
     }
+    const HeapOwnerScope owner(HeapOwner::Timer);
     return timers.insert(std::move(contents));
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/base/allocator.h"
+#include "core/base/heap_owner.h"
 #include "core/base/rc.h"
 #include "core/base/result.h"
 #include "core/base/shared_string.h"
@@ -170,6 +171,7 @@ public:
     // weak handle to the adapter first, for the window it holds, then args.
     template <typename T, typename... Args>
     static Rc<WindowAdapter> create(Args&&... args) {
+        const HeapOwnerScope owner(HeapOwner::Window);
         Rc<WindowAdapter> adapter = Rc<WindowAdapter>::make(Passkey{}, &vtable_for<T>);
         void* block = heap_allocate(sizeof(T), alignof(T));
         adapter->self_ = new (block) T(adapter.downgrade(), std::forward<Args>(args)...);

@@ -7,6 +7,7 @@
 // function object returning a T is a binding too: its result becomes the value.
 #pragma once
 
+#include "core/base/heap_owner.h"
 #include "core/properties/binding_holder.h"
 #include "core/properties/detail/binding_holder_of.h"
 
@@ -51,7 +52,9 @@ auto as_binding_callable(F binding) {
 // table generated for its type. A record whose data needs 8-byte alignment is 8-aligned.
 template <typename T, typename B>
 requires BindingCallable<B, T> BindingHolder* alloc_binding_holder(B binding) {
-    return new detail::BindingHolderOf<B>(&detail::binding_vtable<T, B>, std::move(binding));
+    using Holder = detail::BindingHolderOf<B>;
+    void* block = operator_new_for(HeapOwner::BindingHolder, sizeof(Holder), alignof(Holder));
+    return ::new (block) Holder(&detail::binding_vtable<T, B>, std::move(binding));
 }
 
 } // namespace korva

@@ -1,6 +1,7 @@
 #include "core/properties/dependency_cell_pool.h"
 
 #include "core/base/allocator.h"
+#include "core/base/heap_owner.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -11,6 +12,7 @@ namespace detail {
 
 void* take_dependency_cell_from_new_block() {
     DependencyCellPool& pool = DEPENDENCY_CELL_POOL;
+    const HeapOwnerScope owner(HeapOwner::DependencyCells);
     void* block = heap_allocate(sizeof(void*) + DEPENDENCY_CELL_SIZE * DEPENDENCY_CELLS_PER_BLOCK,
                                 alignof(void*));
     *static_cast<void**>(block) = pool.last_block;

@@ -1,11 +1,23 @@
 #include "renderers/software/partial_renderer.h"
 
+#include "core/base/heap_owner.h"
 #include "core/items/item_geometry.h"
 #include "core/properties/current_binding.h"
 
 #include <memory>
 
 namespace korva {
+
+namespace {
+
+// Kept out of the template below, so that each draw function's copy calls it instead of carrying
+// the owner scope.
+[[gnu::noinline]] std::unique_ptr<PropertyTracker<>> new_item_tracker() {
+    const HeapOwnerScope owner(HeapOwner::RendererCache);
+    return std::make_unique<PropertyTracker<>>();
+}
+
+} // namespace
 
 template <typename Draw>
 auto PartialRenderer::tracked(const ItemRc& item, Draw draw) {
@@ -15,7 +27,7 @@ auto PartialRenderer::tracked(const ItemRc& item, Draw draw) {
         if (PartialRenderingCachedData* entry =
                 cache->get_entry(cached_rendering_data(item.borrow()))) {
             if (!entry->dependency_tracker) {
-                entry->dependency_tracker = std::make_unique<PropertyTracker<>>();
+                entry->dependency_tracker = new_item_tracker();
             }
             tracker = entry->dependency_tracker.get();
         }

@@ -5,6 +5,7 @@
 // the items.
 #pragma once
 
+#include "core/base/heap_owner.h"
 #include "core/base/slot_store.h"
 #include "core/properties/property_tracker.h"
 #include "core/rendering/cached_rendering_data.h"
@@ -37,7 +38,11 @@ public:
     // Gives the item an entry and writes its index and the generation into it.
     PartialRenderingCachedData& insert(CachedRenderingData& item,
                                        PartialRenderingCachedData entry) {
-        const Slots::Key key = slots_.insert(std::move(entry));
+        Slots::Key key{};
+        {
+            const HeapOwnerScope owner(HeapOwner::RendererCache);
+            key = slots_.insert(std::move(entry));
+        }
         item.cache_index = key;
         item.cache_generation = generation_;
         return slots_[key];

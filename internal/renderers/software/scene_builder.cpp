@@ -4,6 +4,7 @@
 #include "renderers/software/scene_builder.h"
 
 #include "core/base/fatal.h"
+#include "core/base/heap_owner.h"
 #include "core/base/numeric_cast.h"
 #include "core/items/item_geometry.h"
 #include "core/items/opacity.h"
@@ -35,6 +36,7 @@ SceneBuilder::SceneBuilder(const FrameGeometry& frame, TargetPixelSlice buffer,
     , window_(window) {
     // Deeper than the panel's trees, so that a frame allocates its stack once.
     constexpr std::size_t usual_depth = 16;
+    const HeapOwnerScope owner(HeapOwner::RendererCache);
     state_stack_.reserve(usual_depth);
 }
 

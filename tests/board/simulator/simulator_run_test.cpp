@@ -92,6 +92,26 @@ TEST_F(SimulatorRunTest, StatsNameEveryFigure) {
     }
 }
 
+// The heap by owner, at the peak and at the end, adds up to the heap's own figures.
+TEST_F(SimulatorRunTest, TheHeapByOwnerAddsUpToTheHeap) {
+    const SimRun result = run("--headless --run-ms 200 --stats --stats-json stats.json");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("heap by owner"), std::string::npos) << result.output;
+    const std::string json = sim.read("stats.json");
+    const auto figure = [&](const std::string& key, std::size_t from = 0) {
+        const std::size_t at = json.find("\"" + key + "\": ", from);
+        EXPECT_NE(at, std::string::npos) << key << "\n" << json;
+        return at == std::string::npos
+                   ? std::string()
+                   : json.substr(at + key.size() + 4,
+                                 json.find_first_of(",}", at) - at - key.size() - 4);
+    };
+    const std::size_t owners = json.find("\"heap_owners\"");
+    ASSERT_NE(owners, std::string::npos) << json;
+    EXPECT_EQ(figure("used", json.find("\"at_peak\"", owners)), figure("heap_peak"));
+    EXPECT_EQ(figure("used", json.find("\"at_end\"", owners)), figure("heap_current"));
+}
+
 TEST_F(SimulatorRunTest, ARecordedSessionReplaysToTheSameScreenshots) {
     write("session.txt", "wait 40\npress 200 120\nwait 30\nmove 210 125\nwait 20\nrelease\n"
                          "wait 30\nscreenshot one.png\ntap 250 140\nwait 60\nscreenshot two.png\n");

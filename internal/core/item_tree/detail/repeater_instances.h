@@ -7,6 +7,7 @@
 // destroys the instances that nothing else holds.
 #pragma once
 
+#include "core/base/allocator.h"
 #include "core/base/vrc.h"
 #include "core/item_tree/item_tree_vtable.h"
 #include "core/item_tree/repeated_item_tree.h"
@@ -42,6 +43,7 @@ struct RepeaterInstances {
         const auto first = instances.begin() + index;
         instances.erase(first, first + removed);
         instances.insert(instances.begin() + index, added, Slot{});
+        heap_block_owned_by(instances.data(), HeapOwner::RepeaterInstances);
     }
 
     void mark_dirty_from(std::uint32_t position) {
