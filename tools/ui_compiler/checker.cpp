@@ -74,6 +74,11 @@ const ComponentModel* ProgramModel::component(const std::string& name) const {
 namespace {
 
 const std::set<std::string> GEOMETRY = {"x", "y", "width", "height"};
+// The constraints a layout cell sets on itself along its layout.
+const std::map<std::string, std::string> CELL_CONSTRAINTS = {
+    {"min_width", "width"},   {"max_width", "width"}, {"min_height", "height"},
+    {"max_height", "height"}, {"stretch", ""},
+};
 
 Type of(TypeKind kind) {
     return Type{kind, nullptr};
@@ -114,6 +119,8 @@ struct Scope {
     ElementModel* element = nullptr;
     const std::vector<std::pair<std::string, Type>>* parameters = nullptr;
     bool in_handler = false;
+    // The body of a pure function: it reads its arguments and constants only.
+    bool pure = false;
 
     // Inside a conditional element, what belongs to the component is reached through the
     // instance's owner.
@@ -203,6 +210,20 @@ private:
             if (!names.insert(declaration.name).second) {
                 diagnostics_.error(declaration.location,
                                    "`" + declaration.name + "` is declared twice");
+                continue;
+            }
+            if (declaration.pure) {
+                PureFunctionModel function;
+                function.name = declaration.name;
+                function.location = declaration.location;
+                function.syntax = &declaration;
+                function.function.callback = declaration.name;
+                for (std::size_t i = 0; i < declaration.arguments.size(); ++i) {
+                    function.function.parameters.emplace_back(
+                        declaration.parameter_names[i], resolve_type(declaration.arguments[i]));
+                }
+                function.function.result = resolve_type(*declaration.result);
+                component->functions.push_back(std::move(function));
                 continue;
             }
             CallbackModel callback;
@@ -393,6 +414,17 @@ private:
             }
             property.value = std::move(value);
         }
+        for (PureFunctionModel& function : global.functions) {
+            const std::vector<Statement>& body = function.syntax->body;
+            if (body.empty() || body.back().kind != Statement::Kind::Return) {
+                diagnostics_.error(function.location,
+                                   "`" + function.name + "` ends with its `return`");
+            }
+            Scope pure_scope{&global, nullptr, &function.function.parameters, false, true};
+            for (const Statement& statement : function.syntax->body) {
+                compile_statement(statement, pure_scope, function.function, 1);
+            }
+        }
     }
 
     // `Global.name`, when no element or property of the component takes the name.
@@ -514,6 +546,18 @@ private:
                 element->instance_class = component.name + camel_case(element->id);
                 // Marks the element conditional before its condition is checked.
                 element->condition = CompiledExpression{};
+            }
+        }
+        if (syntax.holds_children) {
+            if (component.children_slot != nullptr) {
+                diagnostics_.error(syntax.children_location,
+                                   "`" + component.name + "` already has a place for children");
+            } else if (element->dynamic_root != nullptr) {
+                diagnostics_.error(syntax.children_location,
+                                   "children cannot be added inside a conditional, repeated or "
+                                   "popup element");
+            } else {
+                component.children_slot = element.get();
             }
         }
         if (!ids_.insert(element->id).second || element->id == "self" || element->id == "parent") {
@@ -668,6 +712,11 @@ private:
                 value = expect_type(std::move(value), member.type, binding.value->location);
                 element.bindings.push_back(
                     {binding.name, member.type, std::move(value), binding.location, {}});
+                continue;
+            }
+            if (const auto constraint = CELL_CONSTRAINTS.find(binding.name);
+                constraint != CELL_CONSTRAINTS.end() && element.builtin_is_item()) {
+                check_cell_constraint(scope, element, binding, constraint->second);
                 continue;
             }
             if (GEOMETRY.count(binding.name) != 0 && element.builtin != nullptr &&
@@ -834,11 +883,6 @@ private:
     }
 
     void check_layout(Scope& scope, ElementModel& element, const LayoutSyntax& syntax) {
-        if (element.dynamic_root != nullptr) {
-            diagnostics_.error(syntax.location,
-                               "a layout inside a conditional element is not compiled yet");
-            return;
-        }
         LayoutModel layout;
         layout.horizontal = syntax.horizontal;
         for (std::size_t i = 0; i < syntax.cells.size(); ++i) {
@@ -914,6 +958,10 @@ private:
     // component's own nodes must all sit in that block, for its node numbers to stay its own.
     void check_added_children(const ElementModel& element) {
         const ElementModel& inner_root = *element.component->root;
+        if (const ElementModel* slot = element.component->children_slot) {
+            check_children_slot(element, *slot);
+            return;
+        }
         for (const auto& own : inner_root.children) {
             if (!own->children.empty() || own->component != nullptr) {
                 diagnostics_.error(element.syntax->children.front()->location,
@@ -922,6 +970,94 @@ private:
                 return;
             }
         }
+    }
+
+    // `min_width: 48px;` on a cell of a horizontal layout: its constraint along the layout.
+    void check_cell_constraint(Scope& scope, ElementModel& element, const BindingSyntax& binding,
+                               const std::string& dimension) {
+        if (element.laid_out_by == nullptr || element.is_dynamic()) {
+            diagnostics_.error(
+                binding.location,
+                "`" + binding.name + "` constrains a cell of a layout; `" + element.id + "` is " +
+                    (element.is_dynamic() ? "repeated or conditional" : "in no layout"));
+            return;
+        }
+        const bool horizontal = element.laid_out_by->layout->horizontal;
+        if (!dimension.empty() && (dimension == "width") != horizontal) {
+            diagnostics_.error(binding.location, "`" + binding.name + "` is across `" +
+                                                     element.laid_out_by->id +
+                                                     "`'s layout, which is " +
+                                                     (horizontal ? "horizontal" : "vertical"));
+            return;
+        }
+        const Type type = of(dimension.empty() ? TypeKind::Float : TypeKind::Length);
+        CompiledExpression value = compile(*binding.value, scope, &type);
+        element.geometry[binding.name] =
+            expect_type(std::move(value), type, binding.value->location);
+    }
+
+    // The nodes of a component in the numbering of its item tree: a conditional, repeated or
+    // popup element is one node, a component element its own nodes.
+    struct NodeShape {
+        const ElementModel* element = nullptr;
+        std::vector<NodeShape> children;
+    };
+    static NodeShape shape_of(const ElementModel& element, const ElementModel& class_root) {
+        if (element.is_dynamic() && &element != &class_root) {
+            return {&element, {}};
+        }
+        NodeShape node{&element, {}};
+        if (element.component != nullptr) {
+            node = shape_of(*element.component->root, *element.component->root);
+            node.element = &element;
+        }
+        for (const auto& child : element.children) {
+            if (!child->is_popup) {
+                node.children.push_back(shape_of(*child, class_root));
+            }
+        }
+        return node;
+    }
+    // Numbers the blocks depth first, as the generated node arrays do; returns the first child
+    // index given to `slot`.
+    static void number_blocks(const NodeShape& node, const ElementModel* slot, std::uint32_t& next,
+                              std::uint32_t& slot_first) {
+        if (node.element == slot) {
+            slot_first = next;
+        }
+        next += static_cast<std::uint32_t>(node.children.size());
+        for (const NodeShape& child : node.children) {
+            number_blocks(child, slot, next, slot_first);
+        }
+    }
+
+    // Added children go into the component's `children;` element. Its block must be the last
+    // of the component's nodes, so that its own node numbers stay its own.
+    void check_children_slot(const ElementModel& element, const ElementModel& slot) {
+        const ElementModel& inner_root = *element.component->root;
+        std::uint32_t next = 1;
+        std::uint32_t slot_first = 0;
+        number_blocks(shape_of(inner_root, inner_root), &slot, next, slot_first);
+        if (!slot.children.empty() || slot_first != next) {
+            diagnostics_.error(element.syntax->children.front()->location,
+                               "children can be added to `" + element.component->name +
+                                   "` only when its `children;` element has none of its own and "
+                                   "comes last in its node numbering");
+        }
+    }
+
+    // The geometry of the item that the element's children lie in: the element's, or for a
+    // component element with a place for children, that place's.
+    std::string children_holder_read(const ElementModel& element, const std::string& dimension,
+                                     const std::string& prefix = {}) {
+        const ElementModel* slot =
+            element.component != nullptr ? element.component->children_slot : nullptr;
+        if (slot == nullptr || slot == element.component->root.get()) {
+            return geometry_read(element, dimension, prefix);
+        }
+        const std::string holder = prefix + element.id + "." + slot->id + "_geometry().";
+        return holder + (dimension == "width" || dimension == "height" ? "size." : "origin.") +
+               dimension;
     }
 
     CompiledExpression percent_of_parent(CompiledExpression value, const ElementModel& element,
@@ -936,8 +1072,8 @@ private:
         const std::string dimension = horizontal ? "width" : "height";
         CompiledExpression result;
         result.type = of(TypeKind::Length);
-        result.cpp =
-            "(" + geometry_read(*element.parent, dimension) + " * (" + value.cpp + ") / 100.0f)";
+        result.cpp = "(" + children_holder_read(*element.parent, dimension) + " * (" + value.cpp +
+                     ") / 100.0f)";
         result.reads = value.reads;
         result.reads.insert(element.parent->id + "." + dimension);
         result.constant = false;
@@ -1137,6 +1273,10 @@ private:
             return;
         }
         case Statement::Kind::Assign:
+            if (scope.pure) {
+                diagnostics_.error(statement.location, "a pure function assigns nothing");
+                return;
+            }
             compile_assignment(statement, scope, handled, indent);
             return;
         }
@@ -1480,6 +1620,11 @@ private:
             }
         }
         if (const PropertyModel* property = scope.component->property(text)) {
+            if (scope.pure && !property->is_constant) {
+                diagnostics_.error(expression.location,
+                                   "a pure function reads its arguments only, not `" + text + "`");
+                return error_value();
+            }
             if (property->is_constant) {
                 const std::string qualified = scope.owner_prefix().empty()
                                                   ? property->name
@@ -1570,9 +1715,23 @@ private:
         const std::string key = element->id + "." + text;
         if (GEOMETRY.count(text) != 0 &&
             (element->builtin == nullptr || element->builtin->is_item)) {
-            return {of(TypeKind::Length), geometry_read(*element, text, *prefix), {key}, false};
+            return {of(TypeKind::Length),
+                    object.text == "parent" ? children_holder_read(*element, text, *prefix)
+                                            : geometry_read(*element, text, *prefix),
+                    {key},
+                    false};
         }
         if (text == "preferred_width" || text == "preferred_height") {
+            const char* orientation =
+                text == "preferred_width" ? "Orientation::Horizontal" : "Orientation::Vertical";
+            // An element with a layout prefers what its layout asks for.
+            if (element->syntax != nullptr && element->syntax->layout) {
+                scope.component->measured_layouts.insert(element->id);
+                return {of(TypeKind::Length),
+                        *prefix + element->id + "_layout_info(" + orientation + ").preferred",
+                        {},
+                        false};
+            }
             scope.component->uses_natural_size = true;
             return {of(TypeKind::Length), natural_size_read(*element, text, *prefix), {}, false};
         }
@@ -1738,6 +1897,11 @@ private:
                 return with_alpha(expression, scope);
             }
             if (const ComponentModel* global = global_named(*callee.operands[0], scope)) {
+                for (const PureFunctionModel& function : global->functions) {
+                    if (function.name == callee.text) {
+                        return call_pure(expression, scope, *global, function);
+                    }
+                }
                 const CallbackModel* callback = global->callback(callee.text);
                 if (callback == nullptr) {
                     std::vector<std::string> names;
@@ -1810,6 +1974,30 @@ private:
             return false;
         }
         return true;
+    }
+
+    // `Global.function(arguments)`: a static call, as constant as its arguments.
+    CompiledExpression call_pure(const Expression& expression, Scope& scope,
+                                 const ComponentModel& global, const PureFunctionModel& function) {
+        const auto& parameters = function.function.parameters;
+        if (!check_count(expression, parameters.size(), function.name)) {
+            return error_value();
+        }
+        CompiledExpression result{function.function.result, "", {}, true};
+        std::string arguments;
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            CompiledExpression argument =
+                compile(*expression.operands[i + 1], scope, &parameters[i].second);
+            argument = expect_type(std::move(argument), parameters[i].second,
+                                   expression.operands[i + 1]->location);
+            arguments += (i == 0 ? "" : ", ") + cpp_to_property(argument.cpp, parameters[i].second);
+            merge(result, argument);
+        }
+        result.cpp = global.name + "::" + function.name + "(" + arguments + ")";
+        if (function.function.result.is(TypeKind::Length)) {
+            result.cpp += ".get()";
+        }
+        return result;
     }
 
     CompiledExpression invoke(const Expression& expression, Scope& scope,

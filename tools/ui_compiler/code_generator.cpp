@@ -36,6 +36,19 @@ struct FlatNode {
     std::uint32_t first_child = 0;
 };
 
+// The node of an element that `owner` declares, in a tree of nodes; null when there is none.
+FlatNode* find_node(FlatNode& node, const ElementModel* element, const ComponentModel* owner) {
+    if (node.element == element && node.owner == owner) {
+        return &node;
+    }
+    for (FlatNode& child : node.children) {
+        if (FlatNode* found = find_node(child, element, owner)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 FlatNode tree_of(const ElementModel& element, const ComponentModel& owner,
                  const std::string& prefix, const ElementModel* class_root) {
     FlatNode node;
@@ -55,10 +68,17 @@ FlatNode tree_of(const ElementModel& element, const ComponentModel& owner,
     }
     node.element = &element;
     node.owner = &owner;
+    // What a component's user adds lies in the component's `children;` element.
+    FlatNode* holder = &node;
+    if (element.component != nullptr && element.component->children_slot != nullptr) {
+        if (FlatNode* slot = find_node(node, element.component->children_slot, element.component)) {
+            holder = slot;
+        }
+    }
     for (const auto& child : element.children) {
         // A popup is a tree of its own, shown over its parent: no node of this one.
         if (!child->is_popup) {
-            node.children.push_back(tree_of(*child, owner, prefix, class_root));
+            holder->children.push_back(tree_of(*child, owner, prefix, class_root));
         }
     }
     return node;
@@ -119,9 +139,12 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
                                                const ElementModel& root,
                                                const std::string& dimension) {
     std::set<std::string> result;
+    // The size of the item that holds an instance is no constraint of the instance either.
+    const std::string holder = root.parent != nullptr ? root.parent->id + "." : std::string();
     const auto add_public = [&](const std::set<std::string>& reads) {
         for (const std::string& read : reads) {
-            if (is_public_property(component, read)) {
+            if (is_public_property(component, read) ||
+                (!holder.empty() && read.rfind(holder, 0) == 0)) {
                 result.insert(read);
             }
         }
@@ -156,7 +179,8 @@ const char* dimension_along(bool horizontal) {
 // Whether the class whose root this is answers layout_info.
 bool has_layout_info(const ComponentModel& component, const ElementModel& root) {
     return fixed_along(component, root, "width") || fixed_along(component, root, "height") ||
-           root.layout.has_value();
+           root.layout.has_value() ||
+           (root.component != nullptr && has_layout_info(*root.component, *root.component->root));
 }
 
 // Whether what lies under root (a component's or a conditional instance's) declares timers or
@@ -501,9 +525,14 @@ private:
                 declarations.push_back("LogicalRect " + element->id + "_geometry() const");
             }
             if (element->layout) {
-                declarations.push_back("BoxLayoutCells " + element->id + "_cells() const");
+                declarations.push_back("BoxLayoutCells " + element->id +
+                                       "_cells(Orientation orientation) const");
                 declarations.push_back("SharedVector<float> " + element->id +
                                        "_solve_layout() const");
+                if (component_.measured_layouts.count(element->id) != 0) {
+                    declarations.push_back("LayoutInfo " + element->id +
+                                           "_layout_info(Orientation orientation) const");
+                }
             }
             for (const HandledCallback& handler : element->handlers) {
                 declarations.push_back(handler_signature(*element, handler, ""));
@@ -725,6 +754,12 @@ private:
     // The size of the element's parent along a dimension, for an element that fills it.
     std::string parent_size(const ElementModel& element, const std::string& dimension) const {
         const ElementModel* parent = element.parent;
+        if (&element != &root_ && parent->component != nullptr &&
+            parent->component->children_slot != nullptr &&
+            parent->component->children_slot != parent->component->root.get()) {
+            return parent->id + "." + parent->component->children_slot->id + "_geometry().size." +
+                   dimension;
+        }
         if (&element == &root_) {
             if (kind_ != ClassKind::Conditional) {
                 return "own_" + dimension + "()";
@@ -873,10 +908,10 @@ private:
     std::string cells_info(const ElementModel& element, bool along) const {
         const LayoutModel& layout = *element.layout;
         if (!along) {
-            return element.id + "_cells().info_ortho(Padding{" + layout.padding.cpp + ", " +
-                   layout.padding.cpp + "})";
+            return element.id + "_cells(orientation).info_ortho(Padding{" + layout.padding.cpp +
+                   ", " + layout.padding.cpp + "})";
         }
-        return element.id + "_cells().info(" + layout.spacing.cpp + ", Padding{" +
+        return element.id + "_cells(orientation).info(" + layout.spacing.cpp + ", Padding{" +
                layout.padding.cpp + ", " + layout.padding.cpp + "}, " + layout.alignment + ")";
     }
 
@@ -888,8 +923,15 @@ private:
                 << (horizontal ? "Horizontal" : "Vertical") << ") {\n";
             if (fixed_along(component_, root_, dimension)) {
                 out << "        return fixed_size_constraint(own_" << dimension << "());\n";
-            } else if (root_.layout && root_.layout->horizontal == horizontal) {
-                out << "        return " << cells_info(root_, true) << ";\n";
+            } else if (root_.layout) {
+                // The root's own constraints merged with its layout's.
+                out << "        return "
+                    << (root_.builtin != nullptr ? "item_layout_info(item_rc(0), orientation) + "
+                                                 : "")
+                    << cells_info(root_, root_.layout->horizontal == horizontal) << ";\n";
+            } else if (root_.component != nullptr &&
+                       has_layout_info(*root_.component, *root_.component->root)) {
+                out << "        return " << root_.id << ".layout_info(orientation);\n";
             } else {
                 out << "        return LayoutInfo{};\n";
             }
@@ -903,26 +945,48 @@ private:
         const std::string orientation =
             layout.horizontal ? "Orientation::Horizontal" : "Orientation::Vertical";
         const std::string dimension = dimension_along(layout.horizontal);
-        out << "BoxLayoutCells " << class_name_ << "::" << element.id << "_cells() const {\n"
+        // The cells' constraints along the layout, or across it; a size a cell binds fixes it
+        // along the layout only.
+        out << "BoxLayoutCells " << class_name_ << "::" << element.id
+            << "_cells(Orientation orientation) const {\n"
             << "    BoxLayoutCells cells;\n";
         for (const ElementModel* cell : layout.cells) {
-            std::string set_on_cell;
-            if (const auto found = cell->geometry.find(dimension); found != cell->geometry.end()) {
-                set_on_cell = " + fixed_size_constraint(" + found->second.cpp + ")";
-            }
+            std::string info;
             if (cell->is_dynamic()) {
-                out << "    add_instance_cells(cells, " << cell->id << ", " << orientation
-                    << ");\n";
-            } else if (cell->component != nullptr) {
-                out << "    cells.add("
-                    << (has_layout_info(*cell->component, *cell->component->root)
-                            ? cell->id + ".layout_info(" + orientation + ")"
-                            : std::string("LayoutInfo{}"))
-                    << set_on_cell << ");\n";
-            } else {
-                out << "    cells.add(item_layout_info(item_rc(" << upper(cell->id) << "), "
-                    << orientation << ")" << set_on_cell << ");\n";
+                out << "    add_instance_cells(cells, " << cell->id << ", orientation);\n";
+                continue;
             }
+            if (cell->component != nullptr) {
+                info = has_layout_info(*cell->component, *cell->component->root)
+                           ? cell->id + ".layout_info(orientation)"
+                           : std::string("LayoutInfo{}");
+            } else {
+                info = "item_layout_info(item_rc(" + upper(cell->id) + "), orientation)";
+            }
+            if (const auto found = cell->geometry.find(dimension); found != cell->geometry.end()) {
+                info = "orientation == " + orientation + " ? " + info +
+                       " + fixed_size_constraint(" + found->second.cpp + ") : " + info;
+            }
+            std::vector<std::string> constraints;
+            for (const auto& [name, field] :
+                 {std::pair<std::string, const char*>{"min_" + dimension, "min"},
+                  std::pair<std::string, const char*>{"max_" + dimension, "max"},
+                  std::pair<std::string, const char*>{"stretch", "stretch"}}) {
+                if (const auto found = cell->geometry.find(name); found != cell->geometry.end()) {
+                    constraints.push_back(std::string("info.") + field + " = " + found->second.cpp +
+                                          ";");
+                }
+            }
+            if (constraints.empty()) {
+                out << "    cells.add(" << info << ");\n";
+                continue;
+            }
+            out << "    {\n        LayoutInfo info = " << info << ";\n"
+                << "        if (orientation == " << orientation << ") {\n";
+            for (const std::string& constraint : constraints) {
+                out << "            " << constraint << "\n";
+            }
+            out << "        }\n        cells.add(info);\n    }\n";
         }
         out << "    return cells;\n}\n\n";
         const std::string size = &element == &root_ && kind_ != ClassKind::Conditional
@@ -930,9 +994,19 @@ private:
                                      : element.id + "_geometry().size." + dimension;
         out << "SharedVector<float> " << class_name_ << "::" << element.id
             << "_solve_layout() const {\n"
-            << "    return " << element.id << "_cells().solve(" << size << ", "
+            << "    return " << element.id << "_cells(" << orientation << ").solve(" << size << ", "
             << layout.spacing.cpp << ", Padding{" << layout.padding.cpp << ", "
             << layout.padding.cpp << "}, " << layout.alignment << ");\n}\n\n";
+        if (component_.measured_layouts.count(element.id) != 0) {
+            // The element's own constraints merged with its layout's.
+            out << "LayoutInfo " << class_name_ << "::" << element.id
+                << "_layout_info(Orientation orientation) const {\n"
+                << "    const LayoutInfo own = item_layout_info(item_rc(" << upper(element.id)
+                << "), orientation);\n"
+                << "    if (orientation == " << orientation << ") {\n"
+                << "        return own + " << cells_info(element, true) << ";\n    }\n"
+                << "    return own + " << cells_info(element, false) << ";\n}\n\n";
+        }
     }
 
     void write_members(std::ostream& out) {
@@ -1238,6 +1312,19 @@ void write_globals(std::ostream& out, const ProgramModel& program) {
                 << (callback.result.is(TypeKind::Void) ? std::string()
                                                        : ", " + cpp_property_type(callback.result))
                 << "> " << callback.name << ";\n";
+        }
+        for (const PureFunctionModel& function : global->functions) {
+            const HandledCallback& body = function.function;
+            out << "\n    static " << cpp_property_type(body.result) << " " << function.name << "(";
+            for (std::size_t i = 0; i < body.parameters.size(); ++i) {
+                out << (i == 0 ? "" : ", ") << cpp_property_type(body.parameters[i].second) << " "
+                    << body.parameters[i].first;
+            }
+            out << ") {\n";
+            for (const std::string& line : body.body) {
+                out << "    " << line << "\n";
+            }
+            out << "    }\n";
         }
         out << "};\n\n";
     }

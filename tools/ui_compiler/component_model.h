@@ -110,6 +110,14 @@ struct CallbackModel {
     Type result{TypeKind::Void, nullptr};
 };
 
+// A pure function of a global: a static function of the global's class.
+struct PureFunctionModel {
+    std::string name;
+    Location location;
+    const CallbackDeclaration* syntax = nullptr;
+    HandledCallback function; // its parameters, result and body
+};
+
 // `changed name => { ... }`: a change tracker of the property and its handler.
 struct ChangeHandlerModel {
     std::string name; // the tracker's: `checked`, `label_text`
@@ -125,7 +133,10 @@ struct ComponentModel {
     const ComponentSyntax* syntax = nullptr;
     std::vector<PropertyModel> properties;
     std::vector<CallbackModel> callbacks;
+    std::vector<PureFunctionModel> functions;
     std::unique_ptr<ElementModel> root;
+    // The element marked `children;`: what the component's users add lies in it.
+    const ElementModel* children_slot = nullptr;
     // Declared timers, as elements of the pseudo-type Timer outside the item tree.
     std::vector<std::unique_ptr<ElementModel>> timers;
     std::vector<ChangeHandlerModel> change_handlers;
@@ -136,6 +147,8 @@ struct ComponentModel {
     std::set<std::string> assigned;
     // Components used as elements, for the generated header's includes.
     std::set<const ComponentModel*> uses;
+    // The elements with a layout whose preferred size an expression reads.
+    std::set<std::string> measured_layouts;
     // Whether an expression needs the natural size of an item, and images by path.
     bool uses_natural_size = false;
     // A global singleton (no elements), or a component that reads one.

@@ -232,9 +232,12 @@ private:
 
     void component_member(ComponentSyntax& component) {
         const std::size_t start = at_;
-        if (component.is_global && !current().is_name("property") &&
-            !current().is_name("callback")) {
-            fail("a global holds properties and callbacks, not " + describe(current()));
+        if (component.is_global && current().is_name("pure")) {
+            pure_function(component);
+        } else if (component.is_global && !current().is_name("property") &&
+                   !current().is_name("callback")) {
+            fail("a global holds properties, callbacks and pure functions, not " +
+                 describe(current()));
             synchronize();
         } else if (current().is_name("property") || current().is_name("private") ||
                    current().is_name("const")) {
@@ -362,6 +365,53 @@ private:
             synchronize();
         }
         component.properties.push_back(std::move(declaration));
+    }
+
+    // `pure function name(a: type, ...) -> type { ... }`.
+    void pure_function(ComponentSyntax& component) {
+        advance();
+        if (!current().is_name("function")) {
+            fail("expected `function` after `pure`, found " + describe(current()));
+            synchronize();
+            return;
+        }
+        advance();
+        CallbackDeclaration declaration;
+        declaration.pure = true;
+        declaration.location = here();
+        std::optional<std::string> function_name = name("a function name");
+        if (!function_name || !expect("(")) {
+            synchronize();
+            return;
+        }
+        declaration.name = std::move(*function_name);
+        if (!current().is(")")) {
+            do {
+                std::optional<std::string> parameter = name("a parameter name");
+                if (!parameter || !expect(":")) {
+                    synchronize();
+                    return;
+                }
+                std::optional<TypeName> type = type_name();
+                if (!type) {
+                    synchronize();
+                    return;
+                }
+                declaration.parameter_names.push_back(std::move(*parameter));
+                declaration.arguments.push_back(std::move(*type));
+            } while (accept(","));
+        }
+        if (!expect(")") || !expect("->")) {
+            synchronize();
+            return;
+        }
+        declaration.result = type_name();
+        if (!declaration.result) {
+            synchronize();
+            return;
+        }
+        declaration.body = block();
+        component.callbacks.push_back(std::move(declaration));
     }
 
     void callback_declaration(ComponentSyntax& component) {
@@ -492,6 +542,13 @@ private:
         if (current().is_name("layout") && peek(1).token.kind == TokenKind::Name &&
             peek(2).token.is("(")) {
             layout(element);
+            return;
+        }
+        if (current().is_name("children") && peek(1).token.is(";")) {
+            element.holds_children = true;
+            element.children_location = here();
+            advance();
+            advance();
             return;
         }
 

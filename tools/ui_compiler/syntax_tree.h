@@ -73,6 +73,10 @@ struct CallbackDeclaration {
     Location location;
     std::vector<TypeName> arguments;
     std::optional<TypeName> result;
+    // `pure function name(a: type) -> type { ... }` of a global: computed from its arguments.
+    bool pure = false;
+    std::vector<std::string> parameter_names;
+    std::vector<Statement> body;
 };
 
 struct BindingSyntax {
@@ -125,6 +129,9 @@ struct ElementSyntax {
     std::vector<AnimationSyntax> animations;
     // `popup Type id { ... }`: a popup of the window, shown by `id.show()` over its parent.
     bool popup = false;
+    // `children;`: the children that the component's users add go here, not under its root.
+    bool holds_children = false;
+    Location children_location;
 };
 
 // `changed name => { ... }`: a change handler of a property (`name` or `id.name`).

@@ -537,6 +537,16 @@ TEST(GeneratedRepeaterTest, TheIconsFollowTheirModel) {
     EXPECT_FALSE(icon_at(0)->icons.active.get());
     EXPECT_TRUE(icon_at(1)->icons.active.get());
 
+    // A pure function of the global, called from a binding and by the application.
+    const SimpleText& heading = host.component()->heading;
+    EXPECT_EQ(heading.text.get(), SharedString("Ink"));
+    navigation->current_page.set(0);
+    EXPECT_EQ(heading.text.get(), SharedString("Home"));
+    navigation->current_page.set(5);
+    EXPECT_EQ(heading.text.get(), SharedString("Page 5"));
+    EXPECT_EQ(generated::Navigation::page_name(7), SharedString("Page 7"));
+    navigation->current_page.set(1);
+
     const std::array<generated::PageIcon, 3> rows{
         generated::PageIcon{.page = 2, .icon = {}},
         generated::PageIcon{.page = 1, .icon = {}},

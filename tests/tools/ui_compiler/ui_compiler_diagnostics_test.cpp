@@ -177,6 +177,35 @@ const Refusal REFUSALS[] = {
      {{11, 17, "expected bool, found int"},
       {8, 15, "unknown property `backgrund` of `Rectangle`; did you mean `background`?"},
       {9, 15, "`pressed` of `TouchArea` is read-only"}}},
+    {"two_places_for_children",
+     "component Frame {\n    Empty root {\n        Empty a {\n            children;\n        }\n"
+     "        Empty b {\n            children;\n        }\n    }\n}\n",
+     {{7, 13, "`Frame` already has a place for children"}}},
+    {"children_in_a_conditional",
+     "component Frame {\n    property on: bool;\n    Empty root {\n"
+     "        if on: Empty a {\n            children;\n        }\n    }\n}\n",
+     {{5, 13, "children cannot be added inside a conditional, repeated or popup element"}}},
+    {"children_before_other_blocks",
+     "component Frame {\n    Empty root {\n        Empty a {\n            children;\n        }\n"
+     "        Empty b {\n            Empty c {\n            }\n        }\n    }\n}\n"
+     "component User {\n    Frame frame {\n        Rectangle added {\n        }\n    }\n}\n",
+     {{14, 9,
+       "children can be added to `Frame` only when its `children;` element has none of its own "
+       "and comes last in its node numbering"}}},
+    {"cell_constraints",
+     "component A {\n    Empty root {\n        layout vertical(cell) {}\n"
+     "        Rectangle cell {\n            min_width: 4px;\n            max_height: 2;\n"
+     "        }\n        Rectangle loose {\n            stretch: 1;\n        }\n    }\n}\n",
+     {{5, 13, "`min_width` is across `root`'s layout, which is vertical"},
+      {6, 25, "expected length, found int"},
+      {9, 13, "`stretch` constrains a cell of a layout; `loose` is in no layout"}}},
+    {"impure_function",
+     "global G {\n    property count: int;\n    pure function f(a: int) -> int {\n"
+     "        count = a;\n        return count + a;\n    }\n"
+     "    pure function g() -> int {\n    }\n}\n",
+     {{4, 15, "a pure function assigns nothing"},
+      {5, 16, "a pure function reads its arguments only, not `count`"},
+      {7, 19, "`g` ends with its `return`"}}},
     {"image_not_listed",
      "component A {\n    Image i {\n        source: image(\"missing.svg\");\n    }\n}\n",
      {{3, 23, "no image list was given (--images) for `missing.svg`"}}},
