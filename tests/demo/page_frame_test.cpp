@@ -4,6 +4,7 @@
 #include "core/items/rectangle.h"
 #include "core/properties/dependency_list.h"
 #include "demo/page_frame.h"
+#include "support/framed_page.h"
 #include "support/page_host.h"
 
 #include <array>
@@ -12,32 +13,7 @@
 namespace korva {
 namespace {
 
-struct FramedPage {
-    ItemTreeWeak self_weak;
-    ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
-    PageFrame frame;
-    Rectangle filling;
-
-    static constexpr std::uint32_t FILLING = PageFrame::FIRST_CONTENT_NODE;
-    static constexpr auto item_tree = PageFrame::page_item_tree(
-        1, std::array{ItemTreeNode::item_node(0, 7, PageFrame::CONTENT, 6)});
-    static constexpr auto item_array() {
-        return std::array{KORVA_PAGE_FRAME_ITEMS(FramedPage, frame),
-                          KORVA_ITEM(FramedPage, filling)};
-    }
-    void setup(const VRc<ItemTreeVTable, FramedPage>& self) {
-        frame.init(map_part(self, &FramedPage::frame), "Framed");
-    }
-    LogicalRect item_geometry(std::uint32_t node) const {
-        if (const std::optional<LogicalRect> in_frame = frame.item_geometry(node)) {
-            return *in_frame;
-        }
-        return node == FILLING ? LogicalRect::from_size(frame.content_geometry().size)
-                               : LogicalRect{};
-    }
-    LayoutInfo layout_info(Orientation orientation) const { return frame.layout_info(orientation); }
-};
+using test_support::FramedPage;
 
 class PageFrameTest : public ::testing::Test {
 protected:

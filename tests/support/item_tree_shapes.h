@@ -61,6 +61,24 @@ struct OtherItem {
     CachedRenderingData cached_rendering_data;
 };
 
+// Visits each instance's tree in the order asked, as a repeater visits its rows; an abort names
+// the instance it stopped in.
+template <typename Instances>
+VisitChildrenResult visit_instances(const Instances& instances, TraversalOrder order,
+                                    ItemVisitorRefMut visitor) {
+    const std::size_t count = instances.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = order == TraversalOrder::Forward ? k : count - 1 - k;
+        const ItemTreeRc instance = instances[i];
+        const VisitChildrenResult result =
+            instance.vtable()->visit_children_item(instance.borrow(), -1, order, visitor);
+        if (result.has_aborted()) {
+            return VisitChildrenResult::abort(static_cast<std::uint32_t>(i), 0);
+        }
+    }
+    return VisitChildrenResult::CONTINUE;
+}
+
 // Instances standing at a dynamic node: `wanted` of them, created by ensure_updated. Visits,
 // ranges and aborts follow the repeater's rules.
 template <typename C>
@@ -84,17 +102,7 @@ struct ListedInstances {
     }
 
     VisitChildrenResult visit(TraversalOrder order, ItemVisitorRefMut visitor) {
-        const std::size_t count = instances.size();
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t i = order == TraversalOrder::Forward ? k : count - 1 - k;
-            const ItemTreeRc instance = instances[i];
-            const VisitChildrenResult result =
-                instance.vtable()->visit_children_item(instance.borrow(), -1, order, visitor);
-            if (result.has_aborted()) {
-                return VisitChildrenResult::abort(static_cast<std::uint32_t>(i), 0);
-            }
-        }
-        return VisitChildrenResult::CONTINUE;
+        return visit_instances(instances, order, visitor);
     }
 
     IndexRange range() const { return {0, static_cast<std::uint32_t>(instances.size())}; }

@@ -33,6 +33,7 @@
 #include "renderers/software/software_renderer.h"
 #include "support/choices.h"
 #include "support/fonts/inter_test_fonts.h"
+#include "support/item_tree_shapes.h"
 #include "support/test_platform.h"
 
 #include <algorithm>
@@ -66,17 +67,7 @@ struct EditedInstances {
 
     VisitChildrenResult visit(TraversalOrder order, ItemVisitorRefMut visitor) {
         (void)revision.get();
-        const std::size_t count = instances.size();
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t i = order == TraversalOrder::Forward ? k : count - 1 - k;
-            const ItemTreeRc instance = instances[i];
-            const VisitChildrenResult result =
-                instance.vtable()->visit_children_item(instance.borrow(), -1, order, visitor);
-            if (result.has_aborted()) {
-                return VisitChildrenResult::abort(static_cast<std::uint32_t>(i), 0);
-            }
-        }
-        return VisitChildrenResult::CONTINUE;
+        return visit_instances(instances, order, visitor);
     }
 
     IndexRange range() const {

@@ -529,7 +529,7 @@ private:
             animation.location = here();
             animation.property = advance().text;
             advance();
-            animation.settings = settings_block();
+            animation.settings = settings_block("a setting");
             element.animations.push_back(std::move(animation));
             return;
         }
@@ -580,13 +580,14 @@ private:
         synchronize();
     }
 
-    // `name: expression;` settings up to the closing brace, which it reads too.
-    std::vector<BindingSyntax> settings_block() {
+    // `name: expression;` settings up to the closing brace, which it reads too; `what` names a
+    // setting in the message when a name is missing.
+    std::vector<BindingSyntax> settings_block(const char* what) {
         std::vector<BindingSyntax> settings;
         while (!current().is("}") && current().kind != TokenKind::End) {
             BindingSyntax setting;
             setting.location = here();
-            std::optional<std::string> setting_name = name("a setting");
+            std::optional<std::string> setting_name = name(what);
             if (!setting_name || !expect(":")) {
                 synchronize();
                 continue;
@@ -632,24 +633,7 @@ private:
             synchronize();
             return;
         }
-        while (!current().is("}") && current().kind != TokenKind::End) {
-            BindingSyntax setting;
-            setting.location = here();
-            std::optional<std::string> setting_name = name("a layout setting");
-            if (!setting_name || !expect(":")) {
-                synchronize();
-                continue;
-            }
-            setting.name = std::move(*setting_name);
-            setting.value = expression();
-            if (!setting.value || !expect(";")) {
-                synchronize();
-                continue;
-            }
-            result.settings.push_back(std::move(setting));
-        }
-        expect("}");
-        recovering_ = false;
+        result.settings = settings_block("a layout setting");
         if (element.layout) {
             diagnostics_.error(result.location, "an element has one layout");
             return;

@@ -15,6 +15,7 @@
 #include "page_frame.h"
 #include "page_hosts.h"
 #include "spin_box.h"
+#include "support/framed_page.h"
 #include "support/page_host.h"
 #include "support/scene_frame.h"
 #include "support/test_window_adapter.h"
@@ -29,33 +30,7 @@ namespace {
 
 using test_support::Frame;
 
-// The frame and one item filling its content area, by hand.
-struct FramedPage {
-    ItemTreeWeak self_weak;
-    ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
-    PageFrame frame;
-    Rectangle filling;
-
-    static constexpr std::uint32_t FILLING = PageFrame::FIRST_CONTENT_NODE;
-    static constexpr auto item_tree = PageFrame::page_item_tree(
-        1, std::array{ItemTreeNode::item_node(0, 7, PageFrame::CONTENT, 6)});
-    static constexpr auto item_array() {
-        return std::array{KORVA_PAGE_FRAME_ITEMS(FramedPage, frame),
-                          KORVA_ITEM(FramedPage, filling)};
-    }
-    void setup(const VRc<ItemTreeVTable, FramedPage>& self) {
-        frame.init(map_part(self, &FramedPage::frame), "Framed");
-    }
-    LogicalRect item_geometry(std::uint32_t node) const {
-        if (const std::optional<LogicalRect> in_frame = frame.item_geometry(node)) {
-            return *in_frame;
-        }
-        return node == FILLING ? LogicalRect::from_size(frame.content_geometry().size)
-                               : LogicalRect{};
-    }
-    LayoutInfo layout_info(Orientation orientation) const { return frame.layout_info(orientation); }
-};
+using test_support::FramedPage;
 
 void use_embedded_fonts(WindowAdapter& adapter) {
     register_embedded_fonts(adapter.renderer());
