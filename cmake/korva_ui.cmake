@@ -10,21 +10,10 @@
 # own so that the cross toolchain and the sanitizers do not apply to it; host and cross builds
 # run it alike.
 include_guard(GLOBAL)
-include(ExternalProject)
+include(${CMAKE_CURRENT_LIST_DIR}/host_tool.cmake)
 
-set(korva_ui_compiler_dir ${CMAKE_BINARY_DIR}/tools/ui_compiler)
-set(korva_ui_compiler ${korva_ui_compiler_dir}/korva-ui-compiler)
-ExternalProject_Add(korva_ui_compiler_build
-    SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/ui_compiler
-    BINARY_DIR ${korva_ui_compiler_dir}
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
-    INSTALL_COMMAND ""
-    BUILD_ALWAYS ON
-    BUILD_BYPRODUCTS ${korva_ui_compiler}
-)
-add_executable(korva::ui_compiler IMPORTED GLOBAL)
-set_target_properties(korva::ui_compiler PROPERTIES IMPORTED_LOCATION ${korva_ui_compiler})
-add_dependencies(korva::ui_compiler korva_ui_compiler_build)
+korva_add_host_tool(korva_ui_compiler_build korva::ui_compiler
+    ${PROJECT_SOURCE_DIR}/tools/ui_compiler korva-ui-compiler korva_ui_compiler)
 
 function(korva_add_ui target)
     cmake_parse_arguments(PARSE_ARGV 1 ui "" "NAMESPACE;IMAGES;IMAGES_HEADER" "SOURCES")
