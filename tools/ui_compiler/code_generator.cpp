@@ -225,7 +225,8 @@ void all_elements(const ElementModel& element, std::vector<const ElementModel*>&
 }
 
 // Whether a conditional or repeated element's instances are its component itself: a component
-// without dynamic elements of its own, given no children.
+// without popups, given no children. The instances of the component's own conditional and
+// repeated elements are then classes of their own for each such element, owned by its class.
 bool is_flattened_instance(const ElementModel& element) {
     if (element.component == nullptr || element.is_popup || !element.children.empty()) {
         return false;
@@ -233,9 +234,25 @@ bool is_flattened_instance(const ElementModel& element) {
     std::vector<const ElementModel*> inner;
     all_elements(*element.component->root, inner);
     // The element's own bindings and handlers are named after it, beside the component's.
-    return std::none_of(inner.begin(), inner.end(), [&](const ElementModel* e) {
-        return e->is_dynamic() || e->id == element.id;
-    });
+    return std::none_of(inner.begin(), inner.end(),
+                        [&](const ElementModel* e) { return e->is_popup || e->id == element.id; });
+}
+
+bool has_dynamic_elements(const ComponentModel& component) {
+    std::vector<const ElementModel*> inner;
+    all_elements(*component.root, inner);
+    return std::any_of(inner.begin(), inner.end(),
+                       [](const ElementModel* e) { return e->is_dynamic(); });
+}
+
+// The class of a conditional or repeated element's instances; inside the flattened instance
+// `holder`, a class of that instance's own.
+std::string instance_class_in(const ElementModel& element, const ComponentModel& component,
+                              const std::string& holder) {
+    if (holder.empty()) {
+        return element.instance_class;
+    }
+    return holder + element.instance_class.substr(component.name.size());
 }
 
 // Whether text reads `name` at its start: not as a member of something else (`a.name`,
@@ -274,15 +291,22 @@ std::string replace_reads(const std::string& text, const std::string& read,
 
 class ComponentWriter {
 public:
+    // Inside the flattened instance `holder`, the instances of a conditional or repeated
+    // element of the component it is are owned by that class.
     ComponentWriter(const ComponentModel& component, const ElementModel& class_root, ClassKind kind,
-                    const GeneratorOptions& options)
-        : ComponentWriter(component, class_root, kind, options, nullptr, nullptr) {}
+                    const GeneratorOptions& options, const std::string& holder = {})
+        : ComponentWriter(component, class_root, kind, options, nullptr, nullptr) {
+        use_holder(holder);
+    }
 
-    // The class of a flattened instance: the component of `element`, held by `owner`.
+    // The class of a flattened instance: the component of `element`, held by `owner`; inside
+    // the flattened instance `holder` (of owner), a class of that instance's own.
     ComponentWriter(const ComponentModel& owner, const ElementModel& element,
-                    const GeneratorOptions& options)
+                    const GeneratorOptions& options, const std::string& holder = {})
         : ComponentWriter(*element.component, *element.component->root, ClassKind::Instance,
-                          options, &element, &owner) {}
+                          options, &element, &owner) {
+        use_holder(holder);
+    }
 
 private:
     ComponentWriter(const ComponentModel& component, const ElementModel& class_root, ClassKind kind,
@@ -321,14 +345,49 @@ private:
                 item_index_[node] = items++;
             }
         }
-        if (kind == ClassKind::Instance) {
+        // Instances of the component's own elements read its properties through their owner:
+        // they stay fields.
+        if (kind == ClassKind::Instance && !has_dynamic_elements(component_)) {
             find_inlined_properties();
         }
+    }
+
+    // Instances owned by the flattened instance `holder`, and of a class named after it.
+    void use_holder(const std::string& holder) {
+        if (holder.empty()) {
+            return;
+        }
+        class_name_ = instance_class_in(dynamic_element(), holder_, holder);
+        owner_class_ = holder;
     }
 
 public:
     bool item_tree_class() const { return kind_ != ClassKind::Sub; }
 
+private:
+    static bool animated(const BoundProperty& binding) {
+        return !binding.animation.empty() || !binding.transitions.empty();
+    }
+
+    // The animation of a change: the first transition that the change of state matches, from
+    // the change; else the binding's own animation, or none.
+    static std::string animation_body(const std::string& animation,
+                                      const std::vector<TransitionModel>& transitions) {
+        if (transitions.empty()) {
+            return "    return {" + animation + ", std::nullopt};\n";
+        }
+        std::string body = "    const StateInfo& info = state.get();\n";
+        for (const TransitionModel& transition : transitions) {
+            body += "    if (" + transition.condition + ") {\n        return {" +
+                    transition.animation + ", info.change_time};\n    }\n";
+        }
+        if (!animation.empty()) {
+            return body + "    return {" + animation + ", std::nullopt};\n";
+        }
+        return body + "    return {PropertyAnimation{.duration = 0}, info.change_time};\n";
+    }
+
+public:
     void write_declaration(std::ostream& out) {
         out << "struct " << class_name_ << " {\n";
         write_node_enumeration(out);
@@ -358,7 +417,9 @@ public:
                     << "    std::optional<std::uint32_t> " << element->id << "_popup;\n";
             } else if (is_dynamic(*element)) {
                 out << "    " << (element->is_repeated() ? "Repeater<" : "Conditional<")
-                    << element->instance_class << "> " << element->id << ";\n";
+                    << instance_class_in(*element, component_,
+                                         kind_ == ClassKind::Instance ? class_name_ : "")
+                    << "> " << element->id << ";\n";
             } else {
                 out << "    " << element->cpp_type() << " " << element->id << ";\n";
             }
@@ -508,7 +569,7 @@ private:
         for (const BoundProperty& binding : outer_->bindings) {
             const PropertyModel* property = component_.property(binding.property);
             if (property == nullptr || property->is_constant || !property->alias.empty() ||
-                !binding.animation.empty() || component_.assigned.count(property->name) != 0 ||
+                animated(binding) || component_.assigned.count(property->name) != 0 ||
                 holder_.assigned.count(outer_->id + "." + property->name) != 0) {
                 continue;
             }
@@ -614,6 +675,10 @@ private:
                     !bound_by_element(property.name)) {
                     declarations.push_back(cpp_property_type(property.type) + " default_" +
                                            property.name + "() const");
+                    if (!property.transitions.empty()) {
+                        declarations.push_back("AnimationDetails animate_default_" + property.name +
+                                               "() const");
+                    }
                 }
             }
         }
@@ -646,7 +711,7 @@ private:
                     declarations.push_back(cpp_property_type(binding.type) + " " +
                                            binding_name(*element, binding.property) + "() const");
                 }
-                if (!binding.animation.empty()) {
+                if (animated(binding)) {
                     declarations.push_back("AnimationDetails animate_" + element->id + "_" +
                                            binding.property + "() const");
                 }
@@ -677,7 +742,7 @@ private:
                     declarations.push_back(cpp_property_type(binding.type) + " " +
                                            binding_name(*outer_, binding.property) + "() const");
                 }
-                if (!binding.animation.empty()) {
+                if (animated(binding)) {
                     declarations.push_back("AnimationDetails animate_" + outer_->id + "_" +
                                            binding.property + "() const");
                 }
@@ -771,6 +836,10 @@ private:
                 if (property.value->constant) {
                     out << "    install.set(" << property.name << ", "
                         << cpp_to_property(property.value->cpp, property.type) << ");\n";
+                } else if (!property.transitions.empty()) {
+                    out << "    install.bind_animated<&" << class_name_ << "::default_"
+                        << property.name << ", &" << class_name_ << "::animate_default_"
+                        << property.name << ">(" << property.name << ");\n";
                 } else {
                     out << "    install.bind<&" << class_name_ << "::default_" << property.name
                         << ">(" << property.name << ");\n";
@@ -806,7 +875,7 @@ private:
                     if (component_.assigned.count(element->id + "." + binding.property) == 0) {
                         constants.push_back(target);
                     }
-                } else if (!binding.animation.empty()) {
+                } else if (animated(binding)) {
                     out << "    install.bind_animated<&" << class_name_
                         << "::" << binding_name(*element, binding.property) << ", &" << class_name_
                         << "::animate_" << element->id << "_" << binding.property << ">(" << target
@@ -863,7 +932,7 @@ private:
                     component_.assigned.count(binding.property) == 0) {
                     constants.push_back(target);
                 }
-            } else if (!binding.animation.empty()) {
+            } else if (animated(binding)) {
                 out << "    install.bind_animated<&" << class_name_
                     << "::" << binding_name(element, binding.property) << ", &" << class_name_
                     << "::animate_" << element.id << "_" << binding.property << ">(" << target
@@ -1218,6 +1287,11 @@ private:
                     out << cpp_property_type(property.type) << " " << class_name_ << "::default_"
                         << property.name << "() const {\n    return "
                         << cpp_to_property(property.value->cpp, property.type) << ";\n}\n\n";
+                    if (!property.transitions.empty()) {
+                        out << "AnimationDetails " << class_name_ << "::animate_default_"
+                            << property.name << "() const {\n"
+                            << animation_body("", property.transitions) << "}\n\n";
+                    }
                 }
             }
         }
@@ -1262,10 +1336,10 @@ private:
                     << "::" << binding_name(*element, binding.property) << "() const {\n"
                     << "    return " << cpp_to_property(binding.value.cpp, binding.type)
                     << ";\n}\n\n";
-                if (!binding.animation.empty()) {
+                if (animated(binding)) {
                     out << "AnimationDetails " << class_name_ << "::animate_" << element->id << "_"
-                        << binding.property << "() const {\n    return {" << binding.animation
-                        << ", std::nullopt};\n}\n\n";
+                        << binding.property << "() const {\n"
+                        << animation_body(binding.animation, binding.transitions) << "}\n\n";
                 }
             }
             if (has_geometry_function(*element)) {
@@ -1301,10 +1375,10 @@ private:
                     << "    return " << cpp_to_property(flat(binding.value.cpp), binding.type)
                     << ";\n}\n\n";
             }
-            if (!binding.animation.empty()) {
+            if (animated(binding)) {
                 out << "AnimationDetails " << class_name_ << "::animate_" << element.id << "_"
-                    << binding.property << "() const {\n    return {" << binding.animation
-                    << ", std::nullopt};\n}\n\n";
+                    << binding.property << "() const {\n"
+                    << animation_body(binding.animation, binding.transitions) << "}\n\n";
             }
         }
         write_geometry(out, element);
@@ -1651,6 +1725,34 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     if (program.globals_file == &file && !program.globals.empty()) {
         write_globals(body, program);
     }
+    // The instances of a conditional or repeated element of component; a flattened instance
+    // after the instances of its own such elements, which it holds.
+    std::function<void(const ComponentModel&, const ElementModel&, const std::string&)>
+        write_instances = [&](const ComponentModel& component, const ElementModel& element,
+                              const std::string& holder) {
+            if (!is_flattened_instance(element)) {
+                ComponentWriter instance(component, element, ClassKind::Conditional, options,
+                                         holder);
+                instance.write_declaration(body);
+                instance.write_definitions(definitions);
+                return;
+            }
+            const ComponentModel& inner = *element.component;
+            const std::string flattened = instance_class_in(element, component, holder);
+            if (has_dynamic_elements(inner)) {
+                body << "struct " << flattened << ";\n\n";
+                std::vector<const ElementModel*> inner_elements;
+                all_elements(*inner.root, inner_elements);
+                for (const ElementModel* nested : inner_elements) {
+                    if (nested->is_dynamic()) {
+                        write_instances(inner, *nested, flattened);
+                    }
+                }
+            }
+            ComponentWriter instance(component, element, options, holder);
+            instance.write_declaration(body);
+            instance.write_definitions(definitions);
+        };
     for (const ComponentModel* component : components) {
         // The classes of its conditional elements come first: it holds their Conditionals.
         std::vector<const ElementModel*> elements;
@@ -1666,15 +1768,7 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
                      << ";\n\n";
                 declared_owner = true;
             }
-            if (is_flattened_instance(*element)) {
-                ComponentWriter instance(*component, *element, options);
-                instance.write_declaration(body);
-                instance.write_definitions(definitions);
-                continue;
-            }
-            ComponentWriter instance(*component, *element, ClassKind::Conditional, options);
-            instance.write_declaration(body);
-            instance.write_definitions(definitions);
+            write_instances(*component, *element, "");
         }
         ComponentWriter writer(*component, *component->root,
                                component->exported ? ClassKind::Root : ClassKind::Sub, options);
