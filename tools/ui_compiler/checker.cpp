@@ -190,6 +190,7 @@ private:
         component->name = syntax.name;
         component->location = syntax.location;
         component->exported = syntax.exported;
+        component->is_instance = syntax.is_instance;
         component->syntax = &syntax;
         std::set<std::string> names;
         for (const PropertyDeclaration& declaration : syntax.properties) {
@@ -500,6 +501,13 @@ private:
                 return nullptr;
             }
             component.uses.insert(element->component);
+            if (element->component->is_instance && ((!syntax.model && !syntax.condition) ||
+                                                    syntax.popup || !syntax.children.empty())) {
+                diagnostics_.error(syntax.location,
+                                   "`" + syntax.type +
+                                       "` is an instance component: it is shown by `if` or "
+                                       "`for`, without children");
+            }
         }
         element->id = syntax.id;
         if (element->id.empty()) {
@@ -1805,6 +1813,17 @@ private:
                                                             suggestion(expression.text, values));
                 return error_value();
             }
+        }
+        // The root of an instance component fills the item it is made under, its parent.
+        if (object.kind == Expression::Kind::Name && object.text == "parent" &&
+            scope.element != nullptr && scope.element->parent == nullptr &&
+            scope.component->is_instance && GEOMETRY.count(expression.text) != 0) {
+            const bool size = expression.text == "width" || expression.text == "height";
+            return {of(TypeKind::Length),
+                    std::string("parent_geometry().") + (size ? "size." : "origin.") +
+                        expression.text,
+                    {},
+                    false};
         }
         if (object.kind != Expression::Kind::Name ||
             (object.text != "self" && object.text != "parent" &&

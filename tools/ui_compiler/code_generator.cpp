@@ -320,7 +320,7 @@ private:
         , holder_(outer_owner != nullptr ? *outer_owner : component) {
         owner_class_ = holder_.exported ? holder_.name + "Inner" : holder_.name;
         class_name_ = kind == ClassKind::Conditional ? class_root.instance_class
-                      : kind == ClassKind::Instance  ? outer->instance_class
+                      : outer != nullptr             ? outer->instance_class
                                                      : owner_class_;
         tree_ = tree_of(class_root, component, "", &class_root);
         std::uint32_t next = 1;
@@ -347,7 +347,7 @@ private:
         }
         // Instances of the component's own elements read its properties through their owner:
         // they stay fields.
-        if (kind == ClassKind::Instance && !has_dynamic_elements(component_)) {
+        if (flattened() && !has_dynamic_elements(component_)) {
             find_inlined_properties();
         }
     }
@@ -490,8 +490,11 @@ public:
             write_tables(out);
             out << "    void setup(const VRc<ItemTreeVTable, " << class_name_ << ">& self);\n";
             out << "    LogicalRect item_geometry(std::uint32_t node) const;\n";
-            out << "    // The class that holds the Repeater or Conditional of this instance.\n";
-            out << "    " << owner_class_ << "& owner() const;\n";
+            if (has_owner()) {
+                out << "    // The class that holds the Repeater or Conditional of this "
+                       "instance.\n";
+                out << "    " << owner_class_ << "& owner() const;\n";
+            }
             break;
         }
         if (answers_layout_info()) {
@@ -524,7 +527,7 @@ public:
         write_init(text);
         write_item_geometry(text);
         write_sizes(text);
-        if (is_instance()) {
+        if (has_owner()) {
             write_owner(text);
         }
         if (answers_layout_info()) {
@@ -542,12 +545,15 @@ private:
     bool is_instance() const {
         return kind_ == ClassKind::Conditional || kind_ == ClassKind::Instance;
     }
+    // A component flattened into the instances of an element of its user's; else an instance
+    // component for a holder written in C++, or no instance.
+    bool flattened() const { return kind_ == ClassKind::Instance && outer_ != nullptr; }
+    // Instances that find the class holding them.
+    bool has_owner() const { return kind_ == ClassKind::Conditional || flattened(); }
     // The conditional or repeated element of an instance class.
-    const ElementModel& dynamic_element() const {
-        return kind_ == ClassKind::Instance ? *outer_ : root_;
-    }
+    const ElementModel& dynamic_element() const { return flattened() ? *outer_ : root_; }
     bool answers_layout_info() const {
-        if (kind_ == ClassKind::Instance) {
+        if (flattened()) {
             return has_layout_info(holder_, *outer_) || has_layout_info(component_, root_);
         }
         return has_layout_info(component_, root_);
@@ -556,7 +562,7 @@ private:
     // An expression of the flattened element, compiled where the component was a member
     // named after it: the component's members are the class's own.
     std::string flat(const std::string& cpp) const {
-        if (kind_ != ClassKind::Instance) {
+        if (!flattened()) {
             return cpp;
         }
         return replace_reads(cpp, outer_->id + ".", "");
@@ -736,7 +742,10 @@ private:
         if (kind_ == ClassKind::Root) {
             declarations.emplace_back("LogicalRect root_geometry() const");
         }
-        if (kind_ == ClassKind::Instance) {
+        if (kind_ == ClassKind::Instance && component_.is_instance) {
+            declarations.emplace_back("LogicalRect parent_geometry() const");
+        }
+        if (flattened()) {
             for (const BoundProperty& binding : outer_->bindings) {
                 if (!binding.value.constant && inlined_.count(binding.property) == 0) {
                     declarations.push_back(cpp_property_type(binding.type) + " " +
@@ -891,7 +900,7 @@ private:
                     << handler.callback << ">(" << element->id << "." << handler.callback << ");\n";
             }
         }
-        if (kind_ == ClassKind::Instance) {
+        if (flattened()) {
             write_element_bindings(out, constants);
         }
         if (!constants.empty()) {
@@ -911,7 +920,7 @@ private:
     }
 
     bool bound_by_element(const std::string& property) const {
-        return kind_ == ClassKind::Instance &&
+        return flattened() &&
                std::any_of(outer_->bindings.begin(), outer_->bindings.end(),
                            [&](const BoundProperty& b) { return b.property == property; });
     }
@@ -989,9 +998,12 @@ private:
             if (kind_ == ClassKind::Root) {
                 out << "    if (node == 0) {\n        return root_geometry();\n    }\n";
             }
-            if (kind_ == ClassKind::Instance) {
+            if (flattened()) {
                 out << "    if (node == 0) {\n        return " << outer_->id
                     << "_geometry();\n    }\n";
+            } else if (kind_ == ClassKind::Instance) {
+                out << "    if (node == 0) {\n        return LogicalRect{{0, 0}, {own_width(), "
+                       "own_height()}};\n    }\n";
             }
         } else {
             out << "std::optional<LogicalRect> " << class_name_ << "::item_geometry(" << parameter
@@ -1086,6 +1098,8 @@ private:
                 out << "    return " << root_.id << "." << dimension << ".get().get();\n";
             } else if (kind_ == ClassKind::Root) {
                 out << "    return 0.0f;\n";
+            } else if (kind_ == ClassKind::Instance && !flattened()) {
+                out << "    return parent_geometry().size." << dimension << ";\n";
             } else if (is_instance()) {
                 out << "    return " << dynamic_element().id << "_geometry().size." << dimension
                     << ";\n";
@@ -1191,7 +1205,7 @@ private:
             out << "    if (orientation == Orientation::"
                 << (horizontal ? "Horizontal" : "Vertical") << ") {\n";
             if (fixed_along(component_, root_, dimension) ||
-                (kind_ == ClassKind::Instance && fixed_along(holder_, *outer_, dimension))) {
+                (flattened() && fixed_along(holder_, *outer_, dimension))) {
                 out << "        return fixed_size_constraint(own_" << dimension << "());\n";
             } else if (root_.layout) {
                 // The root's own constraints merged with its layout's.
@@ -1360,8 +1374,18 @@ private:
             out << "LogicalRect " << class_name_ << "::root_geometry() const {\n"
                 << "    return LogicalRect{{0, 0}, {own_width(), own_height()}};\n}\n\n";
         }
-        if (kind_ == ClassKind::Instance) {
+        if (flattened()) {
             write_element_members(out);
+        }
+        if (kind_ == ClassKind::Instance && component_.is_instance) {
+            // The instance stands under its dynamic node; the item holding that node is the
+            // one it fills.
+            out << "LogicalRect " << class_name_ << "::parent_geometry() const {\n"
+                << "    const std::optional<ItemRc> node = parent.upgrade();\n"
+                << "    if (!node) {\n        return {};\n    }\n"
+                << "    const std::optional<ItemRc> holder =\n"
+                << "        node->parent_item(ParentItemTraversalMode::StopAtPopups);\n"
+                << "    return holder ? holder->geometry() : LogicalRect{};\n}\n\n";
         }
     }
 
@@ -1771,7 +1795,10 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
             write_instances(*component, *element, "");
         }
         ComponentWriter writer(*component, *component->root,
-                               component->exported ? ClassKind::Root : ClassKind::Sub, options);
+                               component->exported      ? ClassKind::Root
+                               : component->is_instance ? ClassKind::Instance
+                                                        : ClassKind::Sub,
+                               options);
         writer.write_declaration(body);
         writer.write_definitions(definitions);
     }

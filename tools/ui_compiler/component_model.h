@@ -141,6 +141,8 @@ struct ComponentModel {
     std::string name;
     Location location;
     bool exported = false;
+    // The class of a conditional or repeated element's instances itself (`instance component`).
+    bool is_instance = false;
     const ComponentSyntax* syntax = nullptr;
     std::vector<PropertyModel> properties;
     std::vector<CallbackModel> callbacks;

@@ -224,6 +224,9 @@ private:
         if (current().is_name("export")) {
             component.exported = true;
             advance();
+        } else if (current().is_name("instance") && peek(1).token.is_name("component")) {
+            component.is_instance = true;
+            advance();
         }
         if (current().is_name("global") && !component.exported) {
             component.is_global = true;

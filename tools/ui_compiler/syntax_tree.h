@@ -163,6 +163,9 @@ struct ComponentSyntax {
     std::string name;
     Location location;
     bool exported = false;
+    // `instance component Name { ... }`: the class of a conditional or repeated element's
+    // instances itself, for a holder written in C++; its root fills the item it is made under.
+    bool is_instance = false;
     // `global Name { properties and callbacks }`: a singleton the components share, whose
     // callbacks the application implements.
     bool is_global = false;

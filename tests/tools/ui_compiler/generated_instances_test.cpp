@@ -2,7 +2,10 @@
 // instance class is the component itself, laid out as a hand-written instance would be, with
 // the properties its row binds read where the component reads them.
 #include "core/animations/state_binding.h"
+#include "core/components/root_component.h"
+#include "core/item_tree/conditional.h"
 #include "core/item_tree/item_rc.h"
+#include "core/item_tree/item_tree_node.h"
 #include "core/item_tree/repeated_item_tree.h"
 #include "core/item_tree/repeater.h"
 #include "core/items/empty.h"
@@ -139,6 +142,43 @@ TEST(GeneratedInstanceTest, AConditionalComponentIsItsOwnInstance) {
     const_cast<generated::GaugeHostInner&>(inner).shown.set(false);
     window.ensure_tree_instantiated();
     EXPECT_FALSE(inner.single.instance_at(0).has_value());
+}
+
+// A holder written in C++ that shows the rack in an item 120 x 80.
+struct RackHolder {
+    ItemTreeWeak self_weak;
+    std::optional<Rc<generated::SharedGlobals>> globals;
+    Rectangle area;
+    Conditional<generated::Rack> rack;
+
+    static constexpr ItemTreeNode item_tree[] = {
+        ItemTreeNode::item_node(1, 1, 0, 0), // 0 area
+        ItemTreeNode::dynamic_node(0, 0),    // 1 the rack
+    };
+    static constexpr auto item_array() { return std::array{KORVA_ITEM(RackHolder, area)}; }
+    auto dynamic_nodes() { return std::tie(rack); }
+
+    static Rc<generated::SharedGlobals> make_globals(ItemTreeWeak root) {
+        return generated::SharedGlobals::make(std::move(root));
+    }
+    void init(const VRc<ItemTreeVTable, RackHolder>&) { rack.model.set(true); }
+    LogicalRect item_geometry(std::uint32_t index) const {
+        return index == 0 ? LogicalRect{{0, 0}, {120, 80}} : LogicalRect{};
+    }
+};
+
+TEST(GeneratedInstanceTest, AnInstanceComponentIsTheClassOfAHandWrittenHoldersInstances) {
+    testing::use_page_area_windows();
+    const VRc<ItemTreeVTable, RackHolder> holder = new_root_component<RackHolder>().unwrap();
+    (*holder->globals)->window_adapter_impl().unwrap()->window().inner().ensure_tree_instantiated();
+    const std::optional<VRc<ItemTreeVTable, generated::Rack>> rack = holder->rack.instance_at(0);
+    ASSERT_TRUE(rack.has_value());
+    EXPECT_EQ(ItemRc(ItemTreeRc(*rack), 0).geometry(), (LogicalRect{{0, 0}, {120, 40}}));
+    ASSERT_EQ((*rack)->rack_gauges.instances_vec().size(), 2u);
+    const VRc<ItemTreeVTable, generated::RackRackGauges> second =
+        *(*rack)->rack_gauges.instance_at(1);
+    EXPECT_EQ(ItemRc(ItemTreeRc(second), 0).geometry(), (LogicalRect{{0, 20}, {120, 20}}));
+    EXPECT_EQ(ItemRc(ItemTreeRc(second), 1).geometry().size.width, 120);
 }
 
 } // namespace

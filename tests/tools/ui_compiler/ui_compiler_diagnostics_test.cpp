@@ -188,6 +188,13 @@ const Refusal REFUSALS[] = {
       {8, 24, "only lengths animate; `tint` is brush"},
       {10, 25, "`r.border_width` has no binding to animate"},
       {13, 27, "expected duration, found length"}}},
+    {"instance_component_by_value",
+     "instance component Page {\n    Empty root {\n        width: parent.width;\n    }\n}\n"
+     "component User {\n    property on: bool;\n    Empty root {\n        Page page {\n"
+     "        }\n        if on: Page shown {\n            Empty added {\n            }\n"
+     "        }\n    }\n}\n",
+     {{9, 9, "`Page` is an instance component: it is shown by `if` or `for`, without children"},
+      {11, 16, "`Page` is an instance component: it is shown by `if` or `for`, without children"}}},
     {"two_places_for_children",
      "component Frame {\n    Empty root {\n        Empty a {\n            children;\n        }\n"
      "        Empty b {\n            children;\n        }\n    }\n}\n",
