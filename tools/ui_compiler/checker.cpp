@@ -1976,7 +1976,7 @@ private:
             return {of(TypeKind::Length),
                     std::string("parent_geometry().") + (size ? "size." : "origin.") +
                         expression.text,
-                    {},
+                    {"parent." + expression.text},
                     false};
         }
         if (object.kind != Expression::Kind::Name ||

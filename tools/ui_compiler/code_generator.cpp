@@ -145,8 +145,10 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
     const std::string holder = root.parent != nullptr ? root.parent->id + "." : std::string();
     const auto add_public = [&](const std::set<std::string>& reads) {
         for (const std::string& read : reads) {
+            // An instance component's root reads the size of the item it fills from `parent`.
             if (is_public_property(component, read) ||
-                (!holder.empty() && read.rfind(holder, 0) == 0)) {
+                (!holder.empty() && read.rfind(holder, 0) == 0) ||
+                (component.is_instance && read.rfind("parent.", 0) == 0)) {
                 result.insert(read);
             }
         }
