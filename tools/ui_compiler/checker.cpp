@@ -1056,6 +1056,10 @@ private:
             }
             cell->laid_out_by = &element;
             cell->layout_cell = layout.cells.size();
+            // A cell with a layout of its own asks for what its layout asks for.
+            if (cell->builtin != nullptr && cell->syntax != nullptr && cell->syntax->layout) {
+                scope.component->measured_layouts.insert(cell->id);
+            }
             layout.cells.push_back(cell);
         }
         const Type length = of(TypeKind::Length);

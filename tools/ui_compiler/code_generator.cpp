@@ -183,7 +183,7 @@ const char* dimension_along(bool horizontal) {
 // Whether the class whose root this is answers layout_info.
 bool has_layout_info(const ComponentModel& component, const ElementModel& root) {
     return fixed_along(component, root, "width") || fixed_along(component, root, "height") ||
-           root.layout.has_value() ||
+           root.layout.has_value() || (root.builtin != nullptr && root.builtin->natural_size) ||
            (root.component != nullptr && has_layout_info(*root.component, *root.component->root));
 }
 
@@ -1206,10 +1206,22 @@ private:
             const bool horizontal = std::string(dimension) == "width";
             out << "    if (orientation == Orientation::"
                 << (horizontal ? "Horizontal" : "Vertical") << ") {\n";
+            // A text or an image at the root whose size is not given whole asks for its
+            // natural size too, its height at the width the root has.
+            const bool natural_root = root_.builtin != nullptr && root_.builtin->natural_size &&
+                                      !root_.layout &&
+                                      !(definite(root_, "width") && definite(root_, "height"));
+            const std::string own_info =
+                !horizontal && definite(root_, "width")
+                    ? "item_layout_info(item_rc(0), orientation, LogicalLength(own_width()))"
+                    : "item_layout_info(item_rc(0), orientation)";
             if (fixed_along(component_, root_, dimension) ||
                 (flattened() && fixed_along(holder_, *outer_, dimension))) {
-                out << "        return fixed_size_constraint(own_" << dimension << "());\n";
-            } else if (root_.layout) {
+                out << "        return " << (natural_root ? own_info + " + " : std::string())
+                    << "fixed_size_constraint(own_" << dimension << "());\n";
+            } else if (natural_root) {
+                out << "        return " << own_info << ";\n";
+            } else if (root_.layout && !lays_out_added_children(root_)) {
                 // The root's own constraints merged with its layout's.
                 out << "        return "
                     << (root_.builtin != nullptr ? "item_layout_info(item_rc(0), orientation) + "
@@ -1224,6 +1236,13 @@ private:
             out << "    }\n";
         }
         out << "    return LayoutInfo{};\n}\n\n";
+    }
+
+    // A layout on a component element lays out what its user adds in the component's place
+    // for children, over that place's size; the component's own constraints stay its own.
+    static bool lays_out_added_children(const ElementModel& element) {
+        return element.component != nullptr && element.component->children_slot != nullptr &&
+               element.component->children_slot != element.component->root.get();
     }
 
     void write_layout(std::ostream& out, const ElementModel& element) {
@@ -1246,6 +1265,8 @@ private:
                 info = has_layout_info(*cell->component, *cell->component->root)
                            ? cell->id + ".layout_info(orientation)"
                            : std::string("LayoutInfo{}");
+            } else if (cell->layout) {
+                info = cell->id + "_layout_info(orientation)";
             } else {
                 info = "item_layout_info(item_rc(" + upper(cell->id) + "), orientation)";
             }
@@ -1275,9 +1296,13 @@ private:
             out << "        }\n        cells.add(info);\n    }\n";
         }
         out << "    return cells;\n}\n\n";
-        const std::string size = &element == &root_ && kind_ != ClassKind::Conditional
-                                     ? "own_" + dimension + "()"
-                                     : element.id + "_geometry().size." + dimension;
+        std::string size = &element == &root_ && kind_ != ClassKind::Conditional
+                               ? "own_" + dimension + "()"
+                               : element.id + "_geometry().size." + dimension;
+        if (lays_out_added_children(element)) {
+            size = element.id + "." + element.component->children_slot->id + "_geometry().size." +
+                   dimension;
+        }
         out << "SharedVector<float> " << class_name_ << "::" << element.id
             << "_solve_layout() const {\n"
             << "    return " << element.id << "_cells(" << orientation << ").solve(" << size << ", "
@@ -1441,8 +1466,10 @@ private:
                     << layout_element.id << "_layout_cache, " << element.layout_cell << ", "
                     << (element.is_repeated() ? "repeated.subtree_index()" : "0") << ");\n";
             } else {
-                out << "    const LayoutCell cell = read_layout_cell(" << layout_element.id
-                    << "_layout_cache, " << element.layout_cell << ");\n";
+                // A flickable reads its geometry when it initialises, before the cache is
+                // bound.
+                out << "    const LayoutCell cell = read_layout_cell_if_solved("
+                    << layout_element.id << "_layout_cache, " << element.layout_cell << ");\n";
             }
         }
         out << "    return " << (&element == outer_ ? flat(rect) : rect) << ";\n}\n\n";
@@ -1597,6 +1624,7 @@ const char* const HEADER_INCLUDES[] = {
     "core/items/border_rectangle.h",
     "core/items/clip.h",
     "core/items/empty.h",
+    "core/items/flickable.h",
     "core/items/image_item.h",
     "core/items/opacity.h",
     "core/items/rectangle.h",

@@ -62,6 +62,9 @@ const Refusal REFUSALS[] = {
      "component A {\n    TouchArea t {\n        clicked => {\n            t.pressed = true;\n"
      "        }\n    }\n}\n",
      {{4, 15, "`pressed` of `TouchArea` is read-only"}}},
+    {"flickable_position_bound",
+     "component A {\n    Flickable f {\n        content_y: 10px;\n    }\n}\n",
+     {{3, 9, "`content_y` of `Flickable` is read-only"}}},
     {"bound_to_itself",
      "component A {\n    property size: length = size + 1px;\n    Empty e {\n    }\n}\n",
      {{2, 14, "`size` is bound to itself"}}},
