@@ -1049,6 +1049,10 @@ private:
                        ? "owner().own_" + dimension + "()"
                        : "owner()." + parent->id + "_geometry().size." + dimension;
         }
+        if (parent == &root_ && flattened() && !definite(root_, dimension)) {
+            // The size the element gives the root, read with its position.
+            return outer_->id + "_geometry().size." + dimension;
+        }
         if (parent == &root_ && kind_ != ClassKind::Conditional) {
             return "own_" + dimension + "()";
         }
@@ -1446,6 +1450,53 @@ private:
     // expressions that read it, and its layout cell read once.
     void write_geometry(std::ostream& out, const ElementModel& element) {
         out << "LogicalRect " << class_name_ << "::" << element.id << "_geometry() const {\n";
+        std::ostringstream body;
+        write_geometry_body(body, element);
+        out << once_each(body.str()) << "}\n\n";
+    }
+
+    // The body with each geometry it reads more than once, and the owner, found once: a fill
+    // reads its parent's width and height, which read the root's size.
+    static std::string once_each(std::string body) {
+        std::vector<std::string> locals;
+        const auto count_of = [&body](const std::string& call) {
+            std::size_t count = 0;
+            for (std::size_t at = body.find(call); at != std::string::npos;
+                 at = body.find(call, at + 1)) {
+                count += reads_at(body, at, call) ? 1 : 0;
+            }
+            return count;
+        };
+        if (count_of("owner().") > 1) {
+            body = replace_reads(body, "owner().", "owner_instance.");
+            locals.emplace_back("const auto& owner_instance = owner();");
+        }
+        for (std::size_t at = body.find("_geometry()."); at != std::string::npos;
+             at = body.find("_geometry().", at + 1)) {
+            std::size_t start = at;
+            while (start > 0 && (std::isalnum(static_cast<unsigned char>(body[start - 1])) != 0 ||
+                                 body[start - 1] == '_' || body[start - 1] == '.')) {
+                --start;
+            }
+            const std::string name = body.substr(start, at - start);
+            const std::string call = name + "_geometry().";
+            if (name.empty() || !reads_at(body, start, call) || count_of(call) < 2) {
+                continue;
+            }
+            std::string local = name + "_rect";
+            std::replace(local.begin(), local.end(), '.', '_');
+            body = replace_reads(body, call, local + ".");
+            locals.emplace_back("const LogicalRect " + local + " = " + name + "_geometry();");
+            at = start;
+        }
+        std::string declared;
+        for (const std::string& local : locals) {
+            declared += "    " + local + "\n";
+        }
+        return declared + body;
+    }
+
+    void write_geometry_body(std::ostream& out, const ElementModel& element) {
         const std::string measured = "natural_size(item_rc(" + upper(element.id) + "))";
         std::string rect = "LogicalRect{{" + position_of(element, "x") + ", " +
                            position_of(element, "y") + "}, {" + size_of(element, "width") + ", " +
@@ -1472,7 +1523,7 @@ private:
                     << layout_element.id << "_layout_cache, " << element.layout_cell << ");\n";
             }
         }
-        out << "    return " << (&element == outer_ ? flat(rect) : rect) << ";\n}\n\n";
+        out << "    return " << (&element == outer_ ? flat(rect) : rect) << ";\n";
     }
 
     void write_handle_declaration(std::ostream& out) {
