@@ -1701,6 +1701,26 @@ void write_global_callback_functions(std::ostream& out, const CallbackModel& cal
         << ".call(" << tuple << "(" << arguments << "));\n    }\n";
 }
 
+// A model default is made on first read, by a binding the global's constructor gives it: each
+// global has a model of its own, and a model replaced before anyone reads it is never made.
+void write_global_constructor(std::ostream& out, const ComponentModel& global) {
+    bool any = false;
+    for (const PropertyModel& property : global.properties) {
+        if (!property.value || !property.value->constant || !property.type.is(TypeKind::Model)) {
+            continue;
+        }
+        if (!any) {
+            out << "    " << global.name << "() {\n";
+            any = true;
+        }
+        out << "        " << property.name << ".set_binding([] {\n            return "
+            << property.value->cpp << ";\n        });\n";
+    }
+    if (any) {
+        out << "    }\n\n";
+    }
+}
+
 // The classes of the globals declared in the file: properties, callbacks with their change
 // markers, the default bindings that read the global's own properties, the pure functions.
 void write_global_classes(std::ostream& out, const ProgramModel& program, const SourceFile& file) {
@@ -1709,9 +1729,13 @@ void write_global_classes(std::ostream& out, const ProgramModel& program, const 
             continue;
         }
         out << "struct " << global->name << " {\n";
+        write_global_constructor(out, *global);
         for (const PropertyModel& property : global->properties) {
-            out << "    Property<" << cpp_property_type(property.type) << "> " << property.name
-                << ";\n";
+            out << "    Property<" << cpp_property_type(property.type) << "> " << property.name;
+            if (property.value && property.value->constant && !property.type.is(TypeKind::Model)) {
+                out << "{" << cpp_to_property(property.value->cpp, property.type) << "}";
+            }
+            out << ";\n";
         }
         for (const CallbackModel& callback : global->callbacks) {
             out << "    Callback<" << callback_tuple(callback)
@@ -1749,24 +1773,15 @@ void write_global_classes(std::ostream& out, const ProgramModel& program, const 
     }
 }
 
-// How SharedGlobals::make gives a global's property its default: a plain constant is set; a
-// model is made on first read, by a binding, as each global's own; anything else is a binding
-// that holds the global weakly.
+// A default that reads the global's properties is bound by SharedGlobals::make, holding the
+// global weakly; the constants are the global's own (its initialisers and constructor).
 void write_global_default(std::ostream& out, const ComponentModel& global,
                           const PropertyModel& property) {
     const std::string member = "globals->" + global_member_name(global.name);
-    const std::string target = member + "->" + property.name;
-    if (!property.value->constant) {
-        out << "        set_property_binding(" << target << ", " << member << ".downgrade(),\n"
-            << "                             [](const Rc<" << global.name
-            << ">& self) { return self->default_" << property.name << "(); });\n";
-    } else if (property.type.is(TypeKind::Model)) {
-        out << "        " << target << ".set_binding([] {\n            return "
-            << property.value->cpp << ";\n        });\n";
-    } else {
-        out << "        " << target << ".set("
-            << cpp_to_property(property.value->cpp, property.type) << ");\n";
-    }
+    out << "        set_property_binding(" << member << "->" << property.name << ", " << member
+        << ".downgrade(),\n"
+        << "                             [](const Rc<" << global.name
+        << ">& self) { return self->default_" << property.name << "(); });\n";
 }
 
 // What the root component and every component below it share: one counted singleton per
@@ -1779,7 +1794,7 @@ void write_shared_globals(std::ostream& out, const ProgramModel& program) {
         << "        Rc<SharedGlobals> globals = Rc<SharedGlobals>::make(std::move(root));\n";
     for (const auto& global : program.globals) {
         for (const PropertyModel& property : global->properties) {
-            if (property.value) {
+            if (property.value && !property.value->constant) {
                 write_global_default(out, *global, property);
             }
         }

@@ -9,8 +9,8 @@
 #include "core/items/window_item.h"
 #include "core/properties/dependency_list.h"
 #include "demo/page_frame.h"
-#include "demo/shared_globals.h"
 #include "demo/spin_box.h"
+#include "demo/ui/globals.h"
 #include "listing.h"
 #include "page_frame.h"
 #include "page_hosts.h"
@@ -204,7 +204,7 @@ TEST_F(FramedPageTest, TheFramesAreTheHandWrittenPixels) {
 // The hand-written number card, placed as page_hosts.kui places the generated one.
 struct HandWrittenSpinBoxHost {
     ItemTreeWeak self_weak;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     WindowItem window;
     SpinBox spin_box;
     Property<std::int32_t> copies{1};
@@ -230,7 +230,9 @@ struct HandWrittenSpinBoxHost {
         };
     }
 
-    static SharedGlobalsRc make_globals(ItemTreeWeak root) { return SharedGlobals::make(root); }
+    static Rc<described::SharedGlobals> make_globals(ItemTreeWeak root) {
+        return described::SharedGlobals::make(root);
+    }
     void window_adapter_created(WindowAdapter& adapter) { use_embedded_fonts(adapter); }
 
     void init(const VRc<ItemTreeVTable, HandWrittenSpinBoxHost>& self) {
