@@ -1888,6 +1888,9 @@ private:
             if (callee.text == "rgb" || callee.text == "rgba") {
                 return rgb(expression, scope);
             }
+            if (callee.text == "max" || callee.text == "min") {
+                return extreme(expression, scope);
+            }
             if (const CallbackModel* callback = scope.component->callback(callee.text)) {
                 return invoke(expression, scope, *callback, scope.owner_prefix() + callee.text);
             }
@@ -1952,7 +1955,7 @@ private:
             }
         }
         if (callee.kind == Expression::Kind::Name) {
-            std::vector<std::string> names = {"image", "rgb", "rgba"};
+            std::vector<std::string> names = {"image", "rgb", "rgba", "max", "min"};
             for (const CallbackModel& callback : scope.component->callbacks) {
                 names.push_back(callback.name);
             }
@@ -2027,6 +2030,44 @@ private:
             return {callback.result, call_text + ".get()", {}, false};
         }
         return {callback.result, call_text, {}, false};
+    }
+
+    // `max(a, b)`, `min(a, b)`: two numbers of one type (an int with a float is a float), the
+    // larger or the smaller, as constant as both.
+    CompiledExpression extreme(const Expression& expression, Scope& scope) {
+        const std::string& which = expression.operands[0]->text;
+        if (!check_count(expression, 2, which)) {
+            return error_value();
+        }
+        CompiledExpression left = compile(*expression.operands[1], scope, nullptr);
+        CompiledExpression right = compile(*expression.operands[2], scope, &left.type);
+        if (left.type.is(TypeKind::Error) || right.type.is(TypeKind::Error)) {
+            return error_value();
+        }
+        const auto plain = [](const Type& type) {
+            return type.is(TypeKind::Int) || type.is(TypeKind::Float);
+        };
+        std::optional<Type> common;
+        if (left.type.is_numeric() && !left.type.is(TypeKind::Percent) && left.type == right.type) {
+            common = left.type;
+        } else if (plain(left.type) && plain(right.type)) {
+            common = of(TypeKind::Float);
+        }
+        if (!common) {
+            diagnostics_.error(expression.location, "`" + which +
+                                                        "` takes two numbers of one type, "
+                                                        "given " +
+                                                        type_name(left.type) + " and " +
+                                                        type_name(right.type));
+            return error_value();
+        }
+        left = expect_type(std::move(left), *common, expression.operands[1]->location);
+        right = expect_type(std::move(right), *common, expression.operands[2]->location);
+        CompiledExpression result{*common,
+                                  "std::" + which + "(" + left.cpp + ", " + right.cpp + ")",
+                                  left.reads, left.constant};
+        merge(result, right);
+        return result;
     }
 
     CompiledExpression image_by_path(const Expression& expression, Scope& scope) {

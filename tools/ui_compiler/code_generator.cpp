@@ -1404,7 +1404,7 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     if (images) {
         source << "#include \"" << options.images_header << "\"\n";
     }
-    source << "\n#include <cstddef>\n#include <cstdint>\n";
+    source << "\n#include <algorithm>\n#include <cstddef>\n#include <cstdint>\n";
     source << "\nnamespace " << options.name_space << " {\n\n";
     std::ostringstream definitions;
     for (const auto& structure : program.structs) {

@@ -206,6 +206,11 @@ const Refusal REFUSALS[] = {
      {{4, 15, "a pure function assigns nothing"},
       {5, 16, "a pure function reads its arguments only, not `count`"},
       {7, 19, "`g` ends with its `return`"}}},
+    {"extreme_of_two_units",
+     "component A {\n    Rectangle r {\n        x: max(0, 4px);\n        width: min(1px);\n"
+     "    }\n}\n",
+     {{3, 12, "`max` takes two numbers of one type, given int and length"},
+      {4, 16, "`min` takes 2 argument(s), given 1"}}},
     {"image_not_listed",
      "component A {\n    Image i {\n        source: image(\"missing.svg\");\n    }\n}\n",
      {{3, 23, "no image list was given (--images) for `missing.svg`"}}},
