@@ -1891,6 +1891,9 @@ private:
             if (callee.text == "max" || callee.text == "min") {
                 return extreme(expression, scope);
             }
+            if (callee.text == "tr") {
+                return translated(expression, scope);
+            }
             if (const CallbackModel* callback = scope.component->callback(callee.text)) {
                 return invoke(expression, scope, *callback, scope.owner_prefix() + callee.text);
             }
@@ -1955,7 +1958,7 @@ private:
             }
         }
         if (callee.kind == Expression::Kind::Name) {
-            std::vector<std::string> names = {"image", "rgb", "rgba", "max", "min"};
+            std::vector<std::string> names = {"image", "rgb", "rgba", "max", "min", "tr"};
             for (const CallbackModel& callback : scope.component->callbacks) {
                 names.push_back(callback.name);
             }
@@ -2068,6 +2071,29 @@ private:
                                   left.reads, left.constant};
         merge(result, right);
         return result;
+    }
+
+    // `tr("Copies")`: the text as the installed translator gives it, in the component's name as
+    // the context and the program's translation domain. Translators are installed before the
+    // screens are built, so the text is a constant of the instance.
+    CompiledExpression translated(const Expression& expression, Scope& scope) {
+        if (!check_count(expression, 1, "tr")) {
+            return error_value();
+        }
+        const Expression& text = *expression.operands[1];
+        if (text.kind != Expression::Kind::String) {
+            diagnostics_.error(text.location, "`tr` takes the text as a string");
+            return error_value();
+        }
+        if (scope.pure) {
+            diagnostics_.error(expression.location, "a pure function does not translate");
+            return error_value();
+        }
+        return {of(TypeKind::String),
+                "translate(" + cpp_string(text.text) + ", " + cpp_string(scope.component->name) +
+                    ", TRANSLATION_DOMAIN)",
+                {},
+                true};
     }
 
     CompiledExpression image_by_path(const Expression& expression, Scope& scope) {

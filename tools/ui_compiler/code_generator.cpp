@@ -1404,8 +1404,8 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     if (images) {
         source << "#include \"" << options.images_header << "\"\n";
     }
-    source << "\n#include <algorithm>\n#include <cstddef>\n#include <cstdint>\n";
-    source << "\nnamespace " << options.name_space << " {\n\n";
+    std::ostringstream opening;
+    opening << "\n#include <algorithm>\n#include <cstddef>\n#include <cstdint>\n";
     std::ostringstream definitions;
     for (const auto& structure : program.structs) {
         if (program.struct_files.at(structure.get()) != &file) {
@@ -1445,10 +1445,22 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         writer.write_declaration(body);
         writer.write_definitions(definitions);
     }
-    // The measuring helper only where a geometry measures.
+    // The measuring helper only where a geometry measures, the translation domain where a
+    // text is translated.
     const bool natural = definitions.str().find("natural_size(") != std::string::npos;
-    if (natural || any_root) {
+    const bool translates = mentions(definitions.str(), "TRANSLATION_DOMAIN");
+    if (translates) {
+        source << "#include \"core/text/translations.h\"\n";
+        opening << "#include <string_view>\n";
+    }
+    source << opening.str() << "\nnamespace " << options.name_space << " {\n\n";
+    if (natural || any_root || translates) {
         source << "namespace {\n\n";
+        if (translates) {
+            source << "// The domain of the texts passed through the translation call.\n"
+                   << "constexpr std::string_view TRANSLATION_DOMAIN = \""
+                   << options.translation_domain << "\";\n\n";
+        }
         if (natural) {
             source << "// The width an item prefers, and the height it prefers at that width.\n"
                    << "LogicalSize natural_size(const ItemRc& item) {\n"

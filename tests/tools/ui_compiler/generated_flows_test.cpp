@@ -1,10 +1,15 @@
 // What the scan and copy flows' pages need of the language, generated from flows.kui and run
 // against the runtime.
 #include "core/item_tree/item_rc.h"
+#include "core/properties/dependency_list.h"
+#include "core/text/translations.h"
 #include "flows.h"
 #include "support/page_host.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace korva {
 namespace {
@@ -31,6 +36,23 @@ TEST(GeneratedExtremesTest, MaxAndMinChooseTheLargerAndTheSmaller) {
         EXPECT_EQ(ItemRc(root, generated::ClampHostInner::CENTRED).geometry(), clamp.centred);
         EXPECT_EQ(ItemRc(root, generated::ClampHostInner::BAR).geometry(), clamp.bar);
     }
+}
+
+// The translator sees the text, the name of the component that shows it and the program's
+// domain, once, when the label is built.
+TEST(GeneratedTranslationTest, TextsPassThroughTheTranslationCallInTheirComponentsName) {
+    testing::use_page_area_windows();
+    const Translator previous =
+        set_translator([](std::string_view text, std::string_view context,
+                          std::string_view domain) -> std::optional<SharedString> {
+            return SharedString(std::string(text) + "|" + std::string(context) + "|" +
+                                std::string(domain));
+        });
+    const generated::TranslatedHost host = generated::TranslatedHost::create().unwrap();
+    set_translator(previous);
+    const generated::CopiesLabel& copies = host.component()->copies;
+    EXPECT_EQ(copies.label.text.get(), SharedString("Copies|CopiesLabel|korva_printer_demo"));
+    EXPECT_TRUE(detail::is_constant_head_word(copies.label.text.handle().dependencies()));
 }
 
 } // namespace
