@@ -153,7 +153,17 @@ public:
         declare_structs(files);
         for (const FileSyntax& file : files) {
             for (const ComponentSyntax& syntax : file.components) {
-                declare(syntax, file.file);
+                if (syntax.base.empty()) {
+                    declare(syntax, file.file);
+                }
+            }
+        }
+        // Variants once every component they may vary is known.
+        for (const FileSyntax& file : files) {
+            for (const ComponentSyntax& syntax : file.components) {
+                if (!syntax.base.empty()) {
+                    declare_variant(syntax, file.file);
+                }
             }
         }
         for (auto& component : program_.components) {
@@ -253,6 +263,72 @@ private:
             diagnostics_.error(syntax.location,
                                "component `" + syntax.name + "` has no root element");
         }
+        program_.files[component.get()] = file;
+        program_.components.push_back(std::move(component));
+    }
+
+    // A variant is its base's description under its own name, with the properties it fixes
+    // turned into constants of the values given.
+    void declare_variant(const ComponentSyntax& syntax, const SourceFile* file) {
+        if (program_.component(syntax.name) != nullptr || builtin_element(syntax.name) != nullptr) {
+            diagnostics_.error(syntax.location, "`" + syntax.name + "` is declared already");
+            return;
+        }
+        ComponentModel* base = nullptr;
+        for (const auto& candidate : program_.components) {
+            if (candidate->name == syntax.base) {
+                base = candidate.get();
+            }
+        }
+        if (base == nullptr || !base->fixed.empty() || base->name != base->syntax->name) {
+            std::vector<std::string> names;
+            for (const auto& candidate : program_.components) {
+                names.push_back(candidate->name);
+            }
+            diagnostics_.error(syntax.base_location,
+                               base == nullptr
+                                   ? "unknown component `" + syntax.base + "`" +
+                                         suggestion(syntax.base, names)
+                                   : "`" + syntax.base + "` is a variant itself; vary its base");
+            return;
+        }
+        auto component = std::make_unique<ComponentModel>();
+        component->name = syntax.name;
+        component->location = syntax.location;
+        component->exported = syntax.exported;
+        component->syntax = base->syntax;
+        component->properties = base->properties;
+        component->callbacks = base->callbacks;
+        for (const BindingSyntax& fixed : syntax.fixed) {
+            auto property = std::find_if(
+                component->properties.begin(), component->properties.end(),
+                [&](const PropertyModel& candidate) { return candidate.name == fixed.name; });
+            if (property == component->properties.end()) {
+                std::vector<std::string> names;
+                for (const PropertyModel& candidate : base->properties) {
+                    names.push_back(candidate.name);
+                }
+                diagnostics_.error(fixed.location, "unknown property `" + fixed.name + "` of `" +
+                                                       base->name + "`" +
+                                                       suggestion(fixed.name, names));
+                continue;
+            }
+            const PropertyDeclaration& declaration = declaration_of(*base, fixed.name);
+            if (property->is_private || property->is_constant || declaration.alias) {
+                diagnostics_.error(fixed.location, "a variant fixes a plain property; `" +
+                                                       fixed.name + "` is " +
+                                                       (declaration.alias       ? "an alias"
+                                                        : property->is_constant ? "a constant"
+                                                                                : "private"));
+                continue;
+            }
+            if (!component->fixed.emplace(fixed.name, fixed.value.get()).second) {
+                diagnostics_.error(fixed.location, "`" + fixed.name + "` is fixed twice");
+                continue;
+            }
+            property->is_constant = true;
+        }
+        base->varied = true;
         program_.files[component.get()] = file;
         program_.components.push_back(std::move(component));
     }
@@ -444,19 +520,26 @@ private:
     }
 
     void check_component(ComponentModel& component) {
-        if (!component.root) {
+        // A varied component is checked in each of its variants.
+        if (!component.root || component.varied) {
             return;
         }
         Scope scope{&component, component.root.get(), nullptr, false};
         for (PropertyModel& property : component.properties) {
             const PropertyDeclaration& declaration = declaration_of(component, property.name);
-            if (declaration.value) {
-                CompiledExpression value = compile(*declaration.value, scope, &property.type);
-                value = expect_type(std::move(value), property.type, declaration.value->location);
+            const auto fixed = component.fixed.find(property.name);
+            const Expression* given =
+                fixed != component.fixed.end() ? fixed->second : declaration.value.get();
+            if (given != nullptr) {
+                CompiledExpression value = compile(*given, scope, &property.type);
+                value = expect_type(std::move(value), property.type, given->location);
                 if (property.is_constant && !value.constant) {
-                    diagnostics_.error(declaration.value->location,
-                                       "the value of the constant `" + property.name +
-                                           "` reads properties; declare a property instead");
+                    diagnostics_.error(given->location,
+                                       fixed != component.fixed.end()
+                                           ? "a variant fixes `" + property.name +
+                                                 "` to a constant; this reads properties"
+                                           : "the value of the constant `" + property.name +
+                                                 "` reads properties; declare a property instead");
                 }
                 property.value = std::move(value);
             }
@@ -498,6 +581,10 @@ private:
                 diagnostics_.error(syntax.location, "unknown element `" + syntax.type + "`" +
                                                         suggestion(syntax.type, candidates));
                 return nullptr;
+            }
+            if (element->component->varied) {
+                diagnostics_.error(syntax.location,
+                                   "`" + syntax.type + "` is varied; use one of its variants");
             }
             component.uses.insert(element->component);
         }
@@ -1624,6 +1711,11 @@ private:
                 diagnostics_.error(expression.location,
                                    "a pure function reads its arguments only, not `" + text + "`");
                 return error_value();
+            }
+            if (property->is_constant && property->value && !is_literal_type(property->type)) {
+                // A string or image constant is written where it is read: it has no constexpr
+                // form.
+                return {property->type, property->value->cpp, {}, true};
             }
             if (property->is_constant) {
                 const std::string qualified = scope.owner_prefix().empty()

@@ -257,7 +257,7 @@ public:
         write_node_enumeration(out);
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (property.is_constant) {
+                if (property.is_constant && is_literal_type(property.type)) {
                     out << "    static constexpr " << cpp_value_type(property.type) << " "
                         << property.name << " = " << property.value->cpp << ";\n";
                 }
@@ -1209,7 +1209,7 @@ std::vector<const ComponentModel*> in_dependency_order(const ProgramModel& progr
         ordered.push_back(&component);
     };
     for (const auto& component : program.components) {
-        if (program.files.at(component.get()) == &file) {
+        if (program.files.at(component.get()) == &file && !component->varied) {
             visit(*component);
         }
     }

@@ -55,5 +55,28 @@ TEST(GeneratedTranslationTest, TextsPassThroughTheTranslationCallInTheirComponen
     EXPECT_TRUE(detail::is_constant_head_word(copies.label.text.handle().dependencies()));
 }
 
+// A variant's fixed properties are constants of its class: no field, no binding; the texts that
+// read them are set once and marked constant.
+TEST(GeneratedVariantTest, EachVariantIsItsBaseWithItsPropertiesFixed) {
+    static_assert(generated::ScanCard::step == 2);
+    static_assert(generated::CopyCard::step == 4);
+    static_assert(sizeof(generated::ScanCard) == sizeof(generated::CopyCard));
+    testing::use_page_area_windows();
+    const Translator previous =
+        set_translator([](std::string_view, std::string_view context, std::string_view) {
+            return std::optional<SharedString>(SharedString(context));
+        });
+    const generated::FlowCardsHost host = generated::FlowCardsHost::create().unwrap();
+    set_translator(previous);
+    const generated::FlowCardsHostInner& inner = *host.component();
+    EXPECT_EQ(inner.scan.caption.text.get(), SharedString("Scan leads to 2"));
+    EXPECT_EQ(inner.copy.caption.text.get(), SharedString("Copy leads to 4"));
+    EXPECT_EQ(inner.scan.label.text.get(), SharedString("ScanCard"));
+    EXPECT_EQ(inner.copy.label.text.get(), SharedString("CopyCard"));
+    EXPECT_TRUE(detail::is_constant_head_word(inner.scan.caption.text.handle().dependencies()));
+    const ItemTreeRc root(host.component());
+    EXPECT_EQ(ItemRc(root, generated::FlowCardsHostInner::COPY).geometry().origin.y, 50);
+}
+
 } // namespace
 } // namespace korva

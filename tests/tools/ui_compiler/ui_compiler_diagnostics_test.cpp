@@ -214,6 +214,18 @@ const Refusal REFUSALS[] = {
     {"translated_text_not_a_string",
      "component A {\n    property n: int;\n    Text t {\n        text: tr(n);\n    }\n}\n",
      {{4, 18, "`tr` takes the text as a string"}}},
+    {"variants",
+     "component Card {\n    property title: string;\n    property shown: string <=> u.text;\n"
+     "    property on: bool;\n    Text t {\n        text: title;\n        Text u {}\n    }\n}\n"
+     "component A is Card {\n    titl: \"A\";\n    shown: \"x\";\n    title: on ? \"a\" : "
+     "\"b\";\n}\n"
+     "component B is Crd {\n}\n"
+     "component C {\n    Card card {\n    }\n}\n",
+     {{11, 5, "unknown property `titl` of `Card`; did you mean `title`?"},
+      {12, 5, "a variant fixes a plain property; `shown` is an alias"},
+      {15, 16, "unknown component `Crd`; did you mean `Card`?"},
+      {18, 5, "`Card` is varied; use one of its variants"},
+      {13, 15, "a variant fixes `title` to a constant; this reads properties"}}},
     {"image_not_listed",
      "component A {\n    Image i {\n        source: image(\"missing.svg\");\n    }\n}\n",
      {{3, 23, "no image list was given (--images) for `missing.svg`"}}},
