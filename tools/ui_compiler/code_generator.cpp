@@ -272,6 +272,16 @@ std::string replace_reads(const std::string& text, const std::string& read,
     return result;
 }
 
+// The place where a component element's added children go, when it is not the component's
+// root; else null.
+const ElementModel* added_children_slot(const ElementModel& element) {
+    if (element.component == nullptr || element.component->children_slot == nullptr ||
+        element.component->children_slot == element.component->root.get()) {
+        return nullptr;
+    }
+    return element.component->children_slot;
+}
+
 class ComponentWriter {
 public:
     ComponentWriter(const ComponentModel& component, const ElementModel& class_root, ClassKind kind,
@@ -1124,6 +1134,14 @@ private:
             if (fixed_along(component_, root_, dimension) ||
                 (kind_ == ClassKind::Instance && fixed_along(holder_, *outer_, dimension))) {
                 out << "        return fixed_size_constraint(own_" << dimension << "());\n";
+            } else if (root_.layout && added_children_slot(root_) != nullptr) {
+                // The layout is inside the component's place for children: the component's
+                // constraints are its own.
+                out << "        return "
+                    << (has_layout_info(*root_.component, *root_.component->root)
+                            ? root_.id + ".layout_info(orientation)"
+                            : std::string("LayoutInfo{}"))
+                    << ";\n";
             } else if (root_.layout) {
                 // The root's own constraints merged with its layout's.
                 out << "        return "
@@ -1190,7 +1208,12 @@ private:
             out << "        }\n        cells.add(info);\n    }\n";
         }
         out << "    return cells;\n}\n\n";
-        const std::string size = &element == &root_ && kind_ != ClassKind::Conditional
+        // A layout on a component element places what its user adds: over its children's
+        // place (a page frame's content area).
+        const ElementModel* slot = added_children_slot(element);
+        const std::string size = slot != nullptr
+                                     ? element.id + "." + slot->id + "_geometry().size." + dimension
+                                 : &element == &root_ && kind_ != ClassKind::Conditional
                                      ? "own_" + dimension + "()"
                                      : element.id + "_geometry().size." + dimension;
         out << "SharedVector<float> " << class_name_ << "::" << element.id

@@ -78,5 +78,26 @@ TEST(GeneratedVariantTest, EachVariantIsItsBaseWithItsPropertiesFixed) {
     EXPECT_EQ(ItemRc(root, generated::FlowCardsHostInner::COPY).geometry().origin.y, 50);
 }
 
+// The cells lie in the content area below the frame's header, 12 from its ends and spread
+// apart; the page's constraints are the frame's own.
+TEST(GeneratedSlotLayoutTest, ALayoutOnAPageFramePlacesItsCellsInTheContentArea) {
+    testing::use_page_area_windows();
+    const generated::StackedPageHost host = generated::StackedPageHost::create().unwrap();
+    generated::StackedPageHostInner& inner =
+        const_cast<generated::StackedPageHostInner&>(*host.component());
+    (*inner.globals)->window_adapter_impl().unwrap()->window().inner().ensure_tree_instantiated();
+    ASSERT_TRUE(inner.page.instance_at(0));
+    const ItemTreeRc page(*inner.page.instance_at(0));
+    const auto at = [&page](std::uint32_t node) { return ItemRc(page, node).geometry(); };
+    EXPECT_EQ(at(3), (LogicalRect{{0, 45}, {432, 227}}));
+    EXPECT_EQ(at(6), (LogicalRect{{12, 12}, {408, 90}}));
+    EXPECT_EQ(at(7), (LogicalRect{{12, 227 - 12 - 66}, {408, 66}}));
+    const generated::StackedPageHostPage& shown = **inner.page.instance_at(0);
+    for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
+        EXPECT_EQ(page.vtable()->layout_info(page.borrow(), orientation),
+                  shown.frame.layout_info(orientation));
+    }
+}
+
 } // namespace
 } // namespace korva
