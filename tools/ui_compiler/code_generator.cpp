@@ -1654,9 +1654,6 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
                << "#include \"core/window/window.h\"\n";
     }
     source << "#include \"core/items/layout_cells_of_items.h\"\n";
-    if (images) {
-        source << "#include \"" << options.images_header << "\"\n";
-    }
     std::ostringstream opening;
     opening << "\n#include <algorithm>\n#include <cstddef>\n#include <cstdint>\n";
     std::ostringstream definitions;
@@ -1708,6 +1705,10 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     // text is translated.
     const bool natural = definitions.str().find("natural_size(") != std::string::npos;
     const bool translates = mentions(definitions.str(), "TRANSLATION_DOMAIN");
+    // An instance class of a component of another file may show that file's images.
+    if (images || definitions.str().find("KORVA_EMBEDDED_RESOURCE_") != std::string::npos) {
+        source << "#include \"" << options.images_header << "\"\n";
+    }
     if (translates) {
         source << "#include \"core/text/translations.h\"\n";
         opening << "#include <string_view>\n";

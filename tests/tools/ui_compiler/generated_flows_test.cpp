@@ -99,5 +99,18 @@ TEST(GeneratedSlotLayoutTest, ALayoutOnAPageFramePlacesItsCellsInTheContentArea)
     }
 }
 
+// The instance's pictures are the switch's own, from the images of its description's file.
+TEST(GeneratedInstanceImagesTest, AnInstanceShowsTheImagesOfItsComponent) {
+    testing::use_page_area_windows();
+    const generated::SwitchShownHost host = generated::SwitchShownHost::create().unwrap();
+    generated::SwitchShownHostInner& inner =
+        const_cast<generated::SwitchShownHostInner&>(*host.component());
+    (*inner.globals)->window_adapter_impl().unwrap()->window().inner().ensure_tree_instantiated();
+    ASSERT_TRUE(inner.shown.instance_at(0));
+    const generated::SwitchShownHostShown& shown = **inner.shown.instance_at(0);
+    EXPECT_EQ(shown.label.text.get(), SharedString("Shown"));
+    EXPECT_EQ(shown.face.source.get().size(), (PhysicalSizeU32{48, 48}));
+}
+
 } // namespace
 } // namespace korva
