@@ -202,6 +202,7 @@ private:
         component->name = syntax.name;
         component->location = syntax.location;
         component->exported = syntax.exported;
+        component->conditional = syntax.conditional;
         component->syntax = &syntax;
         std::set<std::string> names;
         for (const PropertyDeclaration& declaration : syntax.properties) {
@@ -292,6 +293,7 @@ private:
         component->name = syntax.name;
         component->location = syntax.location;
         component->exported = syntax.exported;
+        component->conditional = base->conditional || syntax.conditional;
         component->syntax = base->syntax;
         component->properties = base->properties;
         component->callbacks = base->callbacks;
@@ -716,6 +718,14 @@ private:
                                                         suggestion(syntax.type, candidates));
                 return nullptr;
             }
+            if (element->component->conditional &&
+                (!syntax.condition || !syntax.bindings.empty() || !syntax.handlers.empty() ||
+                 !syntax.children.empty())) {
+                diagnostics_.error(syntax.location,
+                                   "`" + syntax.type +
+                                       "` is a conditional component: it is shown by `if` as it "
+                                       "is, without bindings, handlers or children");
+            }
             if (element->component->varied) {
                 diagnostics_.error(syntax.location,
                                    "`" + syntax.type + "` is varied; use one of its variants");
@@ -764,7 +774,11 @@ private:
                                    "a conditional element inside another is not compiled yet");
             } else {
                 element->dynamic_root = element.get();
-                element->instance_class = component.name + camel_case(element->id);
+                // A conditional component is the class of its instances itself.
+                element->instance_class =
+                    element->component != nullptr && element->component->conditional
+                        ? element->component->name
+                        : component.name + camel_case(element->id);
                 // Marks the element conditional before its condition is checked.
                 element->condition = CompiledExpression{};
             }
@@ -1948,6 +1962,13 @@ private:
                std::any_of(scope.parameters->begin(), scope.parameters->end(),
                            [&](const auto& p) { return p.first == object.text; }))))) {
             return value_member(expression, scope);
+        }
+        if (object.kind == Expression::Kind::Name && object.text == "parent" &&
+            scope.element != nullptr && scope.element->parent == nullptr &&
+            scope.component->conditional &&
+            (expression.text == "width" || expression.text == "height")) {
+            // The root of a conditional component fills what the item that holds it gives.
+            return {of(TypeKind::Length), "holder_size()." + expression.text, {}, false};
         }
         ElementModel* element = element_named(object, scope);
         if (element == nullptr) {

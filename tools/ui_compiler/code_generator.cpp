@@ -439,8 +439,14 @@ public:
             write_tables(out);
             out << "    void setup(const VRc<ItemTreeVTable, " << class_name_ << ">& self);\n";
             out << "    LogicalRect item_geometry(std::uint32_t node) const;\n";
-            out << "    // The class that holds the Repeater or Conditional of this instance.\n";
-            out << "    " << owner_class_ << "& owner() const;\n";
+            if (standalone()) {
+                out << "    // The size of the item that holds the instance.\n";
+                out << "    LogicalSize holder_size() const;\n";
+            } else {
+                out << "    // The class that holds the Repeater or Conditional of this "
+                       "instance.\n";
+                out << "    " << owner_class_ << "& owner() const;\n";
+            }
             break;
         }
         if (answers_layout_info()) {
@@ -473,7 +479,9 @@ public:
         write_init(text);
         write_item_geometry(text);
         write_sizes(text);
-        if (is_instance()) {
+        if (standalone()) {
+            write_holder_size(text);
+        } else if (is_instance()) {
             write_owner(text);
         }
         if (answers_layout_info()) {
@@ -487,6 +495,21 @@ public:
     }
 
 private:
+    // The class of a conditional component, whose instances any Conditional holds: no owner
+    // of its own to read.
+    bool standalone() const { return kind_ == ClassKind::Instance && outer_->parent == nullptr; }
+
+    // The holder is the parent item of the instance's dynamic node.
+    void write_holder_size(std::ostream& out) {
+        out << "LogicalSize " << class_name_ << "::holder_size() const {\n"
+            << "    const std::optional<ItemTreeRc> tree = parent.item_tree().upgrade();\n"
+            << "    if (!tree) {\n        return {};\n    }\n"
+            << "    const ItemTreeNodeArray nodes(ItemRc(*tree, parent.index()).nodes());\n"
+            << "    return ItemRc(*tree, "
+               "nodes.parent(parent.index()).value_or(0)).geometry().size;\n"
+            << "}\n\n";
+    }
+
     // The instances of a conditional or repeated element, flattened or not.
     bool is_instance() const {
         return kind_ == ClassKind::Conditional || kind_ == ClassKind::Instance;
@@ -957,6 +980,9 @@ private:
     // The size of the element's parent along a dimension, for an element that fills it.
     std::string parent_size(const ElementModel& element, const std::string& dimension) const {
         const ElementModel* parent = element.parent;
+        if (&element == outer_ && parent == nullptr) {
+            return "holder_size()." + dimension;
+        }
         if (&element == outer_) {
             return parent->parent == nullptr
                        ? "owner().own_" + dimension + "()"
@@ -1772,6 +1798,10 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
                      << ";\n\n";
                 declared_owner = true;
             }
+            if (element->component != nullptr && element->component->conditional) {
+                // Its class is the component's own.
+                continue;
+            }
             if (is_flattened_instance(*element)) {
                 ComponentWriter instance(*component, *element, options);
                 instance.write_declaration(body);
@@ -1781,6 +1811,20 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
             ComponentWriter instance(*component, *element, ClassKind::Conditional, options);
             instance.write_declaration(body);
             instance.write_definitions(definitions);
+        }
+        if (component->conditional) {
+            // The instance class of every `if` that shows it, and of the application's own
+            // Conditionals: the component flattened under no owner.
+            ElementModel shown;
+            shown.component = component;
+            shown.id = "shown";
+            shown.condition = CompiledExpression{};
+            shown.instance_class = component->name;
+            shown.dynamic_root = &shown;
+            ComponentWriter instance(*component, shown, options);
+            instance.write_declaration(body);
+            instance.write_definitions(definitions);
+            continue;
         }
         ComponentWriter writer(*component, *component->root,
                                component->exported ? ClassKind::Root : ClassKind::Sub, options);

@@ -158,6 +158,9 @@ struct ComponentModel {
     bool uses_numbers_as_text = false;
     bool has_popups = false;
 
+    // `conditional component`: a class of its own item tree, the instance class of every
+    // `if` that shows it; its root's `parent` is the item that holds the instance.
+    bool conditional = false;
     // A component that variants fix (`component ScanPage is CopiesPage`): no class of its own.
     bool varied = false;
     // A variant's fixed properties: the value each is fixed to, a constant.

@@ -239,7 +239,11 @@ private:
             component.exported = true;
             advance();
         }
-        if (current().is_name("global") && !component.exported) {
+        if (current().is_name("conditional") && peek(1).token.is_name("component")) {
+            component.conditional = true;
+            advance();
+        }
+        if (current().is_name("global") && !component.exported && !component.conditional) {
             component.is_global = true;
         } else if (!current().is_name("component")) {
             fail("expected `component`, found " + describe(current()));

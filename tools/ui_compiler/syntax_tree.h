@@ -164,6 +164,9 @@ struct ComponentSyntax {
     std::vector<ChangeHandlerSyntax> change_handlers;
     std::vector<StateSyntax> states;
     std::unique_ptr<ElementSyntax> root;
+    // `conditional component ScanPage { ... }`: its instances are item trees of their own,
+    // shown by a Conditional of its user (a described `if` or the application's own code).
+    bool conditional = false;
     // `component ScanPage is CopiesPage { title: "Scan"; }`: a variant, the base's description
     // with the properties named fixed to constants.
     std::string base;

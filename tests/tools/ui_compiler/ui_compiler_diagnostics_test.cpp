@@ -244,6 +244,17 @@ const Refusal REFUSALS[] = {
       {14, 15, "a variant fixes `title` to a constant; this reads properties"},
       // Once, though both variants meet it.
       {7, 9, "unknown property `font_sise` of `Text`; did you mean `font_size`?"}}},
+    {"conditional_component_as_it_is",
+     "conditional component Sheet {\n    property caption: string;\n    Rectangle r {\n"
+     "        width: parent.width;\n    }\n}\n"
+     "component A {\n    Empty e {\n        Sheet embedded {}\n"
+     "        if true: Sheet bound {\n            caption: \"x\";\n        }\n    }\n}\n",
+     {{9, 9,
+       "`Sheet` is a conditional component: it is shown by `if` as it is, without "
+       "bindings, handlers or children"},
+      {10, 18,
+       "`Sheet` is a conditional component: it is shown by `if` as it is, without "
+       "bindings, handlers or children"}}},
     {"image_not_listed",
      "component A {\n    Image i {\n        source: image(\"missing.svg\");\n    }\n}\n",
      {{3, 23, "no image list was given (--images) for `missing.svg`"}}},
