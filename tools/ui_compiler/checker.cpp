@@ -1968,7 +1968,10 @@ private:
             scope.component->conditional &&
             (expression.text == "width" || expression.text == "height")) {
             // The root of a conditional component fills what the item that holds it gives.
-            return {of(TypeKind::Length), "holder_size()." + expression.text, {}, false};
+            return {of(TypeKind::Length),
+                    "holder_size()." + expression.text,
+                    {"parent." + expression.text},
+                    false};
         }
         ElementModel* element = element_named(object, scope);
         if (element == nullptr) {

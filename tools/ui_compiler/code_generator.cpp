@@ -145,8 +145,9 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
     const std::string holder = root.parent != nullptr ? root.parent->id + "." : std::string();
     const auto add_public = [&](const std::set<std::string>& reads) {
         for (const std::string& read : reads) {
+            // A conditional component's root that fills its holder reads `parent.width`.
             if (is_public_property(component, read) ||
-                (!holder.empty() && read.rfind(holder, 0) == 0)) {
+                (!holder.empty() && read.rfind(holder, 0) == 0) || read.rfind("parent.", 0) == 0) {
                 result.insert(read);
             }
         }
@@ -1158,7 +1159,8 @@ private:
             out << "    if (orientation == Orientation::"
                 << (horizontal ? "Horizontal" : "Vertical") << ") {\n";
             if (fixed_along(component_, root_, dimension) ||
-                (kind_ == ClassKind::Instance && fixed_along(holder_, *outer_, dimension))) {
+                (kind_ == ClassKind::Instance && !standalone() &&
+                 fixed_along(holder_, *outer_, dimension))) {
                 out << "        return fixed_size_constraint(own_" << dimension << "());\n";
             } else if (root_.layout && added_children_slot(root_) != nullptr) {
                 // The layout is inside the component's place for children: the component's

@@ -54,15 +54,14 @@ protected:
     }
 };
 
-using CopiesFlows = ::testing::Types<Flow<generated::ScanPageHost, generated::ScanPageHostInner,
-                                          generated::ScanPageHostPage, ScanPage>,
-                                     Flow<generated::CopyPageHost, generated::CopyPageHostInner,
-                                          generated::CopyPageHostPage, CopyPage>>;
+using CopiesFlows = ::testing::Types<
+    Flow<generated::ScanPageHost, generated::ScanPageHostInner, generated::ScanPage, ScanPage>,
+    Flow<generated::CopyPageHost, generated::CopyPageHostInner, generated::CopyPage, CopyPage>>;
 using PositionFlows =
     ::testing::Types<Flow<generated::ScanPositionPageHost, generated::ScanPositionPageHostInner,
-                          generated::ScanPositionPageHostPage, ScanPositionPage>,
+                          generated::ScanPositionPage, ScanPositionPage>,
                      Flow<generated::CopyPositionPageHost, generated::CopyPositionPageHostInner,
-                          generated::CopyPositionPageHostPage, CopyPositionPage>>;
+                          generated::CopyPositionPage, CopyPositionPage>>;
 
 template <typename F>
 using CopiesPageTest = FlowPageTest<F>;
