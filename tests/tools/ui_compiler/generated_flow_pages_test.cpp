@@ -2,11 +2,14 @@
 // and position_page.kui, hosted as the main window hosts pages (flow_page_hosts.kui), beside
 // the hand-written pages in the hand-written page host: the same node arrays and item types,
 // geometry, property values, layout constraints, class sizes, pixels and behaviour.
+#include "copies_page.h"
 #include "core/platform/korva_context.h"
 #include "demo/copies_page.h"
 #include "demo/position_page.h"
 #include "flow_page_hosts.h"
+#include "globals.h"
 #include "page_comparison.h"
+#include "position_page.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
@@ -54,14 +57,30 @@ protected:
     }
 };
 
-using CopiesFlows = ::testing::Types<
-    Flow<generated::ScanPageHost, generated::ScanPageHostInner, generated::ScanPage, ScanPage>,
-    Flow<generated::CopyPageHost, generated::CopyPageHostInner, generated::CopyPage, CopyPage>>;
-using PositionFlows =
-    ::testing::Types<Flow<generated::ScanPositionPageHost, generated::ScanPositionPageHostInner,
-                          generated::ScanPositionPage, ScanPositionPage>,
-                     Flow<generated::CopyPositionPageHost, generated::CopyPositionPageHostInner,
-                          generated::CopyPositionPage, CopyPositionPage>>;
+// Each page twice: flattened into a described host's `if`, and as its own instance class in a
+// holder written in C++, as the hand-written main window holds its pages.
+template <typename Page>
+using HeldInCpp = test_support::GeneratedPageHost<Page, generated::SharedGlobals>;
+template <typename Page>
+using HeldInCppHandle = test_support::GeneratedPageHostHandle<Page, generated::SharedGlobals>;
+using CopiesFlows =
+    ::testing::Types<Flow<generated::ScanPageHost, generated::ScanPageHostInner,
+                          generated::ScanPageHostPage, ScanPage>,
+                     Flow<generated::CopyPageHost, generated::CopyPageHostInner,
+                          generated::CopyPageHostPage, CopyPage>,
+                     Flow<HeldInCppHandle<generated::ScanPage>, HeldInCpp<generated::ScanPage>,
+                          generated::ScanPage, ScanPage>,
+                     Flow<HeldInCppHandle<generated::CopyPage>, HeldInCpp<generated::CopyPage>,
+                          generated::CopyPage, CopyPage>>;
+using PositionFlows = ::testing::Types<
+    Flow<generated::ScanPositionPageHost, generated::ScanPositionPageHostInner,
+         generated::ScanPositionPageHostPage, ScanPositionPage>,
+    Flow<generated::CopyPositionPageHost, generated::CopyPositionPageHostInner,
+         generated::CopyPositionPageHostPage, CopyPositionPage>,
+    Flow<HeldInCppHandle<generated::ScanPositionPage>, HeldInCpp<generated::ScanPositionPage>,
+         generated::ScanPositionPage, ScanPositionPage>,
+    Flow<HeldInCppHandle<generated::CopyPositionPage>, HeldInCpp<generated::CopyPositionPage>,
+         generated::CopyPositionPage, CopyPositionPage>>;
 
 template <typename F>
 using CopiesPageTest = FlowPageTest<F>;

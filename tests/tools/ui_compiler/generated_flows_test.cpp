@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 namespace korva {
 namespace {
@@ -111,25 +110,6 @@ TEST(GeneratedInstanceImagesTest, AnInstanceShowsTheImagesOfItsComponent) {
     const generated::SwitchShownHostShown& shown = **inner.shown.instance_at(0);
     EXPECT_EQ(shown.label.text.get(), SharedString("Shown"));
     EXPECT_EQ(shown.face.source.get().size(), (PhysicalSizeU32{48, 48}));
-}
-
-// The host's conditional holds instances of the component's own class, as any Conditional
-// can; the instance fills its holder and goes when its condition does.
-TEST(GeneratedConditionalComponentTest, TheComponentIsItsInstancesClass) {
-    static_assert(std::is_same_v<decltype(generated::SheetHostInner::sheet),
-                                 Conditional<generated::FirstSheet>>);
-    testing::use_page_area_windows();
-    const generated::SheetHost host = generated::SheetHost::create().unwrap();
-    generated::SheetHostInner& inner = const_cast<generated::SheetHostInner&>(*host.component());
-    WindowInner& window = (*inner.globals)->window_adapter_impl().unwrap()->window().inner();
-    window.ensure_tree_instantiated();
-    ASSERT_TRUE(inner.sheet.instance_at(0));
-    const ItemTreeRc sheet(*inner.sheet.instance_at(0));
-    EXPECT_EQ(ItemRc(sheet, 0).geometry(), (LogicalRect{{0, 0}, {300, 200}}));
-    EXPECT_EQ((**inner.sheet.instance_at(0)).label.text.get(), SharedString("First"));
-    host.set_shown(false);
-    window.ensure_tree_instantiated();
-    EXPECT_FALSE(inner.sheet.instance_at(0));
 }
 
 } // namespace

@@ -2,15 +2,22 @@
 // each showing its page, and the node arrays, item types, geometry and pixels of the two.
 #pragma once
 
+#include "core/base/result.h"
+#include "core/components/root_component.h"
+#include "core/item_tree/conditional.h"
 #include "core/item_tree/item_rc.h"
+#include "core/items/rectangle.h"
 #include "core/properties/dependency_list.h"
 #include "support/page_host.h"
 #include "support/scene_frame.h"
 #include "support/test_window_adapter.h"
 
+#include <array>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace korva::test_support {
 
@@ -62,6 +69,60 @@ inline bool is_constant(const PropertyHandle& handle) {
 }
 
 // A generated host and the hand-written one, each showing its page.
+// The page area of the main window written in C++, holding a generated instance component
+// as the hand-written page host holds a hand-written page, and the handle the comparison
+// creates it through.
+template <typename Page, typename Globals>
+struct GeneratedPageHost {
+    ItemTreeWeak self_weak;
+    std::optional<Rc<Globals>> globals;
+    Rectangle page_area;
+    Conditional<Page> page;
+
+    static constexpr ItemTreeNode item_tree[] = {
+        ItemTreeNode::item_node(1, 1, 0, 0), // 0 page area
+        ItemTreeNode::dynamic_node(0, 0),    // 1 the page
+    };
+    static constexpr auto item_array() {
+        return std::array{KORVA_ITEM(GeneratedPageHost, page_area)};
+    }
+    auto dynamic_nodes() { return std::tie(page); }
+
+    static inline void (*on_window_adapter_created)(WindowAdapter&) = nullptr;
+    static Rc<Globals> make_globals(ItemTreeWeak root) { return Globals::make(std::move(root)); }
+    void window_adapter_created(WindowAdapter& adapter) { use_embedded_fonts(adapter); }
+    void init(const VRc<ItemTreeVTable, GeneratedPageHost>&) {
+        page_area.background.set(testing::PAGE_AREA_BACKGROUND);
+        page.model.set(true);
+    }
+    LogicalRect item_geometry(std::uint32_t index) const {
+        return index == 0 ? LogicalRect{{0, 0},
+                                        {static_cast<float>(testing::PAGE_AREA_SIZE.width),
+                                         static_cast<float>(testing::PAGE_AREA_SIZE.height)}}
+                          : LogicalRect{};
+    }
+};
+
+template <typename Page, typename Globals>
+class GeneratedPageHostHandle {
+public:
+    using Component = VRc<ItemTreeVTable, GeneratedPageHost<Page, Globals>>;
+    static Result<GeneratedPageHostHandle, PlatformError> create() {
+        Result<Component, PlatformError> made =
+            new_root_component<GeneratedPageHost<Page, Globals>>();
+        if (made.is_err()) {
+            return Err(made.error());
+        }
+        return GeneratedPageHostHandle(std::move(made).unwrap());
+    }
+    const Component& component() const { return component_; }
+
+private:
+    explicit GeneratedPageHostHandle(Component component)
+        : component_(std::move(component)) {}
+    Component component_;
+};
+
 template <typename GeneratedHost, typename GeneratedInner, typename HandWrittenPage>
 class PageComparison : public ::testing::Test {
 protected:
