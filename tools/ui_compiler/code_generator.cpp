@@ -163,6 +163,14 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
                     add_public(binding.value.reads);
                 }
             }
+            // A public property that is the embedded one (`width <=> frame.width`) is set by
+            // the component's user too.
+            for (const PropertyModel& property : component.properties) {
+                if (property.alias == root.id + "." + inner &&
+                    is_public_property(component, property.name)) {
+                    result.insert(property.name);
+                }
+            }
         }
     }
     return result;
