@@ -1818,6 +1818,13 @@ void write_shared_globals(std::ostream& out, const ProgramModel& program) {
 
 } // namespace
 
+// Whether a component, or one it uses, names images by path.
+bool uses_images_within(const ComponentModel& component) {
+    return component.uses_images ||
+           std::any_of(component.uses.begin(), component.uses.end(),
+                       [](const ComponentModel* used) { return uses_images_within(*used); });
+}
+
 GeneratedFile generate(const ProgramModel& program, const SourceFile& file, const std::string& stem,
                        const GeneratorOptions& given_options) {
     GeneratorOptions options = given_options;
@@ -1832,6 +1839,8 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         any_root = any_root || component->exported;
         images = images || component->uses_images;
         for (const ComponentModel* used : component->uses) {
+            // A component shown as an instance has its bindings written here.
+            images = images || uses_images_within(*used);
             const SourceFile* used_file = program.files.at(used);
             if (used_file != &file) {
                 included_stems.insert(std::filesystem::path(used_file->path()).stem().string());

@@ -194,7 +194,7 @@ TEST_F(FramedPageTest, LayoutConstraintsAreTheHandWrittenOnes) {
     const ItemTreeRc made_rc = made_page();
     const ItemTreeRc written_rc = written_page();
     for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
-        EXPECT_EQ(made().page.layout_info(orientation), written().frame.layout_info(orientation));
+        EXPECT_EQ(made().layout_info(orientation), written().frame.layout_info(orientation));
         EXPECT_EQ(made_rc.vtable()->layout_info(made_rc.borrow(), orientation),
                   written_rc.vtable()->layout_info(written_rc.borrow(), orientation));
     }
@@ -359,30 +359,26 @@ using generated::HomePageHostPage;
 using HomePageTest =
     PageComparison<generated::HomePageHost, generated::HomePageHostInner, HomePage>;
 
-// The rows and the tiles are the component itself; the page holds its component by value,
-// with the link and the globals of a sub-component.
 TEST(GeneratedHomePageSizeTest, TheClassesAreNoLargerThanTheHandWrittenOnes) {
-    EXPECT_LE(sizeof(generated::HomePageQueueRows), sizeof(NarrowPrintQueueElement));
-    EXPECT_LE(sizeof(generated::HomePageActionButtons), sizeof(ActionButton));
-    EXPECT_LE(sizeof(HomePageHostPage), sizeof(HomePage) +
-                                            sizeof(SubComponentLink<generated::HomePage>) +
-                                            sizeof(generated::HomePage::globals));
+    EXPECT_LE(sizeof(HomePageHostPage), sizeof(HomePage));
+    EXPECT_LE(sizeof(generated::HomePageHostPageActionButtons), sizeof(ActionButton));
+    EXPECT_LE(sizeof(generated::HomePageHostPageQueueRows), sizeof(NarrowPrintQueueElement));
 }
 
 TEST_F(HomePageTest, TheNodeArraysAndItemTypesAreTheHandWrittenOnes) {
     expect_same_tree<HomePageHostPage, HomePage>();
-    expect_same_tree<generated::HomePageActionButtons, ActionButton>();
-    expect_same_tree<generated::HomePageQueueRows, NarrowPrintQueueElement>();
+    expect_same_tree<generated::HomePageHostPageActionButtons, ActionButton>();
+    expect_same_tree<generated::HomePageHostPageQueueRows, NarrowPrintQueueElement>();
 }
 
 // The page, every action tile and every queue row, item by item.
 TEST_F(HomePageTest, EveryItemHasTheHandWrittenGeometry) {
     expect_same_geometry();
-    ASSERT_EQ(made().page.action_buttons.instances_vec().size(), 2u);
+    ASSERT_EQ(made().action_buttons.instances_vec().size(), 2u);
     ASSERT_EQ(written().action_buttons.instances_vec().size(), 2u);
     for (std::uint32_t row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
-        const ItemTreeRc made_tile(*made().page.action_buttons.instance_at(row));
+        const ItemTreeRc made_tile(*made().action_buttons.instance_at(row));
         const ItemTreeRc written_tile(*written().action_buttons.instance_at(row));
         for (std::uint32_t node = 0; node < std::size(ActionButton::item_tree); ++node) {
             SCOPED_TRACE(node);
@@ -391,10 +387,10 @@ TEST_F(HomePageTest, EveryItemHasTheHandWrittenGeometry) {
     }
     const std::size_t rows = written().queue_rows.instances_vec().size();
     ASSERT_EQ(rows, 5u);
-    ASSERT_EQ(made().page.queue_rows.instances_vec().size(), rows);
+    ASSERT_EQ(made().queue_rows.instances_vec().size(), rows);
     for (std::uint32_t row = 0; row < rows; ++row) {
         SCOPED_TRACE(row);
-        const ItemTreeRc made_row(*made().page.queue_rows.instance_at(row));
+        const ItemTreeRc made_row(*made().queue_rows.instance_at(row));
         const ItemTreeRc written_row(*written().queue_rows.instance_at(row));
         for (std::uint32_t node = 0; node < std::size(NarrowPrintQueueElement::item_tree); ++node) {
             SCOPED_TRACE(node);
@@ -408,7 +404,7 @@ TEST_F(HomePageTest, TheRowsShowTheHandWrittenTextsInTheHandWrittenFonts) {
     const std::size_t rows = written().queue_rows.instances_vec().size();
     for (std::uint32_t row = 0; row < rows; ++row) {
         SCOPED_TRACE(row);
-        const auto& made_row = **made().page.queue_rows.instance_at(row);
+        const auto& made_row = **made().queue_rows.instance_at(row);
         const NarrowPrintQueueElement& written_row = **written().queue_rows.instance_at(row);
         const struct {
             const ComplexText& made;
@@ -428,7 +424,7 @@ TEST_F(HomePageTest, TheRowsShowTheHandWrittenTextsInTheHandWrittenFonts) {
                       is_constant(line.written.overflow.handle()));
         }
     }
-    EXPECT_EQ((**made().page.queue_rows.instance_at(0)).status_line.text.get(),
+    EXPECT_EQ((**made().queue_rows.instance_at(0)).status_line.text.get(),
               SharedString("63% - PRINTING"));
 }
 
@@ -436,7 +432,7 @@ TEST_F(HomePageTest, TheTilesAndTheViewportAreSetAsByHand) {
     settle();
     for (std::uint32_t row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
-        const auto& made_tile = **made().page.action_buttons.instance_at(row);
+        const auto& made_tile = **made().action_buttons.instance_at(row);
         const ActionButton& written_tile = **written().action_buttons.instance_at(row);
         EXPECT_EQ(made_tile.root.source.get(), written_tile.image.source.get());
         EXPECT_EQ(made_tile.root.image_fit.get(), written_tile.image.image_fit.get());
@@ -448,15 +444,14 @@ TEST_F(HomePageTest, TheTilesAndTheViewportAreSetAsByHand) {
             EXPECT_EQ(made_tile.layout_info(orientation), written_tile.layout_info(orientation));
         }
     }
-    EXPECT_EQ(made().page.queue_viewport.interactive.get(),
-              written().queue_viewport.interactive.get());
-    EXPECT_EQ(made().page.queue_viewport.mouse_drag_pan_enabled.get(),
+    EXPECT_EQ(made().queue_viewport.interactive.get(), written().queue_viewport.interactive.get());
+    EXPECT_EQ(made().queue_viewport.mouse_drag_pan_enabled.get(),
               written().queue_viewport.mouse_drag_pan_enabled.get());
-    EXPECT_EQ(made().page.queue_viewport.content_width.get(),
+    EXPECT_EQ(made().queue_viewport.content_width.get(),
               written().queue_viewport.content_width.get());
-    EXPECT_EQ(made().page.queue_viewport.content_height.get(),
+    EXPECT_EQ(made().queue_viewport.content_height.get(),
               written().queue_viewport.content_height.get());
-    EXPECT_EQ(is_constant(made().page.queue_viewport.interactive.handle()),
+    EXPECT_EQ(is_constant(made().queue_viewport.interactive.handle()),
               is_constant(written().queue_viewport.interactive.handle()));
 }
 
@@ -470,7 +465,7 @@ TEST_F(HomePageTest, LayoutConstraintsAreTheHandWrittenOnes) {
                   written_rc.vtable()->layout_info(written_rc.borrow(), orientation));
     }
     for (std::uint32_t row = 0; row < 5; ++row) {
-        EXPECT_EQ((**made().page.queue_rows.instance_at(row)).layout_info(Orientation::Vertical),
+        EXPECT_EQ((**made().queue_rows.instance_at(row)).layout_info(Orientation::Vertical),
                   (**written().queue_rows.instance_at(row)).layout_info(Orientation::Vertical));
     }
 }
@@ -492,8 +487,8 @@ TEST_F(HomePageTest, ARowFollowsItsJob) {
     (*host_inner().globals)
         ->printer_queue->jobs.set(ModelRc<generated::PrinterQueueItem>::from_array(made_rows));
     settle();
-    ASSERT_EQ(made().page.queue_rows.instances_vec().size(), 1u);
-    const auto& made_row = **made().page.queue_rows.instance_at(0);
+    ASSERT_EQ(made().queue_rows.instances_vec().size(), 1u);
+    const auto& made_row = **made().queue_rows.instance_at(0);
     EXPECT_EQ(made_row.status_line.text.get(), SharedString("100% - PRINTING"));
     EXPECT_EQ(made_row.title_line.text.get(), SharedString(title));
     expect_same_geometry();
@@ -503,7 +498,7 @@ TEST_F(HomePageTest, ARowFollowsItsJob) {
 // A tap on a tile opens its sub-page, in both.
 TEST_F(HomePageTest, ATileOpensItsSubPage) {
     settle();
-    (**made().page.action_buttons.instance_at(1)).touch_area.clicked.call(std::tuple<>());
+    (**made().action_buttons.instance_at(1)).touch_area.clicked.call(std::tuple<>());
     (**written().action_buttons.instance_at(1)).touch_area.clicked.call(std::tuple<>());
     EXPECT_EQ((*host_inner().globals)->printer_state->current_subpage.get(),
               generated::SubPage::Scan);
