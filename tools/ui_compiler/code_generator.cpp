@@ -1816,14 +1816,14 @@ void write_shared_globals(std::ostream& out, const ProgramModel& program) {
     out << "\nprivate:\n    SharedWindowAdapter window_;\n};\n\n";
 }
 
-} // namespace
-
 // Whether a component, or one it uses, names images by path.
 bool uses_images_within(const ComponentModel& component) {
     return component.uses_images ||
            std::any_of(component.uses.begin(), component.uses.end(),
                        [](const ComponentModel* used) { return uses_images_within(*used); });
 }
+
+} // namespace
 
 GeneratedFile generate(const ProgramModel& program, const SourceFile& file, const std::string& stem,
                        const GeneratorOptions& given_options) {
