@@ -169,6 +169,14 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
                     add_public(binding.value.reads);
                 }
             }
+            // A public property that is the embedded one (`width <=> frame.width`) is set by
+            // the component's user too.
+            for (const PropertyModel& property : component.properties) {
+                if (property.alias == root.id + "." + inner &&
+                    is_public_property(component, property.name)) {
+                    result.insert(property.name);
+                }
+            }
         }
     }
     return result;
@@ -1827,6 +1835,13 @@ void write_shared_globals(std::ostream& out, const ProgramModel& program) {
     out << "\nprivate:\n    SharedWindowAdapter window_;\n};\n\n";
 }
 
+// Whether a component, or one it uses, names images by path.
+bool uses_images_within(const ComponentModel& component) {
+    return component.uses_images ||
+           std::any_of(component.uses.begin(), component.uses.end(),
+                       [](const ComponentModel* used) { return uses_images_within(*used); });
+}
+
 } // namespace
 
 GeneratedFile generate(const ProgramModel& program, const SourceFile& file, const std::string& stem,
@@ -1843,6 +1858,8 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         any_root = any_root || component->exported;
         images = images || component->uses_images;
         for (const ComponentModel* used : component->uses) {
+            // A component shown as an instance has its bindings written here.
+            images = images || uses_images_within(*used);
             const SourceFile* used_file = program.files.at(used);
             if (used_file != &file) {
                 included_stems.insert(std::filesystem::path(used_file->path()).stem().string());
