@@ -739,6 +739,10 @@ private:
             if (has_geometry_function(*element)) {
                 declarations.push_back("LogicalRect " + element->id + "_geometry() const");
             }
+            if (caches_natural_size(*element)) {
+                declarations.push_back("LogicalLength natural_" + element->id + "_width() const");
+                declarations.push_back("LogicalLength natural_" + element->id + "_height() const");
+            }
             if (element->layout) {
                 declarations.push_back("BoxLayoutCells " + element->id +
                                        "_cells(Orientation orientation) const");
@@ -912,6 +916,12 @@ private:
             for (const HandledCallback& handler : element->handlers) {
                 out << "    install.handle<&" << class_name_ << "::on_" << element->id << "_"
                     << handler.callback << ">(" << element->id << "." << handler.callback << ");\n";
+            }
+            if (caches_natural_size(*element)) {
+                for (const char* dimension : {"width", "height"}) {
+                    out << "    install.bind<&" << class_name_ << "::natural_" << element->id << "_"
+                        << dimension << ">(" << element->id << "." << dimension << ");\n";
+                }
             }
         }
         if (flattened()) {
@@ -1154,6 +1164,19 @@ private:
             }
         };
         find(owner_tree);
+        // An owner that is an item tree of its own is the tree the instance's node lies in.
+        const bool owner_is_tree =
+            holder_.exported || holder_.is_instance || owner_class_ != holder_.name;
+        if (owner_is_tree && !dynamic_element().is_popup) {
+            out << owner_class_ << "& " << class_name_ << "::owner() const {\n"
+                << "    const std::optional<ItemTreeRc> tree = parent.item_tree().upgrade();\n"
+                << "    std::optional<VRc<ItemTreeVTable, " << owner_class_
+                << ">> owner = tree ? tree->downcast<" << owner_class_ << ">() : std::nullopt;\n"
+                << "    if (!owner) {\n"
+                << "        fatal(\"the owner of a conditional instance is gone\");\n    }\n"
+                << "    return **owner;\n}\n\n";
+            return;
+        }
         out << owner_class_ << "& " << class_name_ << "::owner() const {\n"
             << "    const std::optional<ItemTreeRc> tree = parent.item_tree().upgrade();\n"
             << "    if (!tree) {\n"
@@ -1402,6 +1425,16 @@ private:
             if (has_geometry_function(*element)) {
                 write_geometry(out, *element);
             }
+            if (caches_natural_size(*element)) {
+                const std::string item = "item_rc(" + upper(element->id) + ")";
+                out << "LogicalLength " << class_name_ << "::natural_" << element->id
+                    << "_width() const {\n    return LogicalLength(item_layout_info(" << item
+                    << ", Orientation::Horizontal).preferred);\n}\n\n";
+                out << "LogicalLength " << class_name_ << "::natural_" << element->id
+                    << "_height() const {\n    return LogicalLength(item_layout_info(" << item
+                    << ", Orientation::Vertical, " << element->id
+                    << ".width.get()).preferred);\n}\n\n";
+            }
             if (element->layout) {
                 write_layout(out, *element);
             }
@@ -1508,11 +1541,27 @@ private:
         return declared + body;
     }
 
+    std::string geometry_rect(const ElementModel& element) const {
+        return "LogicalRect{{" + position_of(element, "x") + ", " + position_of(element, "y") +
+               "}, {" + size_of(element, "width") + ", " + size_of(element, "height") + "}}";
+    }
+
+    // A text or an image whose geometry reads its natural size keeps it in its own width and
+    // height, bound to what it prefers: measured when its text or picture changes, not each
+    // time its geometry is read.
+    bool caches_natural_size(const ElementModel& element) const {
+        if (element.builtin == nullptr || !element.builtin->natural_size ||
+            !has_geometry_function(element)) {
+            return false;
+        }
+        const std::string rect = geometry_rect(element);
+        return rect.find("natural.") != std::string::npos ||
+               rect.find("natural_size(item_rc(" + upper(element.id) + "))") != std::string::npos;
+    }
+
     void write_geometry_body(std::ostream& out, const ElementModel& element) {
         const std::string measured = "natural_size(item_rc(" + upper(element.id) + "))";
-        std::string rect = "LogicalRect{{" + position_of(element, "x") + ", " +
-                           position_of(element, "y") + "}, {" + size_of(element, "width") + ", " +
-                           size_of(element, "height") + "}}";
+        std::string rect = geometry_rect(element);
         bool natural = rect.find("natural.") != std::string::npos;
         for (std::size_t at_measure = rect.find(measured); at_measure != std::string::npos;
              at_measure = rect.find(measured)) {
@@ -1520,7 +1569,8 @@ private:
             natural = true;
         }
         if (natural) {
-            out << "    const LogicalSize natural = " << measured << ";\n";
+            out << "    const LogicalSize natural{" << element.id << ".width.get().get(), "
+                << element.id << ".height.get().get()};\n";
         }
         if (rect.find("cell.") != std::string::npos) {
             const ElementModel& layout_element = *element.laid_out_by;
