@@ -364,6 +364,35 @@ private:
         if (flattened() && !has_dynamic_elements(component_)) {
             find_inlined_properties();
         }
+        find_same_bindings();
+    }
+
+    // Bindings of the same type and expression share the first one's function, as a
+    // hand-written class binds its four corner radii to one: one binding routine each.
+    void find_same_bindings() {
+        std::map<std::string, std::string> first;
+        for (const ElementModel* element : bound_) {
+            if (is_dynamic(*element)) {
+                continue;
+            }
+            for (const BoundProperty& binding : element->bindings) {
+                if (binding.value.constant || animated(binding)) {
+                    continue;
+                }
+                const std::string key = cpp_property_type(binding.type) + "\n" + binding.value.cpp;
+                const auto [found, added] =
+                    first.emplace(key, binding_name(*element, binding.property));
+                if (!added) {
+                    same_binding_[&binding] = found->second;
+                }
+            }
+        }
+    }
+
+    std::string binding_function(const ElementModel& element, const BoundProperty& binding) const {
+        const auto found = same_binding_.find(&binding);
+        return found != same_binding_.end() ? found->second
+                                            : binding_name(element, binding.property);
     }
 
     // Instances owned by the flattened instance `holder`, and of a class named after it.
@@ -727,7 +756,7 @@ private:
                 continue;
             }
             for (const BoundProperty& binding : element->bindings) {
-                if (!binding.value.constant) {
+                if (!binding.value.constant && same_binding_.count(&binding) == 0) {
                     declarations.push_back(cpp_property_type(binding.type) + " " +
                                            binding_name(*element, binding.property) + "() const");
                 }
@@ -909,8 +938,7 @@ private:
                         << ");\n";
                 } else {
                     out << "    install.bind<&" << class_name_
-                        << "::" << binding_name(*element, binding.property) << ">(" << target
-                        << ");\n";
+                        << "::" << binding_function(*element, binding) << ">(" << target << ");\n";
                 }
             }
             for (const HandledCallback& handler : element->handlers) {
@@ -1409,7 +1437,7 @@ private:
                 continue;
             }
             for (const BoundProperty& binding : element->bindings) {
-                if (binding.value.constant) {
+                if (binding.value.constant || same_binding_.count(&binding) != 0) {
                     continue;
                 }
                 out << cpp_property_type(binding.type) << " " << class_name_
@@ -1656,6 +1684,8 @@ private:
     const ComponentModel& holder_;
     // The flattened component's properties that are no fields, and what reads them.
     std::map<std::string, std::string> inlined_;
+    // Bindings whose function is an earlier binding's, by that function's name.
+    std::map<const BoundProperty*, std::string> same_binding_;
     std::string owner_class_;
     std::string class_name_;
     FlatNode tree_;
