@@ -1,12 +1,14 @@
 # korva_add_ui: component descriptions (.kui files) compiled into a target's sources.
 #
 #   korva_add_ui(TARGET SOURCES a.kui b.kui ... [NAMESPACE ns]
-#                [IMAGES image_list.txt IMAGES_HEADER demo/assets/embedded_images.h])
+#                [IMAGES image_list.txt IMAGES_HEADER demo/assets/embedded_images.h]
+#                [TRANSLATION_DOMAIN domain])
 #
 # runs korva-ui-compiler over all the files of the call together (each sees the components of
 # the others) and adds, for each a.kui, the generated a.cpp to the target; the target includes
 # the generated a.h as "a.h". Images named by path in the descriptions are looked up in the
-# image list of the asset compiler. The compiler is a host program, built as a project of its
+# image list of the asset compiler; `tr("...")` texts are looked up in the translation domain.
+# The compiler is a host program, built as a project of its
 # own so that the cross toolchain and the sanitizers do not apply to it; host and cross builds
 # run it alike.
 include_guard(GLOBAL)
@@ -16,7 +18,8 @@ korva_add_host_tool(korva_ui_compiler_build korva::ui_compiler
     ${PROJECT_SOURCE_DIR}/tools/ui_compiler korva-ui-compiler korva_ui_compiler)
 
 function(korva_add_ui target)
-    cmake_parse_arguments(PARSE_ARGV 1 ui "" "NAMESPACE;IMAGES;IMAGES_HEADER" "SOURCES")
+    cmake_parse_arguments(PARSE_ARGV 1 ui "" "NAMESPACE;IMAGES;IMAGES_HEADER;TRANSLATION_DOMAIN"
+        "SOURCES")
     if(NOT ui_NAMESPACE)
         set(ui_NAMESPACE korva)
     endif()
@@ -38,10 +41,14 @@ function(korva_add_ui target)
         set(image_arguments --images ${image_list} --images-header ${ui_IMAGES_HEADER})
         set(image_dependencies ${image_list})
     endif()
+    set(translation_arguments)
+    if(ui_TRANSLATION_DOMAIN)
+        set(translation_arguments --translation-domain ${ui_TRANSLATION_DOMAIN})
+    endif()
     add_custom_command(
         OUTPUT ${outputs}
         COMMAND ${korva_ui_compiler} --output-dir ${output_dir} --namespace ${ui_NAMESPACE}
-            ${image_arguments} ${sources}
+            ${image_arguments} ${translation_arguments} ${sources}
         DEPENDS korva_ui_compiler_build ${korva_ui_compiler} ${sources} ${image_dependencies}
         COMMENT "Compiling the component descriptions of ${target}"
         VERBATIM

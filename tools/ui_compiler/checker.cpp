@@ -1936,6 +1936,9 @@ private:
         const Expression& callee = *expression.operands[0];
         const std::size_t count = expression.operands.size() - 1;
         if (callee.kind == Expression::Kind::Name) {
+            if (callee.text == "tr") {
+                return translated(expression, scope);
+            }
             if (callee.text == "image") {
                 return image_by_path(expression, scope);
             }
@@ -2009,7 +2012,7 @@ private:
             }
         }
         if (callee.kind == Expression::Kind::Name) {
-            std::vector<std::string> names = {"image", "rgb", "rgba"};
+            std::vector<std::string> names = {"image", "rgb", "rgba", "tr"};
             for (const CallbackModel& callback : scope.component->callbacks) {
                 names.push_back(callback.name);
             }
@@ -2084,6 +2087,25 @@ private:
             return {callback.result, call_text + ".get()", {}, false};
         }
         return {callback.result, call_text, {}, false};
+    }
+
+    // `tr("Eco mode")`: the text in the language of the translator installed when the
+    // component is made, looked up under the component's name and the program's translation
+    // domain; the text itself without a translator or an answer.
+    CompiledExpression translated(const Expression& expression, Scope& scope) {
+        if (!check_count(expression, 1, "tr")) {
+            return error_value();
+        }
+        const Expression& text = *expression.operands[1];
+        if (text.kind != Expression::Kind::String) {
+            diagnostics_.error(text.location, "`tr` takes the text to translate as a string");
+            return error_value();
+        }
+        return {of(TypeKind::String),
+                "translate(" + cpp_string(text.text) + ", " + cpp_string(scope.component->name) +
+                    ", UI_TRANSLATION_DOMAIN)",
+                {},
+                true};
     }
 
     CompiledExpression image_by_path(const Expression& expression, Scope& scope) {

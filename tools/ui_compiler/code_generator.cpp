@@ -1362,8 +1362,9 @@ private:
                     << layout_element.id << "_layout_cache, " << element.layout_cell << ", "
                     << (element.is_repeated() ? "repeated.subtree_index()" : "0") << ");\n";
             } else {
-                out << "    const LayoutCell cell = read_layout_cell(" << layout_element.id
-                    << "_layout_cache, " << element.layout_cell << ");\n";
+                // Read once solved: a flickable reads its geometry before the bindings exist.
+                out << "    const LayoutCell cell = read_layout_cell_once_solved("
+                    << layout_element.id << "_layout_cache, " << element.layout_cell << ");\n";
             }
         }
         out << "    return " << (&element == outer_ ? flat(rect) : rect) << ";\n}\n\n";
@@ -1520,6 +1521,7 @@ const char* const HEADER_INCLUDES[] = {
     "core/items/border_rectangle.h",
     "core/items/clip.h",
     "core/items/empty.h",
+    "core/items/flickable.h",
     "core/items/image_item.h",
     "core/items/opacity.h",
     "core/items/rectangle.h",
@@ -1658,7 +1660,8 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     if (images) {
         source << "#include \"" << options.images_header << "\"\n";
     }
-    source << "\n#include <cstddef>\n#include <cstdint>\n";
+    source << "#include \"core/text/translations.h\"\n";
+    source << "\n#include <cstddef>\n#include <cstdint>\n#include <string_view>\n";
     source << "\nnamespace " << options.name_space << " {\n\n";
     std::ostringstream definitions;
     for (const auto& structure : program.structs) {
@@ -1714,8 +1717,13 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     const bool rows = definitions.str().find("model_row(") != std::string::npos;
     const bool counts = definitions.str().find("model_row_count(") != std::string::npos;
     const bool slices = definitions.str().find("nine_sliced(") != std::string::npos;
-    if (natural || any_root || rows || counts || slices) {
+    const bool translations = definitions.str().find("UI_TRANSLATION_DOMAIN") != std::string::npos;
+    if (natural || any_root || rows || counts || slices || translations) {
         source << "namespace {\n\n";
+        if (translations) {
+            source << "constexpr std::string_view UI_TRANSLATION_DOMAIN = \""
+                   << options.translation_domain << "\";\n\n";
+        }
         if (rows) {
             source << "// The row at an index, or the row type's default where there is none.\n"
                    << "template <typename T>\n"

@@ -117,6 +117,19 @@ std::vector<BuiltinElement> make_catalog() {
          {{"opacity", of(TypeKind::Float)}},
          {},
          false},
+        // A viewport over its content: the content's place (`content_x`, `content_y`, which
+        // the finger moves) and size, and whether it follows the finger or the mouse.
+        {"Flickable",
+         "Flickable",
+         "core/items/flickable.h",
+         {{"content_x", length},
+          {"content_y", length},
+          {"content_width", length},
+          {"content_height", length},
+          {"interactive", boolean},
+          {"mouse_drag_pan_enabled", boolean}},
+         {{"flicked", {}, of(TypeKind::Void)}},
+         false},
         {"Window",
          "WindowItem",
          "core/items/window_item.h",
@@ -156,7 +169,7 @@ std::vector<std::string> builtin_element_names() {
     return {"Empty",           "Rectangle", "BasicBorderRectangle",
             "BorderRectangle", "Image",     "Text",
             "TouchArea",       "Clip",      "Opacity",
-            "Window"};
+            "Flickable",       "Window"};
 }
 
 } // namespace korva::ui

@@ -2,7 +2,6 @@
 // hand-written ComboBox, each in a window as large as a page area: the same node arrays and
 // item types, geometry, values and pixels, and, once opened, the same list: its popup, entries
 // and separators node for node, where the window shows it and how it closes.
-#include "combo_box_hosts.h"
 #include "core/components/component_init.h"
 #include "core/components/root_component.h"
 #include "core/item_tree/item_rc.h"
@@ -12,6 +11,7 @@
 #include "demo/combo_box.h"
 #include "demo/combo_box_popup.h"
 #include "demo/shared_globals.h"
+#include "settings_hosts.h"
 #include "support/page_host.h"
 #include "support/same_item_tree.h"
 #include "support/scene_frame.h"
@@ -44,7 +44,7 @@ ModelRc<SharedString> qualities() {
     return ModelRc<SharedString>::from_array(rows);
 }
 
-// The hand-written drop-down, placed as combo_box_hosts.kui places the generated one.
+// The hand-written drop-down, placed as settings_hosts.kui places the generated one.
 struct HandWrittenComboBoxHost {
     ItemTreeWeak self_weak;
     std::optional<SharedGlobalsRc> globals;

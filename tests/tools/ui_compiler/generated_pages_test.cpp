@@ -8,12 +8,16 @@
 #include "core/items/rectangle.h"
 #include "core/items/window_item.h"
 #include "core/properties/dependency_list.h"
+#include "core/text/translations.h"
 #include "demo/page_frame.h"
+#include "demo/settings_page.h"
 #include "demo/shared_globals.h"
 #include "demo/spin_box.h"
+#include "demo/translation_domain.h"
 #include "listing.h"
 #include "page_frame.h"
 #include "page_hosts.h"
+#include "settings_hosts.h"
 #include "spin_box.h"
 #include "support/framed_page.h"
 #include "support/page_host.h"
@@ -170,6 +174,100 @@ TEST_F(FramedPageTest, LayoutConstraintsAreTheHandWrittenOnes) {
 
 TEST_F(FramedPageTest, TheFramesAreTheHandWrittenPixels) {
     expect_same_pixels();
+}
+
+using generated::SettingsPageHostPage;
+using SettingsPageTest =
+    PageComparison<generated::SettingsPageHost, generated::SettingsPageHostInner, SettingsPage>;
+
+TEST(GeneratedSettingsPageSizeTest, TheClassesAreNoLargerThanTheHandWrittenOnes) {
+    EXPECT_EQ(sizeof(SettingsPageHostPage), sizeof(SettingsPage));
+    EXPECT_EQ(sizeof(generated::Switch), sizeof(Switch));
+}
+
+TEST_F(SettingsPageTest, TheNodeArraysAndItemTypesAreTheHandWrittenOnes) {
+    expect_same_tree<SettingsPageHostPage, SettingsPage>();
+    expect_same_tree<generated::SettingsPageHostInner, testing::PageHost<SettingsPage>>();
+}
+
+TEST_F(SettingsPageTest, EveryItemHasTheHandWrittenGeometry) {
+    expect_same_geometry();
+    // The list, scrolled: its cards move with it.
+    made().list_view.content_y.set(LogicalLength(-40));
+    written().list_view.content_y.set(LogicalLength(-40));
+    expect_same_geometry();
+    EXPECT_EQ(ItemRc(made_page(), SettingsPage::ECO).geometry(),
+              (LogicalRect{{12, 12 + 108 + 16 + 74 + 16}, {0.9f * 432 - 24, 74}}));
+}
+
+TEST_F(SettingsPageTest, ValuesAndConstantsAreTheHandWrittenOnes) {
+    const SettingsPageHostPage& page = made();
+    const SettingsPage& hand = written();
+    EXPECT_EQ(page.frame.title_text.text.get(), hand.frame.title.text.get());
+    EXPECT_EQ(page.quality.label.text.get(), hand.quality.label.text.get());
+    EXPECT_EQ(page.quality.value_text.text.get(), hand.quality.value_text.text.get());
+    EXPECT_EQ(page.turbo.label.text.get(), hand.turbo.label.text.get());
+    EXPECT_EQ(page.eco.label.text.get(), hand.eco.label.text.get());
+    EXPECT_EQ(page.list_view.content_width.get(), hand.list_view.content_width.get());
+    EXPECT_EQ(page.list_view.content_height.get(), hand.list_view.content_height.get());
+    EXPECT_TRUE(page.list_view.interactive.get());
+    EXPECT_TRUE(page.list_view.mouse_drag_pan_enabled.get());
+    const struct {
+        const PropertyHandle& made;
+        const PropertyHandle& written;
+    } pairs[] = {
+        {page.list_view.interactive.handle(), hand.list_view.interactive.handle()},
+        {page.list_view.mouse_drag_pan_enabled.handle(),
+         hand.list_view.mouse_drag_pan_enabled.handle()},
+        {page.list_view.content_height.handle(), hand.list_view.content_height.handle()},
+        {page.quality.label.text.handle(), hand.quality.label.text.handle()},
+        {page.quality.model.handle(), hand.quality.model.handle()},
+        {page.turbo.label.text.handle(), hand.turbo.label.text.handle()},
+        {page.eco.label.text.handle(), hand.eco.label.text.handle()},
+        {page.eco.checked.handle(), hand.eco.checked.handle()},
+    };
+    for (const auto& pair : pairs) {
+        EXPECT_EQ(is_constant(pair.made), is_constant(pair.written));
+    }
+}
+
+TEST_F(SettingsPageTest, LayoutConstraintsAreTheHandWrittenOnes) {
+    const ItemTreeRc made_rc = made_page();
+    const ItemTreeRc written_rc = written_page();
+    for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
+        EXPECT_EQ(made_rc.vtable()->layout_info(made_rc.borrow(), orientation),
+                  written_rc.vtable()->layout_info(written_rc.borrow(), orientation));
+    }
+}
+
+TEST_F(SettingsPageTest, TheFramesAreTheHandWrittenPixels) {
+    expect_same_pixels();
+    made().turbo.checked.set(true);
+    written().turbo.checked.set(true);
+    made().quality.current_index.set(2);
+    written().quality.current_index.set(2);
+    expect_same_pixels();
+}
+
+// The labels are looked up under the page's name in the panel's domain when the page is made.
+TEST(GeneratedSettingsPageTranslationTest, LabelsPassThroughTheTranslationCall) {
+    testing::use_page_area_windows();
+    const Translator previous =
+        set_translator([](std::string_view text, std::string_view context,
+                          std::string_view domain) -> std::optional<SharedString> {
+            if (context != "SettingsPage" || domain != TRANSLATION_DOMAIN) {
+                return std::nullopt;
+            }
+            return text == "Eco mode" ? std::optional(SharedString("Sparmodus")) : std::nullopt;
+        });
+    const generated::SettingsPageHost host = generated::SettingsPageHost::create().unwrap();
+    auto& inner = const_cast<generated::SettingsPageHostInner&>(*host.component());
+    (*inner.globals)->window_adapter_impl().unwrap()->window().inner().ensure_tree_instantiated();
+    set_translator(previous);
+    const SettingsPageHostPage& page = **inner.page.instance_at(0);
+    EXPECT_EQ(page.eco.label.text.get(), SharedString("Sparmodus"));
+    EXPECT_EQ(page.turbo.label.text.get(), SharedString("TURBO mode"));
+    EXPECT_EQ(page.frame.title_text.text.get(), SharedString("Settings"));
 }
 
 // The hand-written number card, placed as page_hosts.kui places the generated one.
