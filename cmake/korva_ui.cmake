@@ -7,8 +7,7 @@
 # runs korva-ui-compiler over all the files of the call together (each sees the components of
 # the others) and adds, for each a.kui, the generated a.cpp to the target; the target includes
 # the generated a.h as "a.h". Images named by path in the descriptions are looked up in the
-# image list of the asset compiler; `tr("...")` texts are looked up in the translation domain.
-# The compiler is a host program, built as a project of its
+# image list of the asset compiler. The compiler is a host program, built as a project of its
 # own so that the cross toolchain and the sanitizers do not apply to it; host and cross builds
 # run it alike.
 include_guard(GLOBAL)
@@ -18,8 +17,7 @@ korva_add_host_tool(korva_ui_compiler_build korva::ui_compiler
     ${PROJECT_SOURCE_DIR}/tools/ui_compiler korva-ui-compiler korva_ui_compiler)
 
 function(korva_add_ui target)
-    cmake_parse_arguments(PARSE_ARGV 1 ui "" "NAMESPACE;IMAGES;IMAGES_HEADER;TRANSLATION_DOMAIN"
-        "SOURCES")
+    cmake_parse_arguments(PARSE_ARGV 1 ui "" "NAMESPACE;IMAGES;IMAGES_HEADER;TRANSLATION_DOMAIN" "SOURCES")
     if(NOT ui_NAMESPACE)
         set(ui_NAMESPACE korva)
     endif()

@@ -2089,21 +2089,25 @@ private:
         return {callback.result, call_text, {}, false};
     }
 
-    // `tr("Eco mode")`: the text in the language of the translator installed when the
-    // component is made, looked up under the component's name and the program's translation
-    // domain; the text itself without a translator or an answer.
+    // `tr("Copies")`: the text as the installed translator gives it, in the component's name as
+    // the context and the program's translation domain. Translators are installed before the
+    // screens are built, so the text is a constant of the instance.
     CompiledExpression translated(const Expression& expression, Scope& scope) {
         if (!check_count(expression, 1, "tr")) {
             return error_value();
         }
         const Expression& text = *expression.operands[1];
         if (text.kind != Expression::Kind::String) {
-            diagnostics_.error(text.location, "`tr` takes the text to translate as a string");
+            diagnostics_.error(text.location, "`tr` takes the text as a string");
+            return error_value();
+        }
+        if (scope.pure) {
+            diagnostics_.error(expression.location, "a pure function does not translate");
             return error_value();
         }
         return {of(TypeKind::String),
                 "translate(" + cpp_string(text.text) + ", " + cpp_string(scope.component->name) +
-                    ", UI_TRANSLATION_DOMAIN)",
+                    ", TRANSLATION_DOMAIN)",
                 {},
                 true};
     }

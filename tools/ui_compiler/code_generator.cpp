@@ -1362,8 +1362,9 @@ private:
                     << layout_element.id << "_layout_cache, " << element.layout_cell << ", "
                     << (element.is_repeated() ? "repeated.subtree_index()" : "0") << ");\n";
             } else {
-                // Read once solved: a flickable reads its geometry before the bindings exist.
-                out << "    const LayoutCell cell = read_layout_cell_once_solved("
+                // A flickable reads its geometry when it initialises, before the cache is
+                // bound.
+                out << "    const LayoutCell cell = read_layout_cell_if_solved("
                     << layout_element.id << "_layout_cache, " << element.layout_cell << ");\n";
             }
         }
@@ -1717,11 +1718,12 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     const bool rows = definitions.str().find("model_row(") != std::string::npos;
     const bool counts = definitions.str().find("model_row_count(") != std::string::npos;
     const bool slices = definitions.str().find("nine_sliced(") != std::string::npos;
-    const bool translations = definitions.str().find("UI_TRANSLATION_DOMAIN") != std::string::npos;
+    const bool translations = mentions(definitions.str(), "TRANSLATION_DOMAIN");
     if (natural || any_root || rows || counts || slices || translations) {
         source << "namespace {\n\n";
         if (translations) {
-            source << "constexpr std::string_view UI_TRANSLATION_DOMAIN = \""
+            source << "// The domain of the texts passed through the translation call.\n"
+                   << "constexpr std::string_view TRANSLATION_DOMAIN = \""
                    << options.translation_domain << "\";\n\n";
         }
         if (rows) {

@@ -2,7 +2,8 @@
 // pattern.
 //
 //   korva-ui-compiler --output-dir DIR [--namespace NS] [--include-prefix PREFIX]
-//                     [--images IMAGE_LIST --images-header HEADER] FILE.kui...
+//                     [--images IMAGE_LIST --images-header HEADER]
+//                     [--translation-domain DOMAIN] FILE.kui...
 //
 // Every file is checked with the components of all the others in view; each FILE.kui gives
 // DIR/FILE.h and DIR/FILE.cpp. Errors go to the standard error stream as

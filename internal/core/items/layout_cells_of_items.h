@@ -117,13 +117,13 @@ inline LayoutCell read_layout_cell(const Property<SharedVector<float>>& cache, s
     return layout_cache_cell(entries.as_slice(), pair);
 }
 
-// The same, for a cache that may not be solved yet. Items initialise when their component
+// The same from a cache that may not be solved yet. Items initialise when their component
 // registers, before the component's bindings exist, and a flickable's bounds tracker reads its
 // geometry then, from a cache that is still empty: that read gets the empty cell, and the
 // tracker reads again once the cache's binding is installed. A solved cache too short for the
 // pair is a broken component, which stays fatal.
-inline LayoutCell read_layout_cell_once_solved(const Property<SharedVector<float>>& cache,
-                                               std::size_t pair) {
+inline LayoutCell read_layout_cell_if_solved(const Property<SharedVector<float>>& cache,
+                                             std::size_t pair) {
     const SharedVector<float> entries = cache.get();
     if (entries.is_empty()) {
         return {};
