@@ -167,6 +167,7 @@ public:
         , diagnostics_(diagnostics) {}
 
     ProgramModel run(const std::vector<FileSyntax>& files) {
+        declare_enums(files);
         declare_structs(files);
         for (const FileSyntax& file : files) {
             for (const ComponentSyntax& syntax : file.components) {
@@ -194,6 +195,7 @@ public:
         for (auto& component : program_.components) {
             check_component(*component);
         }
+        choose_globals_file();
         return std::move(program_);
     }
 
@@ -255,12 +257,6 @@ private:
         }
         if (syntax.is_global) {
             component->is_global = true;
-            if (program_.globals_file != nullptr && program_.globals_file != file) {
-                diagnostics_.error(syntax.location,
-                                   "the globals are declared in one file; the others are in " +
-                                       program_.globals_file->path());
-                return;
-            }
             program_.globals_file = file;
             program_.files[component.get()] = file;
             program_.globals.push_back(std::move(component));
@@ -274,13 +270,60 @@ private:
         program_.components.push_back(std::move(component));
     }
 
+    // The application's enumerations: values in lower snake case, numbered from 0, written
+    // in C++ in camel case (`copy_position` is `SubPage::CopyPosition`).
+    void declare_enums(const std::vector<FileSyntax>& files) {
+        for (const FileSyntax& file : files) {
+            for (const EnumSyntax& declared : file.enums) {
+                if (type_from_name(declared.name) || builtin_element(declared.name) != nullptr ||
+                    enum_named(declared.name) != nullptr) {
+                    diagnostics_.error(declared.location,
+                                       "`" + declared.name + "` is declared already");
+                    continue;
+                }
+                auto enumeration = std::make_unique<EnumType>();
+                enumeration->name = declared.name;
+                std::set<std::string> names;
+                for (std::size_t v = 0; v < declared.values.size(); ++v) {
+                    const std::string& value = declared.values[v];
+                    if (!names.insert(value).second) {
+                        diagnostics_.error(declared.value_locations[v],
+                                           "`" + value + "` is declared twice");
+                        continue;
+                    }
+                    enumeration->values.emplace_back(value, camel_case(value));
+                }
+                if (declared.values.empty()) {
+                    diagnostics_.error(declared.location,
+                                       "`" + declared.name + "` needs at least one value");
+                }
+                program_.enum_files[enumeration.get()] = file.file;
+                program_.enums.push_back(std::move(enumeration));
+            }
+        }
+    }
+
+    // A runtime enumeration, or one of the application's.
+    const EnumType* enum_named(const std::string& name) const {
+        if (const EnumType* builtin = enum_type(name)) {
+            return builtin;
+        }
+        for (const auto& enumeration : program_.enums) {
+            if (enumeration->name == name) {
+                return enumeration.get();
+            }
+        }
+        return nullptr;
+    }
+
     // Struct names first, then their fields, so that a field may name any struct.
     void declare_structs(const std::vector<FileSyntax>& files) {
         std::vector<const StructSyntax*> syntax;
         for (const FileSyntax& file : files) {
             for (const StructSyntax& declared : file.structs) {
                 if (type_from_name(declared.name) || builtin_element(declared.name) != nullptr ||
-                    struct_named(declared.name) != nullptr) {
+                    struct_named(declared.name) != nullptr ||
+                    enum_named(declared.name) != nullptr) {
                     diagnostics_.error(declared.location,
                                        "`" + declared.name + "` is declared already");
                     continue;
@@ -326,6 +369,8 @@ private:
         if (!type) {
             if (const StructType* structure = struct_named(name.name)) {
                 type = Type{TypeKind::Struct, nullptr, structure, nullptr};
+            } else if (const EnumType* enumeration = enum_named(name.name)) {
+                type = Type{TypeKind::Enum, enumeration};
             }
         }
         if (type) {
@@ -334,6 +379,9 @@ private:
         std::vector<std::string> names = type_names();
         for (const auto& structure : program_.structs) {
             names.push_back(structure->name);
+        }
+        for (const auto& enumeration : program_.enums) {
+            names.push_back(enumeration->name);
         }
         diagnostics_.error(name.location,
                            "unknown type `" + name.name + "`" + suggestion(name.name, names));
@@ -410,7 +458,89 @@ private:
         property.alias = path;
     }
 
-    // A global's defaults are constants, set when the root builds its globals.
+    // A binding of a global's default that reads itself through its global's other defaults.
+    void check_global_loops(const ComponentModel& global) {
+        std::map<std::string, const PropertyModel*> bound;
+        for (const PropertyModel& property : global.properties) {
+            if (property.value) {
+                bound[property.name] = &property;
+            }
+        }
+        std::set<std::string> reported;
+        for (const PropertyModel& property : global.properties) {
+            std::vector<std::string> chain{property.name};
+            if (property.value && reported.count(property.name) == 0 &&
+                global_loop_from(bound, chain)) {
+                std::string path;
+                for (const std::string& name : chain) {
+                    path += (path.empty() ? "`" : " -> `") + name + "`";
+                    reported.insert(name);
+                }
+                diagnostics_.error(property.location,
+                                   chain.size() == 2 ? "`" + property.name + "` is bound to itself"
+                                                     : "binding loop: " + path);
+            }
+        }
+    }
+    static bool global_loop_from(const std::map<std::string, const PropertyModel*>& bound,
+                                 std::vector<std::string>& chain) {
+        const auto found = bound.find(chain.back());
+        if (found == bound.end()) {
+            return false;
+        }
+        for (const std::string& read : found->second->value->reads) {
+            chain.push_back(read);
+            if (read == chain.front() ||
+                (std::find(chain.begin(), chain.end() - 1, read) == chain.end() - 1 &&
+                 global_loop_from(bound, chain))) {
+                return true;
+            }
+            chain.pop_back();
+        }
+        return false;
+    }
+
+    // The components that hold the globals, or embed one that does, include SharedGlobals.
+    static bool holds_globals(const ComponentModel& component) {
+        if (component.uses_globals || component.has_popups) {
+            return true;
+        }
+        return std::any_of(component.uses.begin(), component.uses.end(),
+                           [](const ComponentModel* used) { return holds_globals(*used); });
+    }
+
+    // SharedGlobals is written beside the globals of the one file whose components hold them
+    // (it includes the other files of globals), or else in the last file of globals.
+    void choose_globals_file() {
+        std::set<const SourceFile*> declaring;
+        for (const auto& global : program_.globals) {
+            declaring.insert(program_.files.at(global.get()));
+        }
+        const SourceFile* holder = nullptr;
+        for (const auto& component : program_.components) {
+            const SourceFile* file = program_.files.at(component.get());
+            if (declaring.count(file) == 0 || !holds_globals(*component) || holder == file) {
+                continue;
+            }
+            if (holder != nullptr) {
+                diagnostics_.error(component->location,
+                                   "`" + component->name +
+                                       "` holds the globals beside globals of its own file, as "
+                                       "components of " +
+                                       holder->path() +
+                                       " do; declare the globals of one of the two files "
+                                       "apart from its components");
+                continue;
+            }
+            holder = file;
+        }
+        if (holder != nullptr) {
+            program_.globals_file = holder;
+        }
+    }
+
+    // A global's defaults are bindings installed when the root builds its globals: constants,
+    // or expressions of the global's own properties and of the platform.
     void check_global(ComponentModel& global) {
         Scope scope{&global, nullptr, nullptr, false};
         for (PropertyModel& property : global.properties) {
@@ -425,12 +555,9 @@ private:
             }
             CompiledExpression value = compile(*declaration.value, scope, &property.type);
             value = expect_type(std::move(value), property.type, declaration.value->location);
-            if (!value.constant) {
-                diagnostics_.error(declaration.value->location,
-                                   "a global's default value is a constant");
-            }
             property.value = std::move(value);
         }
+        check_global_loops(global);
         for (PureFunctionModel& function : global.functions) {
             const std::vector<Statement>& body = function.syntax->body;
             if (body.empty() || body.back().kind != Statement::Kind::Return) {
@@ -455,6 +582,13 @@ private:
             scope.component->uses_globals = true;
         }
         return global;
+    }
+    // `Platform.color_scheme`: what the platform reports, when nothing else takes the name.
+    bool names_platform(const Expression& object, const Scope& scope) {
+        return object.kind == Expression::Kind::Name && object.text == "Platform" &&
+               scope.component->property(object.text) == nullptr &&
+               (!scope.component->root || !find_element(*scope.component->root, object.text)) &&
+               program_.global(object.text) == nullptr;
     }
     static std::string global_path(const ComponentModel& global) {
         return "(*globals)->" + global_member_name(global.name) + "->";
@@ -1513,8 +1647,10 @@ private:
         for (const CallbackModel& callback : scope.component->callbacks) {
             names.push_back(callback.name);
         }
-        for (const std::string& id : element_ids(scope)) {
-            names.push_back(id);
+        if (scope.component->root) {
+            for (const std::string& id : element_ids(scope)) {
+                names.push_back(id);
+            }
         }
         return names;
     }
@@ -1701,7 +1837,25 @@ private:
 
     CompiledExpression member(const Expression& expression, Scope& scope) {
         const Expression& object = *expression.operands[0];
+        if (names_platform(object, scope)) {
+            if (expression.text != "color_scheme") {
+                diagnostics_.error(expression.location,
+                                   "unknown property `" + expression.text + "` of `Platform`" +
+                                       suggestion(expression.text, {"color_scheme"}));
+                return error_value();
+            }
+            return {Type{TypeKind::Enum, enum_named("ColorScheme")},
+                    "context_color_scheme()",
+                    {},
+                    false};
+        }
         if (const ComponentModel* global = global_named(object, scope)) {
+            if (scope.component->is_global) {
+                diagnostics_.error(object.location, "a global's default reads its own "
+                                                    "properties by name, not through `" +
+                                                        global->name + "`");
+                return error_value();
+            }
             const PropertyModel* property = global->property(expression.text);
             if (property == nullptr) {
                 std::vector<std::string> names;
@@ -1719,7 +1873,7 @@ private:
                     false};
         }
         if (object.kind == Expression::Kind::Name) {
-            if (const EnumType* enumeration = enum_type(object.text)) {
+            if (const EnumType* enumeration = enum_named(object.text)) {
                 for (const auto& value : enumeration->values) {
                     if (value.first == expression.text) {
                         return {Type{TypeKind::Enum, enumeration},
@@ -1973,7 +2127,8 @@ private:
                                                             suggestion(callee.text, names));
                     return error_value();
                 }
-                return invoke(expression, scope, *callback, global_path(*global) + callee.text);
+                return invoke(expression, scope, *callback, global_path(*global) + callee.text,
+                              global_path(*global) + "invoke_" + callee.text);
             }
             if (callee.operands[0]->kind == Expression::Kind::Name) {
                 ElementModel* element = element_named(*callee.operands[0], scope);
@@ -2060,8 +2215,11 @@ private:
         return result;
     }
 
+    // A callback call; a global's callback goes through its invoke_ function, which reads the
+    // callback's change marker first.
     CompiledExpression invoke(const Expression& expression, Scope& scope,
-                              const CallbackModel& callback, const std::string& cpp_name) {
+                              const CallbackModel& callback, const std::string& cpp_name,
+                              const std::string& marked_call = {}) {
         if (!scope.in_handler) {
             diagnostics_.error(expression.location,
                                "a callback is invoked from a handler, not from a binding");
@@ -2082,7 +2240,9 @@ private:
                 (i == 0 ? "" : ", ") + cpp_to_property(argument.cpp, callback.arguments[i]);
         }
         tuple += ">";
-        const std::string call_text = cpp_name + ".call(" + tuple + "(" + arguments + "))";
+        const std::string call_text = marked_call.empty()
+                                          ? cpp_name + ".call(" + tuple + "(" + arguments + "))"
+                                          : marked_call + "(" + arguments + ")";
         if (callback.result.is(TypeKind::Length)) {
             return {callback.result, call_text + ".get()", {}, false};
         }

@@ -1535,11 +1535,13 @@ const char* const HEADER_INCLUDES[] = {
     "core/layout/orientation.h",
     "core/models/int_model.h",
     "core/models/model_rc.h",
+    "core/platform/korva_context.h",
     "core/platform/platform.h",
     "core/platform/window_adapter.h",
     "core/properties/callback.h",
     "core/properties/change_tracker.h",
     "core/properties/property.h",
+    "core/properties/property_binding.h",
     "core/rendering/item_enums.h",
     "core/window/popup_window.h",
     "core/window/shared_window_adapter.h",
@@ -1551,24 +1553,83 @@ const char* const HEADER_INCLUDES[] = {
 
 namespace {
 
-// The globals and their SharedGlobals: one counted singleton each, created with the root.
-void write_globals(std::ostream& out, const ProgramModel& program) {
+std::string callback_tuple(const CallbackModel& callback) {
+    std::string tuple = "std::tuple<";
+    for (std::size_t i = 0; i < callback.arguments.size(); ++i) {
+        tuple += (i == 0 ? "" : ", ") + cpp_property_type(callback.arguments[i]);
+    }
+    return tuple + ">";
+}
+
+// The application's enumerations declared in the file.
+void write_enums(std::ostream& out, const ProgramModel& program, const SourceFile& file) {
+    for (const auto& enumeration : program.enums) {
+        if (program.enum_files.at(enumeration.get()) != &file) {
+            continue;
+        }
+        out << "enum class " << enumeration->name << " : std::uint8_t {\n";
+        for (std::size_t i = 0; i < enumeration->values.size(); ++i) {
+            out << "    " << enumeration->values[i].second << " = " << i << ",\n";
+        }
+        out << "};\n\n";
+    }
+}
+
+// A global's callback, its change marker and the two functions the application and the
+// components use: on_ installs a handler and marks the callback changed, invoke_ reads the
+// marker before it calls, so that a binding that invokes the callback is evaluated again with
+// a new handler.
+void write_global_callback_functions(std::ostream& out, const CallbackModel& callback) {
+    const std::string tuple = callback_tuple(callback);
+    const std::string result =
+        callback.result.is(TypeKind::Void) ? "void" : cpp_property_type(callback.result);
+    out << "\n    template <typename F>\n    void on_" << callback.name << "(F handler) {\n"
+        << "        " << callback.name << ".set_handler(\n"
+        << "            [handler = std::move(handler)](const " << tuple
+        << "& arguments) mutable {\n"
+        << "                return std::apply(handler, arguments);\n            });\n"
+        << "        " << callback.name << "_changed.mark_dirty();\n    }\n"
+        << "    " << result << " invoke_" << callback.name << "(";
+    std::string arguments;
+    for (std::size_t i = 0; i < callback.arguments.size(); ++i) {
+        const std::string name = "argument" + std::to_string(i);
+        out << (i == 0 ? "" : ", ") << cpp_property_type(callback.arguments[i]) << " " << name;
+        arguments += (i == 0 ? "" : ", ") + std::string("std::move(") + name + ")";
+    }
+    out << ") {\n        " << callback.name << "_changed.get();\n        return " << callback.name
+        << ".call(" << tuple << "(" << arguments << "));\n    }\n";
+}
+
+// The classes of the globals declared in the file: properties, callbacks with their change
+// markers, the default bindings that read the global's own properties, the pure functions.
+void write_global_classes(std::ostream& out, const ProgramModel& program, const SourceFile& file) {
     for (const auto& global : program.globals) {
+        if (program.files.at(global.get()) != &file) {
+            continue;
+        }
         out << "struct " << global->name << " {\n";
         for (const PropertyModel& property : global->properties) {
             out << "    Property<" << cpp_property_type(property.type) << "> " << property.name
                 << ";\n";
         }
         for (const CallbackModel& callback : global->callbacks) {
-            std::string tuple = "std::tuple<";
-            for (std::size_t i = 0; i < callback.arguments.size(); ++i) {
-                tuple += (i == 0 ? "" : ", ") + cpp_property_type(callback.arguments[i]);
-            }
-            tuple += ">";
-            out << "    Callback<" << tuple
+            out << "    Callback<" << callback_tuple(callback)
                 << (callback.result.is(TypeKind::Void) ? std::string()
                                                        : ", " + cpp_property_type(callback.result))
                 << "> " << callback.name << ";\n";
+        }
+        for (const CallbackModel& callback : global->callbacks) {
+            out << "    Property<void> " << callback.name << "_changed;\n";
+        }
+        for (const CallbackModel& callback : global->callbacks) {
+            write_global_callback_functions(out, callback);
+        }
+        for (const PropertyModel& property : global->properties) {
+            if (property.value && !property.value->constant) {
+                out << "\n    " << cpp_property_type(property.type) << " default_" << property.name
+                    << "() const {\n        return "
+                    << cpp_to_property(property.value->cpp, property.type) << ";\n    }\n";
+            }
         }
         for (const PureFunctionModel& function : global->functions) {
             const HandledCallback& body = function.function;
@@ -1585,6 +1646,31 @@ void write_globals(std::ostream& out, const ProgramModel& program) {
         }
         out << "};\n\n";
     }
+}
+
+// How SharedGlobals::make gives a global's property its default: a plain constant is set; a
+// model is made on first read, by a binding, as each global's own; anything else is a binding
+// that holds the global weakly.
+void write_global_default(std::ostream& out, const ComponentModel& global,
+                          const PropertyModel& property) {
+    const std::string member = "globals->" + global_member_name(global.name);
+    const std::string target = member + "->" + property.name;
+    if (!property.value->constant) {
+        out << "        set_property_binding(" << target << ", " << member << ".downgrade(),\n"
+            << "                             [](const Rc<" << global.name
+            << ">& self) { return self->default_" << property.name << "(); });\n";
+    } else if (property.type.is(TypeKind::Model)) {
+        out << "        " << target << ".set_binding([] {\n            return "
+            << property.value->cpp << ";\n        });\n";
+    } else {
+        out << "        " << target << ".set("
+            << cpp_to_property(property.value->cpp, property.type) << ");\n";
+    }
+}
+
+// What the root component and every component below it share: one counted singleton per
+// global, created with the root, and the window adapter.
+void write_shared_globals(std::ostream& out, const ProgramModel& program) {
     out << "// What the root component and every component below it share: the globals and the\n"
         << "// window adapter, created on first need.\n"
         << "class SharedGlobals {\npublic:\n"
@@ -1593,9 +1679,7 @@ void write_globals(std::ostream& out, const ProgramModel& program) {
     for (const auto& global : program.globals) {
         for (const PropertyModel& property : global->properties) {
             if (property.value) {
-                out << "        globals->" << global_member_name(global->name) << "->"
-                    << property.name << ".set("
-                    << cpp_to_property(property.value->cpp, property.type) << ");\n";
+                write_global_default(out, *global, property);
             }
         }
     }
@@ -1665,6 +1749,7 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     source << "\n#include <cstddef>\n#include <cstdint>\n#include <string_view>\n";
     source << "\nnamespace " << options.name_space << " {\n\n";
     std::ostringstream definitions;
+    write_enums(body, program, file);
     for (const auto& structure : program.structs) {
         if (program.struct_files.at(structure.get()) != &file) {
             continue;
@@ -1676,8 +1761,9 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         body << "\n    friend bool operator==(const " << structure->name << "&, const "
              << structure->name << "&) = default;\n};\n\n";
     }
+    write_global_classes(body, program, file);
     if (program.globals_file == &file && !program.globals.empty()) {
-        write_globals(body, program);
+        write_shared_globals(body, program);
     }
     for (const ComponentModel* component : components) {
         // The classes of its conditional elements come first: it holds their Conditionals, and
@@ -1783,6 +1869,18 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         const SourceFile* struct_file = program.struct_files.at(structure.get());
         if (struct_file != &file && mentions(declarations, structure->name)) {
             included_stems.insert(std::filesystem::path(struct_file->path()).stem().string());
+        }
+    }
+    for (const auto& enumeration : program.enums) {
+        const SourceFile* enum_file = program.enum_files.at(enumeration.get());
+        if (enum_file != &file && mentions(declarations, enumeration->name)) {
+            included_stems.insert(std::filesystem::path(enum_file->path()).stem().string());
+        }
+    }
+    for (const auto& global : program.globals) {
+        const SourceFile* global_file = program.files.at(global.get());
+        if (global_file != &file && mentions(declarations, global->name)) {
+            included_stems.insert(std::filesystem::path(global_file->path()).stem().string());
         }
     }
     std::ostringstream header;

@@ -170,11 +170,16 @@ struct ComponentModel {
 struct ProgramModel {
     std::vector<std::unique_ptr<ComponentModel>> components;
     std::vector<std::unique_ptr<StructType>> structs;
-    // The globals, all declared in one file; with them the root's shared globals are a
-    // generated SharedGlobals, else the shared window adapter alone.
+    // The application's enumerations, each generated in the file that declares it.
+    std::vector<std::unique_ptr<EnumType>> enums;
+    // The globals, declared in any files; with them the root's shared globals are a
+    // generated SharedGlobals, else the shared window adapter alone. Each global's class is
+    // written in its own file, SharedGlobals in globals_file: the one file of globals whose
+    // components hold the globals, or else the last file that declares a global.
     std::vector<std::unique_ptr<ComponentModel>> globals;
     const SourceFile* globals_file = nullptr;
     std::map<const StructType*, const SourceFile*> struct_files;
+    std::map<const EnumType*, const SourceFile*> enum_files;
     // Where each component was declared, for the generated files.
     std::map<const ComponentModel*, const SourceFile*> files;
     const ComponentModel* component(const std::string& name) const;

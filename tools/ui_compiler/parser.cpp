@@ -15,8 +15,14 @@ public:
         , tokens_(tokenize(file, diagnostics)) {}
 
     FileSyntax run() {
-        FileSyntax syntax{&file_, {}, {}};
+        FileSyntax syntax{&file_, {}, {}, {}};
         while (!peek().kind_is(TokenKind::End)) {
+            if (current().is_name("enum")) {
+                if (std::optional<EnumSyntax> declared = enum_declaration()) {
+                    syntax.enums.push_back(std::move(*declared));
+                }
+                continue;
+            }
             if (current().is_name("struct")) {
                 if (std::optional<StructSyntax> declared = struct_declaration()) {
                     syntax.structs.push_back(std::move(*declared));
@@ -192,6 +198,35 @@ private:
             }
             declared.fields.emplace_back(std::move(*field), std::move(*type));
             declared.field_locations.push_back(location);
+        }
+        expect("}");
+        recovering_ = false;
+        return declared;
+    }
+
+    // `enum Name { a, b, c }`, a comma after the last value allowed.
+    std::optional<EnumSyntax> enum_declaration() {
+        advance();
+        EnumSyntax declared;
+        declared.location = here();
+        std::optional<std::string> enum_name = name("an enumeration name");
+        if (!enum_name || !expect("{")) {
+            synchronize();
+            return std::nullopt;
+        }
+        declared.name = std::move(*enum_name);
+        while (!current().is("}") && current().kind != TokenKind::End) {
+            const Location location = here();
+            std::optional<std::string> value = name("a value name");
+            if (!value) {
+                synchronize();
+                break;
+            }
+            declared.values.push_back(std::move(*value));
+            declared.value_locations.push_back(location);
+            if (!accept(",")) {
+                break;
+            }
         }
         expect("}");
         recovering_ = false;

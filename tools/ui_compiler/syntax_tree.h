@@ -174,10 +174,19 @@ struct StructSyntax {
     std::vector<Location> field_locations;
 };
 
+// `enum Name { first, second }`: an enumeration of the application, its values numbered from 0.
+struct EnumSyntax {
+    std::string name;
+    Location location;
+    std::vector<std::string> values;
+    std::vector<Location> value_locations;
+};
+
 struct FileSyntax {
     const SourceFile* file = nullptr;
     std::vector<ComponentSyntax> components;
     std::vector<StructSyntax> structs;
+    std::vector<EnumSyntax> enums;
 };
 
 } // namespace korva::ui

@@ -37,6 +37,9 @@ const std::vector<EnumType>& enum_types() {
         {"PopupKind",
          "core/window/popup_window.h",
          {{"ordinary", "Ordinary"}, {"takes_focus", "TakesFocus"}, {"menu_level", "MenuLevel"}}},
+        {"ColorScheme",
+         "core/platform/korva_context.h",
+         {{"unknown", "Unknown"}, {"dark", "Dark"}, {"light", "Light"}}},
     };
     return ENUMS;
 }
