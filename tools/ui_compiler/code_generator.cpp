@@ -161,6 +161,12 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
     if (root.component != nullptr) {
         for (const std::string& inner :
              public_size_dependencies(*root.component, *root.component->root, dimension)) {
+            // An instance component that fills the item holding it is as large as that item,
+            // wherever it is shown: no constraint of its own either.
+            if (root.component->is_instance && inner.rfind("parent.", 0) == 0) {
+                result.insert(inner);
+                continue;
+            }
             for (const BoundProperty& binding : root.bindings) {
                 if (binding.property == inner) {
                     add_public(binding.value.reads);

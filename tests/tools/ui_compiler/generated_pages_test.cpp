@@ -4,6 +4,7 @@
 // class sizes and pixels.
 #include "core/components/component_init.h"
 #include "core/components/root_component.h"
+#include "core/item_tree/conditional.h"
 #include "core/item_tree/item_rc.h"
 #include "core/items/rectangle.h"
 #include "core/items/window_item.h"
@@ -14,10 +15,12 @@
 #include "demo/shared_globals.h"
 #include "demo/spin_box.h"
 #include "demo/translation_domain.h"
+#include "globals.h"
 #include "listing.h"
 #include "page_frame.h"
 #include "page_hosts.h"
 #include "settings_hosts.h"
+#include "settings_page.h"
 #include "spin_box.h"
 #include "support/framed_page.h"
 #include "support/page_host.h"
@@ -247,6 +250,71 @@ TEST_F(SettingsPageTest, TheFramesAreTheHandWrittenPixels) {
     made().quality.current_index.set(2);
     written().quality.current_index.set(2);
     expect_same_pixels();
+}
+
+// The page area of the main window written in C++, holding the generated page as the
+// hand-written page switcher holds its pages.
+struct GeneratedSettingsPageHolder {
+    ItemTreeWeak self_weak;
+    std::optional<Rc<generated::SharedGlobals>> globals;
+    Rectangle page_area;
+    Conditional<generated::SettingsPage> page;
+
+    static constexpr ItemTreeNode item_tree[] = {
+        ItemTreeNode::item_node(1, 1, 0, 0), // 0 page area
+        ItemTreeNode::dynamic_node(0, 0),    // 1 the page
+    };
+    static constexpr auto item_array() {
+        return std::array{KORVA_ITEM(GeneratedSettingsPageHolder, page_area)};
+    }
+    auto dynamic_nodes() { return std::tie(page); }
+
+    static Rc<generated::SharedGlobals> make_globals(ItemTreeWeak root) {
+        return generated::SharedGlobals::make(std::move(root));
+    }
+    void window_adapter_created(WindowAdapter& adapter) { use_embedded_fonts(adapter); }
+    void init(const VRc<ItemTreeVTable, GeneratedSettingsPageHolder>&) {
+        page_area.background.set(testing::PAGE_AREA_BACKGROUND);
+        page.model.set(true);
+    }
+    LogicalRect item_geometry(std::uint32_t node) const {
+        return node == 0 ? LogicalRect{{0, 0},
+                                       {static_cast<float>(testing::PAGE_AREA_SIZE.width),
+                                        static_cast<float>(testing::PAGE_AREA_SIZE.height)}}
+                         : LogicalRect{};
+    }
+};
+
+// The page class a holder written in C++ shows is the flattened page, and the hand-written one.
+TEST(GeneratedSettingsPageHolderTest, TheHeldPageIsTheHandWrittenOne) {
+    expect_same_tree<generated::SettingsPage, SettingsPage>();
+    EXPECT_EQ(sizeof(generated::SettingsPage), sizeof(SettingsPage));
+    testing::use_page_area_windows();
+    const VRc<ItemTreeVTable, GeneratedSettingsPageHolder> made =
+        new_root_component<GeneratedSettingsPageHolder>().unwrap();
+    const testing::PageHostRc<SettingsPage> written = testing::make_page_host<SettingsPage>();
+    for (WindowAdapter* adapter :
+         {made->globals.value()->window_adapter_impl().unwrap().get(),
+          written->globals.value()->window_adapter_impl().unwrap().get()}) {
+        adapter->window().inner().ensure_tree_instantiated();
+    }
+    const ItemTreeRc made_page(*made->page.instance_at(0));
+    const ItemTreeRc written_page = written->shown_rc();
+    const std::size_t count = made_page.vtable()->get_item_tree(made_page.borrow()).len;
+    ASSERT_EQ(count, written_page.vtable()->get_item_tree(written_page.borrow()).len);
+    for (std::uint32_t node = 0; node < count; ++node) {
+        SCOPED_TRACE(node);
+        EXPECT_EQ(ItemRc(made_page, node).geometry(), ItemRc(written_page, node).geometry());
+    }
+    EXPECT_EQ(ItemRc(made_page, 0).geometry().size, (LogicalSize{432, 272}));
+    for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
+        EXPECT_EQ(made_page.vtable()->layout_info(made_page.borrow(), orientation),
+                  written_page.vtable()->layout_info(written_page.borrow(), orientation));
+    }
+    const Frame made_frame = frame_of(ItemTreeRc(made));
+    const Frame written_frame = frame_of(ItemTreeRc(written));
+    EXPECT_GT(test_support::painted_area(made_frame, made_frame.at(0, 200)).count, 1000u);
+    EXPECT_TRUE(made_frame.pixels == written_frame.pixels);
 }
 
 // The labels are looked up under the page's name in the panel's domain when the page is made.
