@@ -409,7 +409,7 @@ public:
         write_node_enumeration(out);
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (property.is_constant) {
+                if (property.is_constant && is_literal_type(property.type)) {
                     out << "    static constexpr " << cpp_value_type(property.type) << " "
                         << property.name << " = " << property.value->cpp << ";\n";
                 }
@@ -1602,7 +1602,7 @@ std::vector<const ComponentModel*> in_dependency_order(const ProgramModel& progr
         ordered.push_back(&component);
     };
     for (const auto& component : program.components) {
-        if (program.files.at(component.get()) == &file) {
+        if (program.files.at(component.get()) == &file && !component->varied) {
             visit(*component);
         }
     }
@@ -1731,6 +1731,26 @@ void write_global_callback_functions(std::ostream& out, const CallbackModel& cal
         << ".call(" << tuple << "(" << arguments << "));\n    }\n";
 }
 
+// A model default is made on first read, by a binding the global's constructor gives it: each
+// global has a model of its own, and a model replaced before anyone reads it is never made.
+void write_global_constructor(std::ostream& out, const ComponentModel& global) {
+    bool any = false;
+    for (const PropertyModel& property : global.properties) {
+        if (!property.value || !property.value->constant || !property.type.is(TypeKind::Model)) {
+            continue;
+        }
+        if (!any) {
+            out << "    " << global.name << "() {\n";
+            any = true;
+        }
+        out << "        " << property.name << ".set_binding([] {\n            return "
+            << property.value->cpp << ";\n        });\n";
+    }
+    if (any) {
+        out << "    }\n\n";
+    }
+}
+
 // The classes of the globals declared in the file: properties, callbacks with their change
 // markers, the default bindings that read the global's own properties, the pure functions.
 void write_global_classes(std::ostream& out, const ProgramModel& program, const SourceFile& file) {
@@ -1739,9 +1759,13 @@ void write_global_classes(std::ostream& out, const ProgramModel& program, const 
             continue;
         }
         out << "struct " << global->name << " {\n";
+        write_global_constructor(out, *global);
         for (const PropertyModel& property : global->properties) {
-            out << "    Property<" << cpp_property_type(property.type) << "> " << property.name
-                << ";\n";
+            out << "    Property<" << cpp_property_type(property.type) << "> " << property.name;
+            if (property.value && property.value->constant && !property.type.is(TypeKind::Model)) {
+                out << "{" << cpp_to_property(property.value->cpp, property.type) << "}";
+            }
+            out << ";\n";
         }
         for (const CallbackModel& callback : global->callbacks) {
             out << "    Callback<" << callback_tuple(callback)
@@ -1779,24 +1803,15 @@ void write_global_classes(std::ostream& out, const ProgramModel& program, const 
     }
 }
 
-// How SharedGlobals::make gives a global's property its default: a plain constant is set; a
-// model is made on first read, by a binding, as each global's own; anything else is a binding
-// that holds the global weakly.
+// A default that reads the global's properties is bound by SharedGlobals::make, holding the
+// global weakly; the constants are the global's own (its initialisers and constructor).
 void write_global_default(std::ostream& out, const ComponentModel& global,
                           const PropertyModel& property) {
     const std::string member = "globals->" + global_member_name(global.name);
-    const std::string target = member + "->" + property.name;
-    if (!property.value->constant) {
-        out << "        set_property_binding(" << target << ", " << member << ".downgrade(),\n"
-            << "                             [](const Rc<" << global.name
-            << ">& self) { return self->default_" << property.name << "(); });\n";
-    } else if (property.type.is(TypeKind::Model)) {
-        out << "        " << target << ".set_binding([] {\n            return "
-            << property.value->cpp << ";\n        });\n";
-    } else {
-        out << "        " << target << ".set("
-            << cpp_to_property(property.value->cpp, property.type) << ");\n";
-    }
+    out << "        set_property_binding(" << member << "->" << property.name << ", " << member
+        << ".downgrade(),\n"
+        << "                             [](const Rc<" << global.name
+        << ">& self) { return self->default_" << property.name << "(); });\n";
 }
 
 // What the root component and every component below it share: one counted singleton per
@@ -1809,7 +1824,7 @@ void write_shared_globals(std::ostream& out, const ProgramModel& program) {
         << "        Rc<SharedGlobals> globals = Rc<SharedGlobals>::make(std::move(root));\n";
     for (const auto& global : program.globals) {
         for (const PropertyModel& property : global->properties) {
-            if (property.value) {
+            if (property.value && !property.value->constant) {
                 write_global_default(out, *global, property);
             }
         }
@@ -1873,12 +1888,8 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
                << "#include \"core/window/window.h\"\n";
     }
     source << "#include \"core/items/layout_cells_of_items.h\"\n";
-    if (images) {
-        source << "#include \"" << options.images_header << "\"\n";
-    }
-    source << "#include \"core/text/translations.h\"\n";
-    source << "\n#include <cstddef>\n#include <cstdint>\n#include <string_view>\n";
-    source << "\nnamespace " << options.name_space << " {\n\n";
+    std::ostringstream opening;
+    opening << "\n#include <algorithm>\n#include <cstddef>\n#include <cstdint>\n";
     std::ostringstream definitions;
     write_enums(body, program, file);
     for (const auto& structure : program.structs) {
@@ -1953,15 +1964,25 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         writer.write_declaration(body);
         writer.write_definitions(definitions);
     }
-    // The measuring helper only where a geometry measures.
+    // The measuring helper only where a geometry measures, the translation domain where a
+    // text is translated.
     const bool natural = definitions.str().find("natural_size(") != std::string::npos;
+    const bool translates = mentions(definitions.str(), "TRANSLATION_DOMAIN");
+    // An instance class of a component of another file may show that file's images.
+    if (images || definitions.str().find("KORVA_EMBEDDED_RESOURCE_") != std::string::npos) {
+        source << "#include \"" << options.images_header << "\"\n";
+    }
+    if (translates) {
+        source << "#include \"core/text/translations.h\"\n";
+        opening << "#include <string_view>\n";
+    }
+    source << opening.str() << "\nnamespace " << options.name_space << " {\n\n";
     const bool rows = definitions.str().find("model_row(") != std::string::npos;
     const bool counts = definitions.str().find("model_row_count(") != std::string::npos;
     const bool slices = definitions.str().find("nine_sliced(") != std::string::npos;
-    const bool translations = mentions(definitions.str(), "TRANSLATION_DOMAIN");
-    if (natural || any_root || rows || counts || slices || translations) {
+    if (natural || any_root || translates || rows || counts || slices) {
         source << "namespace {\n\n";
-        if (translations) {
+        if (translates) {
             source << "// The domain of the texts passed through the translation call.\n"
                    << "constexpr std::string_view TRANSLATION_DOMAIN = \""
                    << options.translation_domain << "\";\n\n";

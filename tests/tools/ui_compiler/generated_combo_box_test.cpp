@@ -10,10 +10,10 @@
 #include "core/window/window_inner.h"
 #include "demo/combo_box.h"
 #include "demo/combo_box_popup.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
+#include "page_comparison.h"
 #include "settings_hosts.h"
 #include "support/page_host.h"
-#include "support/same_item_tree.h"
 #include "support/scene_frame.h"
 #include "support/test_window_adapter.h"
 
@@ -27,16 +27,8 @@ namespace {
 
 using test_support::expect_same_tree;
 using test_support::Frame;
-
-void use_embedded_fonts(WindowAdapter& adapter) {
-    register_embedded_fonts(adapter.renderer());
-    adapter.downcast<testing::TestWindowAdapter>()->test_renderer().measure_item =
-        &testing::measure_in_embedded_fonts;
-}
-
-bool is_constant(const PropertyHandle& handle) {
-    return detail::is_constant_head_word(handle.dependencies());
-}
+using test_support::is_constant;
+using test_support::use_embedded_fonts;
 
 ModelRc<SharedString> qualities() {
     const std::array<SharedString, 3> rows = {SharedString("Best"), SharedString("Medium"),
@@ -47,7 +39,7 @@ ModelRc<SharedString> qualities() {
 // The hand-written drop-down, placed as settings_hosts.kui places the generated one.
 struct HandWrittenComboBoxHost {
     ItemTreeWeak self_weak;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     WindowItem window;
     ComboBox combo;
 
@@ -76,7 +68,9 @@ struct HandWrittenComboBoxHost {
         };
     }
 
-    static SharedGlobalsRc make_globals(ItemTreeWeak root) { return SharedGlobals::make(root); }
+    static Rc<described::SharedGlobals> make_globals(ItemTreeWeak root) {
+        return described::SharedGlobals::make(root);
+    }
     void window_adapter_created(WindowAdapter& adapter) { use_embedded_fonts(adapter); }
 
     void init(const VRc<ItemTreeVTable, HandWrittenComboBoxHost>& self) {

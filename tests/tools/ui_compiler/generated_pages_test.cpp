@@ -4,27 +4,20 @@
 // class sizes and pixels.
 #include "core/components/component_init.h"
 #include "core/components/root_component.h"
-#include "core/item_tree/conditional.h"
 #include "core/item_tree/item_rc.h"
 #include "core/items/rectangle.h"
 #include "core/items/window_item.h"
 #include "core/properties/dependency_list.h"
-#include "core/text/translations.h"
 #include "demo/page_frame.h"
-#include "demo/settings_page.h"
-#include "demo/shared_globals.h"
 #include "demo/spin_box.h"
-#include "demo/translation_domain.h"
-#include "globals.h"
+#include "demo/ui/globals.h"
 #include "listing.h"
+#include "page_comparison.h"
 #include "page_frame.h"
 #include "page_hosts.h"
-#include "settings_hosts.h"
-#include "settings_page.h"
 #include "spin_box.h"
 #include "support/framed_page.h"
 #include "support/page_host.h"
-#include "support/same_item_tree.h"
 #include "support/scene_frame.h"
 #include "support/test_window_adapter.h"
 
@@ -38,87 +31,13 @@ namespace {
 
 using test_support::Frame;
 
-using test_support::expect_same_tree;
 using test_support::FramedPage;
 
-void use_embedded_fonts(WindowAdapter& adapter) {
-    register_embedded_fonts(adapter.renderer());
-    adapter.downcast<testing::TestWindowAdapter>()->test_renderer().measure_item =
-        &testing::measure_in_embedded_fonts;
-}
-
-Frame frame_of(const ItemTreeRc& root) {
-    Frame drawn(testing::PAGE_AREA_SIZE.width, testing::PAGE_AREA_SIZE.height);
-    test_support::render_frame(root, drawn);
-    return drawn;
-}
-
-bool is_constant(const PropertyHandle& handle) {
-    return detail::is_constant_head_word(handle.dependencies());
-}
-
-// A generated host and the hand-written one, each showing its page.
-template <typename GeneratedHost, typename GeneratedInner, typename HandWrittenPage>
-class PageComparison : public ::testing::Test {
-protected:
-    static bool use_test_windows() {
-        testing::use_page_area_windows();
-        GeneratedInner::on_window_adapter_created = &use_embedded_fonts;
-        return true;
-    }
-
-    // The page instance, once the hosts' windows have instantiated their trees.
-    ItemTreeRc made_page() const {
-        settle();
-        return ItemTreeRc(*host_inner().page.instance_at(0));
-    }
-    ItemTreeRc written_page() const {
-        settle();
-        return (*hand_written)->shown_rc();
-    }
-    auto& made() const { return **host_inner().page.instance_at(0); }
-    HandWrittenPage& written() const { return (*hand_written)->shown(); }
-
-    void settle() const {
-        (*host_inner().globals)
-            ->window_adapter_impl()
-            .unwrap()
-            ->window()
-            .inner()
-            .ensure_tree_instantiated();
-        (*(*hand_written)->globals)
-            ->window_adapter_impl()
-            .unwrap()
-            ->window()
-            .inner()
-            .ensure_tree_instantiated();
-    }
-    auto& host_inner() const { return const_cast<GeneratedInner&>(*generated.component()); }
-    void expect_same_geometry() const {
-        const ItemTreeRc made_rc = made_page();
-        const ItemTreeRc written_rc = written_page();
-        const std::size_t count = made_rc.vtable()->get_item_tree(made_rc.borrow()).len;
-        ASSERT_EQ(count, written_rc.vtable()->get_item_tree(written_rc.borrow()).len);
-        for (std::uint32_t node = 0; node < count; ++node) {
-            SCOPED_TRACE(node);
-            EXPECT_EQ(ItemRc(made_rc, node).geometry(), ItemRc(written_rc, node).geometry());
-        }
-    }
-    void expect_same_pixels() const {
-        settle();
-        const Frame made_frame = frame_of(ItemTreeRc(generated.component()));
-        const Frame written_frame = frame_of(ItemTreeRc(*hand_written));
-        const test_support::PaintedArea painted =
-            test_support::painted_area(made_frame, made_frame.at(0, 0));
-        EXPECT_GT(painted.count, 1000u);
-        EXPECT_TRUE(made_frame.pixels == written_frame.pixels);
-    }
-
-    bool windows_ready = use_test_windows();
-    std::optional<testing::PageHostRc<HandWrittenPage>> hand_written =
-        testing::make_page_host<HandWrittenPage>();
-    GeneratedHost generated = GeneratedHost::create().unwrap();
-};
+using test_support::expect_same_tree;
+using test_support::frame_of;
+using test_support::is_constant;
+using test_support::PageComparison;
+using test_support::use_embedded_fonts;
 
 using generated::FramedPageHostPage;
 using FramedPageTest =
@@ -179,169 +98,10 @@ TEST_F(FramedPageTest, TheFramesAreTheHandWrittenPixels) {
     expect_same_pixels();
 }
 
-using generated::SettingsPageHostPage;
-using SettingsPageTest =
-    PageComparison<generated::SettingsPageHost, generated::SettingsPageHostInner, SettingsPage>;
-
-TEST(GeneratedSettingsPageSizeTest, TheClassesAreNoLargerThanTheHandWrittenOnes) {
-    EXPECT_EQ(sizeof(SettingsPageHostPage), sizeof(SettingsPage));
-    EXPECT_EQ(sizeof(generated::Switch), sizeof(Switch));
-}
-
-TEST_F(SettingsPageTest, TheNodeArraysAndItemTypesAreTheHandWrittenOnes) {
-    expect_same_tree<SettingsPageHostPage, SettingsPage>();
-    expect_same_tree<generated::SettingsPageHostInner, testing::PageHost<SettingsPage>>();
-}
-
-TEST_F(SettingsPageTest, EveryItemHasTheHandWrittenGeometry) {
-    expect_same_geometry();
-    // The list, scrolled: its cards move with it.
-    made().list_view.content_y.set(LogicalLength(-40));
-    written().list_view.content_y.set(LogicalLength(-40));
-    expect_same_geometry();
-    EXPECT_EQ(ItemRc(made_page(), SettingsPage::ECO).geometry(),
-              (LogicalRect{{12, 12 + 108 + 16 + 74 + 16}, {0.9f * 432 - 24, 74}}));
-}
-
-TEST_F(SettingsPageTest, ValuesAndConstantsAreTheHandWrittenOnes) {
-    const SettingsPageHostPage& page = made();
-    const SettingsPage& hand = written();
-    EXPECT_EQ(page.frame.title_text.text.get(), hand.frame.title.text.get());
-    EXPECT_EQ(page.quality.label.text.get(), hand.quality.label.text.get());
-    EXPECT_EQ(page.quality.value_text.text.get(), hand.quality.value_text.text.get());
-    EXPECT_EQ(page.turbo.label.text.get(), hand.turbo.label.text.get());
-    EXPECT_EQ(page.eco.label.text.get(), hand.eco.label.text.get());
-    EXPECT_EQ(page.list_view.content_width.get(), hand.list_view.content_width.get());
-    EXPECT_EQ(page.list_view.content_height.get(), hand.list_view.content_height.get());
-    EXPECT_TRUE(page.list_view.interactive.get());
-    EXPECT_TRUE(page.list_view.mouse_drag_pan_enabled.get());
-    const struct {
-        const PropertyHandle& made;
-        const PropertyHandle& written;
-    } pairs[] = {
-        {page.list_view.interactive.handle(), hand.list_view.interactive.handle()},
-        {page.list_view.mouse_drag_pan_enabled.handle(),
-         hand.list_view.mouse_drag_pan_enabled.handle()},
-        {page.list_view.content_height.handle(), hand.list_view.content_height.handle()},
-        {page.quality.label.text.handle(), hand.quality.label.text.handle()},
-        {page.quality.model.handle(), hand.quality.model.handle()},
-        {page.turbo.label.text.handle(), hand.turbo.label.text.handle()},
-        {page.eco.label.text.handle(), hand.eco.label.text.handle()},
-        {page.eco.checked.handle(), hand.eco.checked.handle()},
-    };
-    for (const auto& pair : pairs) {
-        EXPECT_EQ(is_constant(pair.made), is_constant(pair.written));
-    }
-}
-
-TEST_F(SettingsPageTest, LayoutConstraintsAreTheHandWrittenOnes) {
-    const ItemTreeRc made_rc = made_page();
-    const ItemTreeRc written_rc = written_page();
-    for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
-        EXPECT_EQ(made_rc.vtable()->layout_info(made_rc.borrow(), orientation),
-                  written_rc.vtable()->layout_info(written_rc.borrow(), orientation));
-    }
-}
-
-TEST_F(SettingsPageTest, TheFramesAreTheHandWrittenPixels) {
-    expect_same_pixels();
-    made().turbo.checked.set(true);
-    written().turbo.checked.set(true);
-    made().quality.current_index.set(2);
-    written().quality.current_index.set(2);
-    expect_same_pixels();
-}
-
-// The page area of the main window written in C++, holding the generated page as the
-// hand-written page switcher holds its pages.
-struct GeneratedSettingsPageHolder {
-    ItemTreeWeak self_weak;
-    std::optional<Rc<generated::SharedGlobals>> globals;
-    Rectangle page_area;
-    Conditional<generated::SettingsPage> page;
-
-    static constexpr ItemTreeNode item_tree[] = {
-        ItemTreeNode::item_node(1, 1, 0, 0), // 0 page area
-        ItemTreeNode::dynamic_node(0, 0),    // 1 the page
-    };
-    static constexpr auto item_array() {
-        return std::array{KORVA_ITEM(GeneratedSettingsPageHolder, page_area)};
-    }
-    auto dynamic_nodes() { return std::tie(page); }
-
-    static Rc<generated::SharedGlobals> make_globals(ItemTreeWeak root) {
-        return generated::SharedGlobals::make(std::move(root));
-    }
-    void window_adapter_created(WindowAdapter& adapter) { use_embedded_fonts(adapter); }
-    void init(const VRc<ItemTreeVTable, GeneratedSettingsPageHolder>&) {
-        page_area.background.set(testing::PAGE_AREA_BACKGROUND);
-        page.model.set(true);
-    }
-    LogicalRect item_geometry(std::uint32_t node) const {
-        return node == 0 ? LogicalRect{{0, 0},
-                                       {static_cast<float>(testing::PAGE_AREA_SIZE.width),
-                                        static_cast<float>(testing::PAGE_AREA_SIZE.height)}}
-                         : LogicalRect{};
-    }
-};
-
-// The page class a holder written in C++ shows is the flattened page, and the hand-written one.
-TEST(GeneratedSettingsPageHolderTest, TheHeldPageIsTheHandWrittenOne) {
-    expect_same_tree<generated::SettingsPage, SettingsPage>();
-    EXPECT_EQ(sizeof(generated::SettingsPage), sizeof(SettingsPage));
-    testing::use_page_area_windows();
-    const VRc<ItemTreeVTable, GeneratedSettingsPageHolder> made =
-        new_root_component<GeneratedSettingsPageHolder>().unwrap();
-    const testing::PageHostRc<SettingsPage> written = testing::make_page_host<SettingsPage>();
-    for (WindowAdapter* adapter :
-         {made->globals.value()->window_adapter_impl().unwrap().get(),
-          written->globals.value()->window_adapter_impl().unwrap().get()}) {
-        adapter->window().inner().ensure_tree_instantiated();
-    }
-    const ItemTreeRc made_page(*made->page.instance_at(0));
-    const ItemTreeRc written_page = written->shown_rc();
-    const std::size_t count = made_page.vtable()->get_item_tree(made_page.borrow()).len;
-    ASSERT_EQ(count, written_page.vtable()->get_item_tree(written_page.borrow()).len);
-    for (std::uint32_t node = 0; node < count; ++node) {
-        SCOPED_TRACE(node);
-        EXPECT_EQ(ItemRc(made_page, node).geometry(), ItemRc(written_page, node).geometry());
-    }
-    EXPECT_EQ(ItemRc(made_page, 0).geometry().size, (LogicalSize{432, 272}));
-    for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
-        EXPECT_EQ(made_page.vtable()->layout_info(made_page.borrow(), orientation),
-                  written_page.vtable()->layout_info(written_page.borrow(), orientation));
-    }
-    const Frame made_frame = frame_of(ItemTreeRc(made));
-    const Frame written_frame = frame_of(ItemTreeRc(written));
-    EXPECT_GT(test_support::painted_area(made_frame, made_frame.at(0, 200)).count, 1000u);
-    EXPECT_TRUE(made_frame.pixels == written_frame.pixels);
-}
-
-// The labels are looked up under the page's name in the panel's domain when the page is made.
-TEST(GeneratedSettingsPageTranslationTest, LabelsPassThroughTheTranslationCall) {
-    testing::use_page_area_windows();
-    const Translator previous =
-        set_translator([](std::string_view text, std::string_view context,
-                          std::string_view domain) -> std::optional<SharedString> {
-            if (context != "SettingsPage" || domain != TRANSLATION_DOMAIN) {
-                return std::nullopt;
-            }
-            return text == "Eco mode" ? std::optional(SharedString("Sparmodus")) : std::nullopt;
-        });
-    const generated::SettingsPageHost host = generated::SettingsPageHost::create().unwrap();
-    auto& inner = const_cast<generated::SettingsPageHostInner&>(*host.component());
-    (*inner.globals)->window_adapter_impl().unwrap()->window().inner().ensure_tree_instantiated();
-    set_translator(previous);
-    const SettingsPageHostPage& page = **inner.page.instance_at(0);
-    EXPECT_EQ(page.eco.label.text.get(), SharedString("Sparmodus"));
-    EXPECT_EQ(page.turbo.label.text.get(), SharedString("TURBO mode"));
-    EXPECT_EQ(page.frame.title_text.text.get(), SharedString("Settings"));
-}
-
 // The hand-written number card, placed as page_hosts.kui places the generated one.
 struct HandWrittenSpinBoxHost {
     ItemTreeWeak self_weak;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     WindowItem window;
     SpinBox spin_box;
     Property<std::int32_t> copies{1};
@@ -367,7 +127,9 @@ struct HandWrittenSpinBoxHost {
         };
     }
 
-    static SharedGlobalsRc make_globals(ItemTreeWeak root) { return SharedGlobals::make(root); }
+    static Rc<described::SharedGlobals> make_globals(ItemTreeWeak root) {
+        return described::SharedGlobals::make(root);
+    }
     void window_adapter_created(WindowAdapter& adapter) { use_embedded_fonts(adapter); }
 
     void init(const VRc<ItemTreeVTable, HandWrittenSpinBoxHost>& self) {
