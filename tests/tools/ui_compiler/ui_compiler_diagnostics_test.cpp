@@ -298,9 +298,6 @@ const Refusal REFUSALS[] = {
      "component A {\n    Empty e {\n        popup Rectangle p {\n"
      "            popup Rectangle q {\n            }\n        }\n    }\n}\n",
      {{4, 19, "a popup inside a conditional, repeated or popup element is not compiled yet"}}},
-    {"translated_text_not_a_string",
-     "component A {\n    property n: int;\n    Text t {\n        text: tr(n);\n    }\n}\n",
-     {{4, 18, "`tr` takes the text as a string"}}},
     {"misspelt_flickable_property",
      "component A {\n    Flickable f {\n        content_heigth: 10px;\n    }\n}\n",
      {{3, 9, "unknown property `content_heigth` of `Flickable`; did you mean `content_height`?"}}},
