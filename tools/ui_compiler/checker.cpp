@@ -192,6 +192,7 @@ private:
         component->name = syntax.name;
         component->location = syntax.location;
         component->exported = syntax.exported;
+        component->is_instance = syntax.is_instance;
         component->syntax = &syntax;
         std::set<std::string> names;
         for (const PropertyDeclaration& declaration : syntax.properties) {
@@ -634,6 +635,13 @@ private:
                 return nullptr;
             }
             component.uses.insert(element->component);
+            if (element->component->is_instance && ((!syntax.model && !syntax.condition) ||
+                                                    syntax.popup || !syntax.children.empty())) {
+                diagnostics_.error(syntax.location,
+                                   "`" + syntax.type +
+                                       "` is an instance component: it is shown by `if` or "
+                                       "`for`, without children");
+            }
         }
         element->id = syntax.id;
         if (element->id.empty()) {
@@ -845,7 +853,7 @@ private:
                 CompiledExpression value = compile(*binding.value, scope, &member.type);
                 value = expect_type(std::move(value), member.type, binding.value->location);
                 element.bindings.push_back(
-                    {binding.name, member.type, std::move(value), binding.location, {}});
+                    {binding.name, member.type, std::move(value), binding.location, {}, {}});
                 continue;
             }
             if (const auto constraint = CELL_CONSTRAINTS.find(binding.name);
@@ -921,6 +929,12 @@ private:
                                                     "` is " + type_name(binding->type));
             return;
         }
+        binding->animation = animation_of(scope, syntax.settings);
+        binding->value.constant = false;
+    }
+
+    // The C++ PropertyAnimation of an animation's settings.
+    std::string animation_of(Scope& scope, const std::vector<BindingSyntax>& settings) {
         std::string delay = "0";
         std::string duration = "0";
         std::string iterations = "1.0f";
@@ -928,7 +942,7 @@ private:
         std::string easing = "EasingCurve::linear()";
         const Type milliseconds = of(TypeKind::Duration);
         const Type number = of(TypeKind::Float);
-        for (const BindingSyntax& setting : syntax.settings) {
+        for (const BindingSyntax& setting : settings) {
             if (setting.name == "duration" || setting.name == "delay") {
                 CompiledExpression value = compile(*setting.value, scope, &milliseconds);
                 value = expect_type(std::move(value), milliseconds, setting.value->location);
@@ -953,10 +967,9 @@ private:
                                                                  "direction", "easing"}));
             }
         }
-        binding->animation = "PropertyAnimation{.delay = " + delay + ", .duration = " + duration +
-                             ", .iteration_count = " + iterations + ", .direction = " + direction +
-                             ", .easing = " + easing + "}";
-        binding->value.constant = false;
+        return "PropertyAnimation{.delay = " + delay + ", .duration = " + duration +
+               ", .iteration_count = " + iterations + ", .direction = " + direction +
+               ", .easing = " + easing + "}";
     }
 
     std::string named_setting(const BindingSyntax& setting,
@@ -1043,6 +1056,10 @@ private:
             }
             cell->laid_out_by = &element;
             cell->layout_cell = layout.cells.size();
+            // A cell with a layout of its own asks for what its layout asks for.
+            if (cell->builtin != nullptr && cell->syntax != nullptr && cell->syntax->layout) {
+                scope.component->measured_layouts.insert(cell->id);
+            }
             layout.cells.push_back(cell);
         }
         const Type length = of(TypeKind::Length);
@@ -1244,10 +1261,83 @@ private:
             }
         }
         component.current_state = current;
+        for (std::size_t k = 0; k < states.size(); ++k) {
+            for (const TransitionSyntax& transition : states[k].transitions) {
+                add_transition(scope, transition, k + 1);
+            }
+        }
+    }
+
+    // `animate in fill.y { ... }`: the target's binding animates so when its state is entered
+    // (or left, `out`), the first transition written that matches the change winning.
+    void add_transition(Scope& scope, const TransitionSyntax& transition, std::size_t state) {
+        const Expression& target = *transition.target;
+        std::vector<TransitionModel>* transitions = nullptr;
+        Type type;
+        std::string name;
+        if (target.kind == Expression::Kind::Name) {
+            PropertyModel* property = own_property(*scope.component, target.text);
+            if (property == nullptr || property->is_constant || !property->alias.empty() ||
+                !property->value) {
+                diagnostics_.error(target.location,
+                                   "`" + target.text +
+                                       "` is no property of the component with a binding to "
+                                       "animate");
+                return;
+            }
+            transitions = &property->transitions;
+            type = property->type;
+            name = target.text;
+        } else if (target.kind == Expression::Kind::Member &&
+                   target.operands[0]->kind == Expression::Kind::Name) {
+            ElementModel* element = element_named(*target.operands[0], scope);
+            if (element == nullptr) {
+                return;
+            }
+            for (BoundProperty& candidate : element->bindings) {
+                if (candidate.property == target.text) {
+                    transitions = &candidate.transitions;
+                    type = candidate.type;
+                    candidate.value.constant = false;
+                }
+            }
+            name = element->id + "." + target.text;
+            if (transitions == nullptr) {
+                diagnostics_.error(target.operands[0]->location,
+                                   "`" + name + "` has no binding to animate");
+                return;
+            }
+        } else {
+            diagnostics_.error(target.location,
+                               "a transition animates a property: `id.name` or the component's");
+            return;
+        }
+        if (!type.is(TypeKind::Length)) {
+            diagnostics_.error(target.location,
+                               "only lengths animate; `" + name + "` is " + type_name(type));
+            return;
+        }
+        transitions->push_back(
+            {std::string(transition.entering ? "info.current_state" : "info.previous_state") +
+                 " == " + std::to_string(state),
+             animation_of(scope, transition.settings)});
+    }
+
+    static PropertyModel* own_property(ComponentModel& component, const std::string& name) {
+        for (PropertyModel& property : component.properties) {
+            if (property.name == name) {
+                return &property;
+            }
+        }
+        return nullptr;
     }
 
     void override_in_state(Scope& scope, const Expression& target, const Expression& value,
                            std::size_t state) {
+        if (target.kind == Expression::Kind::Name) {
+            override_property_in_state(scope, target, value, state);
+            return;
+        }
         if (target.kind != Expression::Kind::Member ||
             target.operands[0]->kind != Expression::Kind::Name) {
             diagnostics_.error(target.location, "a state sets an element's property: `id.name`");
@@ -1286,14 +1376,51 @@ private:
             const std::string fallback = member.type.is(TypeKind::Length)
                                              ? std::string("0.0f")
                                              : cpp_value_type(member.type) + "{}";
-            element->bindings.push_back(
-                {target.text, member.type, {member.type, fallback, {}, true}, target.location, {}});
+            element->bindings.push_back({target.text,
+                                         member.type,
+                                         {member.type, fallback, {}, true},
+                                         target.location,
+                                         {},
+                                         {}});
             binding = &element->bindings.back();
         }
         binding->value.cpp = "(state.get().current_state == " + std::to_string(state) + " ? " +
                              in_state.cpp + " : " + binding->value.cpp + ")";
         binding->value.reads.insert(in_state.reads.begin(), in_state.reads.end());
         binding->value.constant = false;
+    }
+
+    // A state setting a property of the component: its default binding follows the state.
+    void override_property_in_state(Scope& scope, const Expression& target, const Expression& value,
+                                    std::size_t state) {
+        PropertyModel* property = own_property(*scope.component, target.text);
+        if (property == nullptr || property->is_constant || !property->alias.empty()) {
+            std::vector<std::string> names;
+            for (const PropertyModel& candidate : scope.component->properties) {
+                names.push_back(candidate.name);
+            }
+            diagnostics_.error(
+                target.location,
+                property == nullptr
+                    ? "unknown property `" + target.text + "`" + suggestion(target.text, names)
+                    : "a state sets a property with a value of its own, not `" + target.text + "`");
+            return;
+        }
+        CompiledExpression in_state = compile(value, scope, &property->type);
+        in_state = expect_type(std::move(in_state), property->type, value.location);
+        if (!property->value) {
+            // Outside the states the property keeps the default of its type.
+            property->value = CompiledExpression{property->type,
+                                                 property->type.is(TypeKind::Length)
+                                                     ? std::string("0.0f")
+                                                     : cpp_value_type(property->type) + "{}",
+                                                 {},
+                                                 true};
+        }
+        property->value->cpp = "(state.get().current_state == " + std::to_string(state) + " ? " +
+                               in_state.cpp + " : " + property->value->cpp + ")";
+        property->value->reads.insert(in_state.reads.begin(), in_state.reads.end());
+        property->value->constant = false;
     }
 
     void check_change_handler(ComponentModel& component, const ChangeHandlerSyntax& syntax) {
@@ -1844,6 +1971,17 @@ private:
                                                             suggestion(expression.text, values));
                 return error_value();
             }
+        }
+        // The root of an instance component fills the item it is made under, its parent.
+        if (object.kind == Expression::Kind::Name && object.text == "parent" &&
+            scope.element != nullptr && scope.element->parent == nullptr &&
+            scope.component->is_instance && GEOMETRY.count(expression.text) != 0) {
+            const bool size = expression.text == "width" || expression.text == "height";
+            return {of(TypeKind::Length),
+                    std::string("parent_geometry().") + (size ? "size." : "origin.") +
+                        expression.text,
+                    {"parent." + expression.text},
+                    false};
         }
         if (object.kind != Expression::Kind::Name ||
             (object.text != "self" && object.text != "parent" &&

@@ -29,6 +29,13 @@ struct CompiledExpression {
     bool constant = true;
 };
 
+// A binding's animation for a change of state: the C++ condition on `StateInfo info`
+// (`info.current_state == 2`) and the PropertyAnimation it runs with, from the change.
+struct TransitionModel {
+    std::string condition;
+    std::string animation;
+};
+
 struct BoundProperty {
     std::string property;
     Type type;
@@ -36,6 +43,8 @@ struct BoundProperty {
     Location location;
     // An animated binding: the C++ PropertyAnimation its changes run with.
     std::string animation;
+    // How it moves when a state is entered or left, in the order written.
+    std::vector<TransitionModel> transitions;
 };
 
 struct HandledCallback {
@@ -102,6 +111,8 @@ struct PropertyModel {
     std::optional<CompiledExpression> value;
     // An alias: the member path of the property it is, from the component (`label.text`).
     std::string alias;
+    // How its default binding moves when a state is entered or left.
+    std::vector<TransitionModel> transitions;
 };
 
 struct CallbackModel {
@@ -130,6 +141,8 @@ struct ComponentModel {
     std::string name;
     Location location;
     bool exported = false;
+    // The class of a conditional or repeated element's instances itself (`instance component`).
+    bool is_instance = false;
     const ComponentSyntax* syntax = nullptr;
     std::vector<PropertyModel> properties;
     std::vector<CallbackModel> callbacks;

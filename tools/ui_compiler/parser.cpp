@@ -133,6 +133,22 @@ private:
         recovering_ = false;
     }
 
+    // `animate in target { settings }`, `animate out target { settings }`.
+    TransitionSyntax transition() {
+        TransitionSyntax result;
+        result.location = here();
+        advance();
+        result.entering = advance().text == "in";
+        result.target = postfix();
+        if (!result.target || !expect("{")) {
+            synchronize();
+            return result;
+        }
+        result.settings = settings_block("a setting");
+        recovering_ = false;
+        return result;
+    }
+
     // The states, the first whose condition holds being the current one.
     void states(ComponentSyntax& component) {
         while (!current().is("}") && current().kind != TokenKind::End) {
@@ -154,6 +170,11 @@ private:
                 continue;
             }
             while (!current().is("}") && current().kind != TokenKind::End) {
+                if (current().is_name("animate") &&
+                    (peek(1).token.is_name("in") || peek(1).token.is_name("out"))) {
+                    state.transitions.push_back(transition());
+                    continue;
+                }
                 ExpressionPtr target = postfix();
                 if (!target || !expect(":")) {
                     synchronize();
@@ -237,6 +258,9 @@ private:
         ComponentSyntax component;
         if (current().is_name("export")) {
             component.exported = true;
+            advance();
+        } else if (current().is_name("instance") && peek(1).token.is_name("component")) {
+            component.is_instance = true;
             advance();
         }
         if (current().is_name("global") && !component.exported) {

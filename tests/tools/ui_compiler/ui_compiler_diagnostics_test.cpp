@@ -62,6 +62,9 @@ const Refusal REFUSALS[] = {
      "component A {\n    TouchArea t {\n        clicked => {\n            t.pressed = true;\n"
      "        }\n    }\n}\n",
      {{4, 15, "`pressed` of `TouchArea` is read-only"}}},
+    {"flickable_position_bound",
+     "component A {\n    Flickable f {\n        content_y: 10px;\n    }\n}\n",
+     {{3, 9, "`content_y` of `Flickable` is read-only"}}},
     {"bound_to_itself",
      "component A {\n    property size: length = size + 1px;\n    Empty e {\n    }\n}\n",
      {{2, 14, "`size` is bound to itself"}}},
@@ -191,6 +194,24 @@ const Refusal REFUSALS[] = {
      {{11, 17, "expected bool, found int"},
       {8, 15, "unknown property `backgrund` of `Rectangle`; did you mean `background`?"},
       {9, 15, "`pressed` of `TouchArea` is read-only"}}},
+    {"state_transitions",
+     "component A {\n    property on: bool;\n    property tint: brush = #000000;\n"
+     "    property size: length = 2px;\n    states {\n        lit when on {\n"
+     "            siz: 4px;\n            animate in tint {\n            }\n"
+     "            animate out r.border_width {\n            }\n"
+     "            animate in size {\n                duration: 1px;\n            }\n"
+     "        }\n    }\n    BasicBorderRectangle r {\n    }\n}\n",
+     {{7, 13, "unknown property `siz`; did you mean `size`?"},
+      {8, 24, "only lengths animate; `tint` is brush"},
+      {10, 25, "`r.border_width` has no binding to animate"},
+      {13, 27, "expected duration, found length"}}},
+    {"instance_component_by_value",
+     "instance component Page {\n    Empty root {\n        width: parent.width;\n    }\n}\n"
+     "component User {\n    property on: bool;\n    Empty root {\n        Page page {\n"
+     "        }\n        if on: Page shown {\n            Empty added {\n            }\n"
+     "        }\n    }\n}\n",
+     {{9, 9, "`Page` is an instance component: it is shown by `if` or `for`, without children"},
+      {11, 16, "`Page` is an instance component: it is shown by `if` or `for`, without children"}}},
     {"two_places_for_children",
      "component Frame {\n    Empty root {\n        Empty a {\n            children;\n        }\n"
      "        Empty b {\n            children;\n        }\n    }\n}\n",
