@@ -183,7 +183,8 @@ const char* dimension_along(bool horizontal) {
 // Whether the class whose root this is answers layout_info.
 bool has_layout_info(const ComponentModel& component, const ElementModel& root) {
     return fixed_along(component, root, "width") || fixed_along(component, root, "height") ||
-           root.layout.has_value() || (root.builtin != nullptr && root.builtin->natural_size) ||
+           root.layout.has_value() || component.constraints_from != nullptr ||
+           (root.builtin != nullptr && root.builtin->natural_size) ||
            (root.component != nullptr && has_layout_info(*root.component, *root.component->root));
 }
 
@@ -1193,11 +1194,10 @@ private:
     std::string cells_info(const ElementModel& element, bool along) const {
         const LayoutModel& layout = *element.layout;
         if (!along) {
-            return element.id + "_cells(orientation).info_ortho(Padding{" + layout.padding.cpp +
-                   ", " + layout.padding.cpp + "})";
+            return element.id + "_cells(orientation).info_ortho(" + layout.padding_cpp(false) + ")";
         }
-        return element.id + "_cells(orientation).info(" + layout.spacing.cpp + ", Padding{" +
-               layout.padding.cpp + ", " + layout.padding.cpp + "}, " + layout.alignment + ")";
+        return element.id + "_cells(orientation).info(" + layout.spacing.cpp + ", " +
+               layout.padding_cpp(true) + ", " + layout.alignment + ")";
     }
 
     void write_layout_info(std::ostream& out) {
@@ -1215,8 +1215,12 @@ private:
                 !horizontal && definite(root_, "width")
                     ? "item_layout_info(item_rc(0), orientation, LogicalLength(own_width()))"
                     : "item_layout_info(item_rc(0), orientation)";
-            if (fixed_along(component_, root_, dimension) ||
-                (flattened() && fixed_along(holder_, *outer_, dimension))) {
+            if (component_.constraints_from != nullptr && kind_ != ClassKind::Conditional) {
+                const ElementModel& laid_out = *component_.constraints_from;
+                out << "        return "
+                    << cells_info(laid_out, laid_out.layout->horizontal == horizontal) << ";\n";
+            } else if (fixed_along(component_, root_, dimension) ||
+                       (flattened() && fixed_along(holder_, *outer_, dimension))) {
                 out << "        return " << (natural_root ? own_info + " + " : std::string())
                     << "fixed_size_constraint(own_" << dimension << "());\n";
             } else if (natural_root) {
@@ -1306,8 +1310,8 @@ private:
         out << "SharedVector<float> " << class_name_ << "::" << element.id
             << "_solve_layout() const {\n"
             << "    return " << element.id << "_cells(" << orientation << ").solve(" << size << ", "
-            << layout.spacing.cpp << ", Padding{" << layout.padding.cpp << ", "
-            << layout.padding.cpp << "}, " << layout.alignment << ");\n}\n\n";
+            << layout.spacing.cpp << ", " << layout.padding_cpp(true) << ", " << layout.alignment
+            << ");\n}\n\n";
         if (component_.measured_layouts.count(element.id) != 0) {
             // The element's own constraints merged with its layout's.
             out << "LayoutInfo " << class_name_ << "::" << element.id
