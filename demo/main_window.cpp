@@ -17,6 +17,7 @@ void MainWindowInner::init(const VRc<ItemTreeVTable, MainWindowInner>& self) {
 
     const ComponentInit<MainWindowInner> install(self_weak, *this);
     install.bind<&MainWindowInner::palette_background>(window.background);
+    install.bind<&MainWindowInner::window_height>(side_bar.height);
     install.bind<&MainWindowInner::solve_main_layout>(main_layout_cache);
     install.bind<&MainWindowInner::main_layout_info_horizontal>(main_layout_info_h);
     install.bind<&MainWindowInner::main_layout_info_vertical>(main_layout_info_v);

@@ -155,6 +155,7 @@ struct MainWindowInner {
 
     // Bindings.
     Brush palette_background() const;
+    LogicalLength window_height() const { return window.height.get(); }
     BoxLayoutCells main_layout_cells(Orientation orientation) const;
     SharedVector<float> solve_main_layout() const;
     LayoutInfo main_layout_info_horizontal() const;

@@ -444,6 +444,10 @@ public:
             if (element->layout) {
                 out << "    Property<SharedVector<float>> " << element->id << "_layout_cache;\n";
             }
+            if (caches_constraints(*element)) {
+                out << "    Property<LayoutInfo> " << element->id << "_layout_info_h;\n"
+                    << "    Property<LayoutInfo> " << element->id << "_layout_info_v;\n";
+            }
         }
         if (kind_ != ClassKind::Conditional) {
             if (!component_.current_state.empty()) {
@@ -733,9 +737,14 @@ private:
                                        "_cells(Orientation orientation) const");
                 declarations.push_back("SharedVector<float> " + element->id +
                                        "_solve_layout() const");
-                if (component_.measured_layouts.count(element->id) != 0) {
+                if (component_.measured_layouts.count(element->id) != 0 ||
+                    caches_constraints(*element)) {
                     declarations.push_back("LayoutInfo " + element->id +
                                            "_layout_info(Orientation orientation) const");
+                }
+                if (caches_constraints(*element)) {
+                    declarations.push_back("LayoutInfo " + element->id + "_info_h() const");
+                    declarations.push_back("LayoutInfo " + element->id + "_info_v() const");
                 }
             }
             for (const HandledCallback& handler : element->handlers) {
@@ -875,6 +884,12 @@ private:
             if (element->layout) {
                 out << "    install.bind<&" << class_name_ << "::" << element->id
                     << "_solve_layout>(" << element->id << "_layout_cache);\n";
+            }
+            if (caches_constraints(*element)) {
+                for (const char* axis : {"h", "v"}) {
+                    out << "    install.bind<&" << class_name_ << "::" << element->id << "_info_"
+                        << axis << ">(" << element->id << "_layout_info_" << axis << ");\n";
+                }
             }
             for (const BoundProperty& binding : element->bindings) {
                 const std::string target = element->id + "." +
@@ -1200,6 +1215,12 @@ private:
                layout.padding_cpp(true) + ", " + layout.alignment + ")";
     }
 
+    // The element a component takes its constraints from keeps its layout's constraints in
+    // two properties, which its geometry and the component's layout_info read.
+    bool caches_constraints(const ElementModel& element) const {
+        return kind_ != ClassKind::Conditional && component_.constraints_from == &element;
+    }
+
     void write_layout_info(std::ostream& out) {
         out << "LayoutInfo " << class_name_ << "::layout_info(Orientation orientation) const {\n";
         for (const char* dimension : {"width", "height"}) {
@@ -1216,9 +1237,8 @@ private:
                     ? "item_layout_info(item_rc(0), orientation, LogicalLength(own_width()))"
                     : "item_layout_info(item_rc(0), orientation)";
             if (component_.constraints_from != nullptr && kind_ != ClassKind::Conditional) {
-                const ElementModel& laid_out = *component_.constraints_from;
-                out << "        return "
-                    << cells_info(laid_out, laid_out.layout->horizontal == horizontal) << ";\n";
+                out << "        return " << component_.constraints_from->id
+                    << "_layout_info(orientation);\n";
             } else if (fixed_along(component_, root_, dimension) ||
                        (flattened() && fixed_along(holder_, *outer_, dimension))) {
                 out << "        return " << (natural_root ? own_info + " + " : std::string())
@@ -1312,7 +1332,21 @@ private:
             << "    return " << element.id << "_cells(" << orientation << ").solve(" << size << ", "
             << layout.spacing.cpp << ", " << layout.padding_cpp(true) << ", " << layout.alignment
             << ");\n}\n\n";
-        if (component_.measured_layouts.count(element.id) != 0) {
+        if (caches_constraints(element)) {
+            // The component's constraints: its layout's, kept in two properties.
+            out << "LayoutInfo " << class_name_ << "::" << element.id
+                << "_layout_info(Orientation orientation) const {\n"
+                << "    return orientation == Orientation::Horizontal ? " << element.id
+                << "_layout_info_h.get() : " << element.id << "_layout_info_v.get();\n}\n\n";
+            for (const bool horizontal : {true, false}) {
+                const std::string along_name = horizontal ? "Horizontal" : "Vertical";
+                out << "LayoutInfo " << class_name_ << "::" << element.id << "_info_"
+                    << (horizontal ? "h" : "v") << "() const {\n"
+                    << "    const Orientation orientation = Orientation::" << along_name << ";\n"
+                    << "    return " << cells_info(element, layout.horizontal == horizontal)
+                    << ";\n}\n\n";
+            }
+        } else if (component_.measured_layouts.count(element.id) != 0) {
             // The element's own constraints merged with its layout's.
             out << "LayoutInfo " << class_name_ << "::" << element.id
                 << "_layout_info(Orientation orientation) const {\n"
