@@ -169,6 +169,14 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
                     add_public(binding.value.reads);
                 }
             }
+            // A public property that is the embedded one (`width <=> frame.width`) is set by
+            // the component's user too.
+            for (const PropertyModel& property : component.properties) {
+                if (property.alias == root.id + "." + inner &&
+                    is_public_property(component, property.name)) {
+                    result.insert(property.name);
+                }
+            }
         }
     }
     return result;
@@ -187,7 +195,8 @@ const char* dimension_along(bool horizontal) {
 // Whether the class whose root this is answers layout_info.
 bool has_layout_info(const ComponentModel& component, const ElementModel& root) {
     return fixed_along(component, root, "width") || fixed_along(component, root, "height") ||
-           root.layout.has_value() || (root.builtin != nullptr && root.builtin->natural_size) ||
+           root.layout.has_value() || component.constraints_from != nullptr ||
+           (root.builtin != nullptr && root.builtin->natural_size) ||
            (root.component != nullptr && has_layout_info(*root.component, *root.component->root));
 }
 
@@ -446,6 +455,10 @@ public:
         for (const ElementModel* element : elements_) {
             if (element->layout) {
                 out << "    Property<SharedVector<float>> " << element->id << "_layout_cache;\n";
+            }
+            if (caches_constraints(*element)) {
+                out << "    Property<LayoutInfo> " << element->id << "_layout_info_h;\n"
+                    << "    Property<LayoutInfo> " << element->id << "_layout_info_v;\n";
             }
         }
         if (kind_ != ClassKind::Conditional) {
@@ -783,9 +796,14 @@ private:
                                        "_cells(Orientation orientation) const");
                 declarations.push_back("SharedVector<float> " + element->id +
                                        "_solve_layout() const");
-                if (component_.measured_layouts.count(element->id) != 0) {
+                if (component_.measured_layouts.count(element->id) != 0 ||
+                    caches_constraints(*element)) {
                     declarations.push_back("LayoutInfo " + element->id +
                                            "_layout_info(Orientation orientation) const");
+                }
+                if (caches_constraints(*element)) {
+                    declarations.push_back("LayoutInfo " + element->id + "_info_h() const");
+                    declarations.push_back("LayoutInfo " + element->id + "_info_v() const");
                 }
             }
             for (const HandledCallback& handler : element->handlers) {
@@ -931,6 +949,12 @@ private:
                     out << "    install.bind<&" << class_name_ << "::bind_" << element->id
                         << "_natural_" << dimension << ">(" << element->id << "." << dimension
                         << ");\n";
+                }
+            }
+            if (caches_constraints(*element)) {
+                for (const char* axis : {"h", "v"}) {
+                    out << "    install.bind<&" << class_name_ << "::" << element->id << "_info_"
+                        << axis << ">(" << element->id << "_layout_info_" << axis << ");\n";
                 }
             }
             for (const BoundProperty& binding : element->bindings) {
@@ -1251,11 +1275,16 @@ private:
     std::string cells_info(const ElementModel& element, bool along) const {
         const LayoutModel& layout = *element.layout;
         if (!along) {
-            return element.id + "_cells(orientation).info_ortho(Padding{" + layout.padding.cpp +
-                   ", " + layout.padding.cpp + "})";
+            return element.id + "_cells(orientation).info_ortho(" + layout.padding_cpp(false) + ")";
         }
-        return element.id + "_cells(orientation).info(" + layout.spacing.cpp + ", Padding{" +
-               layout.padding.cpp + ", " + layout.padding.cpp + "}, " + layout.alignment + ")";
+        return element.id + "_cells(orientation).info(" + layout.spacing.cpp + ", " +
+               layout.padding_cpp(true) + ", " + layout.alignment + ")";
+    }
+
+    // The element a component takes its constraints from keeps its layout's constraints in
+    // two properties, which its geometry and the component's layout_info read.
+    bool caches_constraints(const ElementModel& element) const {
+        return kind_ != ClassKind::Conditional && component_.constraints_from == &element;
     }
 
     void write_layout_info(std::ostream& out) {
@@ -1273,8 +1302,11 @@ private:
                 !horizontal && definite(root_, "width")
                     ? "item_layout_info(item_rc(0), orientation, LogicalLength(own_width()))"
                     : "item_layout_info(item_rc(0), orientation)";
-            if (fixed_along(component_, root_, dimension) ||
-                (flattened() && fixed_along(holder_, *outer_, dimension))) {
+            if (component_.constraints_from != nullptr && kind_ != ClassKind::Conditional) {
+                out << "        return " << component_.constraints_from->id
+                    << "_layout_info(orientation);\n";
+            } else if (fixed_along(component_, root_, dimension) ||
+                       (flattened() && fixed_along(holder_, *outer_, dimension))) {
                 out << "        return " << (natural_root ? own_info + " + " : std::string())
                     << "fixed_size_constraint(own_" << dimension << "());\n";
             } else if (natural_root) {
@@ -1364,9 +1396,23 @@ private:
         out << "SharedVector<float> " << class_name_ << "::" << element.id
             << "_solve_layout() const {\n"
             << "    return " << element.id << "_cells(" << orientation << ").solve(" << size << ", "
-            << layout.spacing.cpp << ", Padding{" << layout.padding.cpp << ", "
-            << layout.padding.cpp << "}, " << layout.alignment << ");\n}\n\n";
-        if (component_.measured_layouts.count(element.id) != 0) {
+            << layout.spacing.cpp << ", " << layout.padding_cpp(true) << ", " << layout.alignment
+            << ");\n}\n\n";
+        if (caches_constraints(element)) {
+            // The component's constraints: its layout's, kept in two properties.
+            out << "LayoutInfo " << class_name_ << "::" << element.id
+                << "_layout_info(Orientation orientation) const {\n"
+                << "    return orientation == Orientation::Horizontal ? " << element.id
+                << "_layout_info_h.get() : " << element.id << "_layout_info_v.get();\n}\n\n";
+            for (const bool horizontal : {true, false}) {
+                const std::string along_name = horizontal ? "Horizontal" : "Vertical";
+                out << "LayoutInfo " << class_name_ << "::" << element.id << "_info_"
+                    << (horizontal ? "h" : "v") << "() const {\n"
+                    << "    const Orientation orientation = Orientation::" << along_name << ";\n"
+                    << "    return " << cells_info(element, layout.horizontal == horizontal)
+                    << ";\n}\n\n";
+            }
+        } else if (component_.measured_layouts.count(element.id) != 0) {
             // The element's own constraints merged with its layout's.
             out << "LayoutInfo " << class_name_ << "::" << element.id
                 << "_layout_info(Orientation orientation) const {\n"
@@ -1792,6 +1838,26 @@ void write_global_callback_functions(std::ostream& out, const CallbackModel& cal
         << ".call(" << tuple << "(" << arguments << "));\n    }\n";
 }
 
+// A model default is made on first read, by a binding the global's constructor gives it: each
+// global has a model of its own, and a model replaced before anyone reads it is never made.
+void write_global_constructor(std::ostream& out, const ComponentModel& global) {
+    bool any = false;
+    for (const PropertyModel& property : global.properties) {
+        if (!property.value || !property.value->constant || !property.type.is(TypeKind::Model)) {
+            continue;
+        }
+        if (!any) {
+            out << "    " << global.name << "() {\n";
+            any = true;
+        }
+        out << "        " << property.name << ".set_binding([] {\n            return "
+            << property.value->cpp << ";\n        });\n";
+    }
+    if (any) {
+        out << "    }\n\n";
+    }
+}
+
 // The classes of the globals declared in the file: properties, callbacks with their change
 // markers, the default bindings that read the global's own properties, the pure functions.
 void write_global_classes(std::ostream& out, const ProgramModel& program, const SourceFile& file) {
@@ -1800,9 +1866,13 @@ void write_global_classes(std::ostream& out, const ProgramModel& program, const 
             continue;
         }
         out << "struct " << global->name << " {\n";
+        write_global_constructor(out, *global);
         for (const PropertyModel& property : global->properties) {
-            out << "    Property<" << cpp_property_type(property.type) << "> " << property.name
-                << ";\n";
+            out << "    Property<" << cpp_property_type(property.type) << "> " << property.name;
+            if (property.value && property.value->constant && !property.type.is(TypeKind::Model)) {
+                out << "{" << cpp_to_property(property.value->cpp, property.type) << "}";
+            }
+            out << ";\n";
         }
         for (const CallbackModel& callback : global->callbacks) {
             out << "    Callback<" << callback_tuple(callback)
@@ -1840,24 +1910,15 @@ void write_global_classes(std::ostream& out, const ProgramModel& program, const 
     }
 }
 
-// How SharedGlobals::make gives a global's property its default: a plain constant is set; a
-// model is made on first read, by a binding, as each global's own; anything else is a binding
-// that holds the global weakly.
+// A default that reads the global's properties is bound by SharedGlobals::make, holding the
+// global weakly; the constants are the global's own (its initialisers and constructor).
 void write_global_default(std::ostream& out, const ComponentModel& global,
                           const PropertyModel& property) {
     const std::string member = "globals->" + global_member_name(global.name);
-    const std::string target = member + "->" + property.name;
-    if (!property.value->constant) {
-        out << "        set_property_binding(" << target << ", " << member << ".downgrade(),\n"
-            << "                             [](const Rc<" << global.name
-            << ">& self) { return self->default_" << property.name << "(); });\n";
-    } else if (property.type.is(TypeKind::Model)) {
-        out << "        " << target << ".set_binding([] {\n            return "
-            << property.value->cpp << ";\n        });\n";
-    } else {
-        out << "        " << target << ".set("
-            << cpp_to_property(property.value->cpp, property.type) << ");\n";
-    }
+    out << "        set_property_binding(" << member << "->" << property.name << ", " << member
+        << ".downgrade(),\n"
+        << "                             [](const Rc<" << global.name
+        << ">& self) { return self->default_" << property.name << "(); });\n";
 }
 
 // What the root component and every component below it share: one counted singleton per
@@ -1870,7 +1931,7 @@ void write_shared_globals(std::ostream& out, const ProgramModel& program) {
         << "        Rc<SharedGlobals> globals = Rc<SharedGlobals>::make(std::move(root));\n";
     for (const auto& global : program.globals) {
         for (const PropertyModel& property : global->properties) {
-            if (property.value) {
+            if (property.value && !property.value->constant) {
                 write_global_default(out, *global, property);
             }
         }
@@ -1899,6 +1960,13 @@ void write_shared_globals(std::ostream& out, const ProgramModel& program) {
     out << "\nprivate:\n    SharedWindowAdapter window_;\n};\n\n";
 }
 
+// Whether a component, or one it uses, names images by path.
+bool uses_images_within(const ComponentModel& component) {
+    return component.uses_images ||
+           std::any_of(component.uses.begin(), component.uses.end(),
+                       [](const ComponentModel* used) { return uses_images_within(*used); });
+}
+
 } // namespace
 
 GeneratedFile generate(const ProgramModel& program, const SourceFile& file, const std::string& stem,
@@ -1915,6 +1983,8 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         any_root = any_root || component->exported;
         images = images || component->uses_images;
         for (const ComponentModel* used : component->uses) {
+            // A component shown as an instance has its bindings written here.
+            images = images || uses_images_within(*used);
             const SourceFile* used_file = program.files.at(used);
             if (used_file != &file) {
                 included_stems.insert(std::filesystem::path(used_file->path()).stem().string());

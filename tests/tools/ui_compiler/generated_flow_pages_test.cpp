@@ -133,10 +133,11 @@ TYPED_TEST(CopiesPageTest, TheFramesAreTheHandWrittenPixels) {
 TYPED_TEST(CopiesPageTest, ContinueLeadsToThePositionPage) {
     this->made().button.clicked.call(std::tuple<>());
     this->written().button.clicked.call(std::tuple<>());
-    const SubPage written = (*this->hand_written)->state().current_subpage.get();
+    const described::SubPage written = (*this->hand_written)->state().current_subpage.get();
     const generated::SubPage made =
         (*this->host_inner().globals)->printer_state->current_subpage.get();
-    EXPECT_TRUE(written == SubPage::ScanPosition || written == SubPage::CopyPosition);
+    EXPECT_TRUE(written == described::SubPage::ScanPosition ||
+                written == described::SubPage::CopyPosition);
     EXPECT_EQ(static_cast<int>(made), static_cast<int>(written));
 }
 
@@ -207,7 +208,7 @@ TYPED_TEST(PositionPageTest, StartQueuesOneJobTitledAfterTheFlow) {
     (*this->host_inner().globals)->printer_queue->on_start_job([&](const SharedString& title) {
         made_jobs.emplace_back(title.as_str());
     });
-    (*this->hand_written)->state().current_subpage.set(SubPage::ScanPosition);
+    (*this->hand_written)->state().current_subpage.set(described::SubPage::ScanPosition);
     (*this->hand_written)->queue().on_start_job([&](const SharedString& title) {
         written_jobs.emplace_back(title.as_str());
     });
@@ -216,7 +217,7 @@ TYPED_TEST(PositionPageTest, StartQueuesOneJobTitledAfterTheFlow) {
     ASSERT_EQ(written_jobs.size(), 1u);
     EXPECT_EQ(made_jobs, written_jobs);
     EXPECT_EQ(made_state.current_subpage.get(), generated::SubPage::None);
-    EXPECT_EQ((*this->hand_written)->state().current_subpage.get(), SubPage::None);
+    EXPECT_EQ((*this->hand_written)->state().current_subpage.get(), described::SubPage::None);
 }
 
 } // namespace
