@@ -23,7 +23,7 @@ struct WalkState {
     LogicalVector offset_to_screen;
     LogicalVector old_offset_to_screen;
     LogicalRect clipped;
-    bool must_refresh_children = false;
+    bool must_refresh_children;
 };
 
 // The part of rect (in the coordinates that offset maps to the screen) that lies inside clip;
@@ -71,11 +71,11 @@ private:
     void cover(const ItemTreeRc& component, std::uint32_t index,
                const std::optional<LogicalRect>& screen_rect);
     // Compares the item with its cache entry, marks what changed and updates the entry, and
-    // fills children with the state for its children. Answers false when they are clipped
-    // away entirely.
-    bool visit_item(const ItemTreeRc& component, std::uint32_t index, ItemRef item,
-                    const WalkState& walk_state, std::uint16_t sibling_index,
-                    std::uint16_t& cached_siblings, WalkState& children);
+    // answers the state for its children, none when they are clipped away entirely.
+    std::optional<WalkState> visit_item(const ItemTreeRc& component, std::uint32_t index,
+                                        ItemRef item, const WalkState& walk_state,
+                                        std::uint16_t sibling_index,
+                                        std::uint16_t& cached_siblings);
 
     PartialRenderingState& state_;
     DirtyRegion& dirty_region_;
@@ -96,10 +96,9 @@ public:
     VisitChildrenResult visit_item(const ItemTreeRc& component, std::uint32_t index, ItemRef item) {
         const std::uint16_t sibling_index = siblings_;
         siblings_ = saturating_increment(siblings_);
-        WalkState children;
-        if (walk_.visit_item(component, index, item, walk_state_, sibling_index, cached_siblings_,
-                             children)) {
-            walk_.visit_children(component, index, children);
+        if (const std::optional<WalkState> children = walk_.visit_item(
+                component, index, item, walk_state_, sibling_index, cached_siblings_)) {
+            walk_.visit_children(component, index, *children);
         }
         return VisitChildrenResult::CONTINUE;
     }
@@ -137,9 +136,11 @@ void DirtyRegionWalk::cover(const ItemTreeRc& component, std::uint32_t index,
     }
 }
 
-bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t index, ItemRef item,
-                                 const WalkState& walk_state, std::uint16_t sibling_index,
-                                 std::uint16_t& cached_siblings, WalkState& children) {
+std::optional<WalkState> DirtyRegionWalk::visit_item(const ItemTreeRc& component,
+                                                     std::uint32_t index, ItemRef item,
+                                                     const WalkState& walk_state,
+                                                     std::uint16_t sibling_index,
+                                                     std::uint16_t& cached_siblings) {
     const ItemRc item_rc(component, index);
     // Read with tracking: a moved item asks for a redraw.
     const LogicalRect geometry = component.vtable()->item_geometry(component.borrow(), index);
@@ -151,9 +152,10 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
     cover(component, index, screen_rect);
 
     const bool clips = now.kind() == CachedItemBoundingBoxAndTransform::Kind::ClipItem;
-    children.offset_to_screen = now.translation() + walk_state.offset_to_screen;
-    children.clipped = walk_state.clipped;
-    children.must_refresh_children = walk_state.must_refresh_children;
+    // The children's state, built up below.
+    const LogicalVector offset_to_screen = now.translation() + walk_state.offset_to_screen;
+    LogicalVector old_offset_to_screen = offset_to_screen;
+    bool must_refresh_children = walk_state.must_refresh_children;
     // The clip item's geometry on the screen, as it was and as it is: the children are cut to
     // both, so that what they covered before is found too.
     LogicalRect children_clip =
@@ -168,7 +170,6 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
         clips && entry != nullptr &&
         entry->data.kind() != CachedItemBoundingBoxAndTransform::Kind::ClipItem;
     if (entry == nullptr) {
-        children.old_offset_to_screen = children.offset_to_screen;
         cache->insert(rendering_data, PartialRenderingCachedData{std::move(now), nullptr});
         mark_dirty_rect(screen_rect);
     } else {
@@ -184,7 +185,6 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
         if (same_geometry && !moved_in_z && !walk_state.must_refresh_children &&
             !changed_properties && offsets_equal) {
             // Unchanged: a later change of what its drawing read asks for a redraw.
-            children.old_offset_to_screen = children.offset_to_screen;
             if (entry->dependency_tracker) {
                 entry->dependency_tracker->register_as_dependency_to_current_binding();
             }
@@ -192,10 +192,10 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
             if (moved_in_z) {
                 // Everything inside it now stacks differently against its old neighbours,
                 // also where it reaches out of the item.
-                children.must_refresh_children = true;
+                must_refresh_children = true;
             }
             if (affects_children_look(item) && (!same_geometry || changed_properties)) {
-                children.must_refresh_children = true;
+                must_refresh_children = true;
                 // Drawing the item again records its dependencies afresh.
                 if (changed_properties) {
                     entry->dependency_tracker.reset();
@@ -203,8 +203,7 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
             }
             const std::optional<LogicalRect> old_rect = clipped_screen_rect(
                 entry->data.rect(), walk_state.old_offset_to_screen, walk_state.clipped);
-            children.old_offset_to_screen =
-                entry->data.translation() + walk_state.old_offset_to_screen;
+            old_offset_to_screen = entry->data.translation() + walk_state.old_offset_to_screen;
             if (clips) {
                 children_clip = children_clip.union_with(
                     entry->data.rect().translate(walk_state.old_offset_to_screen));
@@ -223,14 +222,15 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
         }
     }
 
+    LogicalRect clipped = walk_state.clipped;
     if (clips && !starts_clipping) {
         const std::optional<LogicalRect> inside = children_clip.intersection(walk_state.clipped);
         if (!inside) {
-            return false;
+            return std::nullopt;
         }
-        children.clipped = *inside;
+        clipped = *inside;
     }
-    return true;
+    return WalkState{offset_to_screen, old_offset_to_screen, clipped, must_refresh_children};
 }
 
 void PartialRenderingState::compute_dirty_regions(const ItemTreeRc& component, LogicalPoint origin,
