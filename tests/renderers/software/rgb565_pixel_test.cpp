@@ -93,7 +93,8 @@ TEST(Rgb565PixelTest, FillWritesEveryPixelOfTheSpanAndNoOther) {
 }
 
 TEST(Rgb565PixelTest, ConvertRgbGivesEachPixelAsFromRgbAndTouchesNoOther) {
-    constexpr std::size_t line = 12;
+    // Long enough for several four-pixel steps from every start.
+    constexpr std::size_t line = 20;
     std::array<std::uint8_t, 3 * line> source{};
     for (std::size_t i = 0; i < source.size(); ++i) {
         source[i] = static_cast<std::uint8_t>(37 * i + 11);
