@@ -16,6 +16,12 @@ struct [[gnu::packed, gnu::may_alias]] SourceWord {
     std::uint32_t value;
 };
 
+// The source pixel of a row of three-byte pixels at an 8.8 position.
+[[gnu::always_inline]] inline Rgb565Pixel rgb_at(const std::uint8_t* row, std::uint32_t position) {
+    const std::uint8_t* p = row + (position >> 8) * 3;
+    return Rgb565Pixel::from_rgb(p[0], p[1], p[2]);
+}
+
 // Two pixels as the word that holds them in memory, the first at the lower address.
 std::uint32_t pixel_pair(Rgb565Pixel first, Rgb565Pixel second) {
     if constexpr (std::endian::native == std::endian::little) {
@@ -85,6 +91,26 @@ void Rgb565Pixel::convert_rgb(std::span<Rgb565Pixel> span, const std::uint8_t* s
     at = static_cast<Rgb565Pixel*>(static_cast<void*>(words));
     if (at != end) {
         *at = from_rgb(source[0], source[1], source[2]);
+    }
+}
+
+void Rgb565Pixel::convert_rgb_scaled(std::span<Rgb565Pixel> span, const std::uint8_t* base,
+                                     std::uint32_t position, std::uint32_t step) {
+    Rgb565Pixel* at = span.data();
+    Rgb565Pixel* const end = at + span.size();
+    if (at != end && (reinterpret_cast<std::uintptr_t>(at) & 2) != 0) {
+        *at++ = rgb_at(base, position);
+        position += step;
+    }
+    auto* words = static_cast<PixelPair*>(static_cast<void*>(at));
+    for (std::size_t pairs = static_cast<std::size_t>(end - at) / 2; pairs != 0; --pairs) {
+        const Rgb565Pixel first = rgb_at(base, position);
+        *words++ = pixel_pair(first, rgb_at(base, position + step));
+        position += 2 * step;
+    }
+    at = static_cast<Rgb565Pixel*>(static_cast<void*>(words));
+    if (at != end) {
+        *at = rgb_at(base, position);
     }
 }
 

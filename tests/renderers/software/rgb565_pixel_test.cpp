@@ -118,6 +118,42 @@ TEST(Rgb565PixelTest, ConvertRgbGivesEachPixelAsFromRgbAndTouchesNoOther) {
     }
 }
 
+TEST(Rgb565PixelTest, ConvertRgbScaledTakesThePixelAtEachStepAndTouchesNoOther) {
+    constexpr std::size_t line = 12;
+    constexpr std::size_t source_pixels = 40;
+    std::array<std::uint8_t, 3 * source_pixels> source{};
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<std::uint8_t>(53 * i + 7);
+    }
+    struct Walk {
+        std::uint32_t position; // 8.8
+        std::uint32_t step;
+    };
+    // Enlarging, shrinking, uneven steps, a fractional start.
+    const Walk walks[] = {{0, 128}, {0, 512}, {0x180, 300}, {0x2FF, 77}, {0, 256 * 3 + 1}};
+    alignas(4) std::array<Rgb565Pixel, line> pixels{};
+    const Rgb565Pixel untouched{0x1234};
+    for (const Walk& walk : walks) {
+        for (std::size_t first = 0; first < 2; ++first) {
+            for (std::size_t count = 0; first + count <= line; ++count) {
+                pixels.fill(untouched);
+                Rgb565Pixel::convert_rgb_scaled(std::span(pixels).subspan(first, count),
+                                                source.data(), walk.position, walk.step);
+                for (std::size_t i = 0; i < line; ++i) {
+                    Rgb565Pixel expected = untouched;
+                    if (i >= first && i < first + count) {
+                        const std::size_t at = 3 * ((walk.position + (i - first) * walk.step) >> 8);
+                        expected =
+                            Rgb565Pixel::from_rgb(source[at], source[at + 1], source[at + 2]);
+                    }
+                    EXPECT_EQ(pixels[i], expected) << "step " << walk.step << ", first " << first
+                                                   << ", count " << count << ", pixel " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(Rgb565PixelTest, ChannelsWidenSoThatWhiteStaysWhite) {
     const Rgb565Pixel white = Rgb565Pixel::from_rgb(255, 255, 255);
     EXPECT_EQ(white.value, 0xFFFF);
