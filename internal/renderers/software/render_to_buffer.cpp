@@ -287,16 +287,14 @@ void RenderToBuffer::process_rounded_rectangle(const PhysicalRectI16& rect,
                 auto next = static_cast<std::int16_t>(y + 1);
                 if (!first.pixels.empty() &&
                     lines.draw(y, first.pixels, first.x_offset, first.extra_right)) {
-                    // The straight lines after it over the same pixels paint what it painted.
-                    for (const std::int16_t run_end = lines.straight_run_end(y, line_end);
-                         next < run_end; ++next) {
-                        const LineSpan span = line_span(rect, next, begin, end);
-                        if (span.pixels.size() != first.pixels.size() ||
-                            span.x_offset != first.x_offset ||
-                            span.extra_right != first.extra_right) {
-                            break;
-                        }
-                        lines.repeat(span.pixels);
+                    // The straight lines after it over the same pixels paint what it painted;
+                    // a line's span is the first one's, a stride further on per line (the
+                    // lines lie inside the region, and so inside the buffer).
+                    const std::int16_t run_end = lines.straight_run_end(y, line_end);
+                    Rgb565Pixel* row = first.pixels.data();
+                    for (; next < run_end; ++next) {
+                        row += buffer_.pixel_stride;
+                        lines.repeat({row, first.pixels.size()});
                     }
                 }
                 y = next;
