@@ -46,7 +46,7 @@ RenderToBuffer::line_span(const PhysicalRectI16& rect, std::int16_t line, std::i
     if (first >= last) {
         return {};
     }
-    return {pixels.subspan(first, last - first),
+    return {std::span<Rgb565Pixel>(pixels.data() + first, last - first),
             static_cast<std::int16_t>(static_cast<std::int32_t>(first) - rect.min_x()),
             static_cast<std::int16_t>(rect.max_x() - static_cast<std::int32_t>(last))};
 }
@@ -99,8 +99,8 @@ bool RenderToBuffer::drew_through_rounded_clips(const PhysicalRectI16& rect, Dra
         const std::int32_t full_end = std::clamp(clip.full_end(), full_begin, end);
         const auto part = [&](std::int32_t from, std::int32_t to, auto paint) {
             if (from < to) {
-                paint(span.subspan(static_cast<std::size_t>(from - first),
-                                   static_cast<std::size_t>(to - from)),
+                paint(std::span<Rgb565Pixel>(span.data() + (from - first),
+                                             static_cast<std::size_t>(to - from)),
                       static_cast<std::int16_t>(x_offset + (from - first)),
                       static_cast<std::int16_t>(extra_right + (last - to)), from);
             }
@@ -239,8 +239,7 @@ void RenderToBuffer::fill_background_in(const PhysicalRectI16& area) {
             if (inside) {
                 continue;
             }
-            Rgb565Pixel::fill(span.subspan(static_cast<std::size_t>(x - span_x),
-                                           static_cast<std::size_t>(stop - x)),
+            Rgb565Pixel::fill({span.data() + (x - span_x), static_cast<std::size_t>(stop - x)},
                               pending.pixel);
             x = stop;
         }
