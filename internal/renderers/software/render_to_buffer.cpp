@@ -53,6 +53,18 @@ RenderToBuffer::line_span(const PhysicalRectI16& rect, std::int16_t line, std::i
 
 template <typename Draw>
 void RenderToBuffer::for_each_span(const PhysicalRectI16& rect, Draw draw) {
+    if (inside_one_box(rect)) {
+        // The region lies inside the buffer, so does the box, and so does every line of rect.
+        const auto width = static_cast<std::size_t>(rect.width());
+        Rgb565Pixel* row = buffer_.data +
+                           static_cast<std::size_t>(rect.min_y()) * buffer_.pixel_stride +
+                           static_cast<std::size_t>(rect.min_x());
+        for (std::int16_t line = rect.min_y(); line < rect.max_y(); ++line) {
+            draw(line, std::span<Rgb565Pixel>(row, width), std::int16_t{0}, std::int16_t{0});
+            row += buffer_.pixel_stride;
+        }
+        return;
+    }
     foreach_ranges(region_, rect, [&](std::int16_t line, std::int16_t begin, std::int16_t end) {
         const LineSpan span = line_span(rect, line, begin, end);
         if (!span.pixels.empty()) {
@@ -128,6 +140,19 @@ void RenderToBuffer::for_each_clipped_span(const PhysicalRectI16& rect, Draw dra
                                   std::int16_t x_offset, std::int16_t extra_right, auto coverage) {
                               draw_over_copy(draw, line, run, x_offset, extra_right, coverage);
                           });
+}
+
+bool RenderToBuffer::inside_one_box(const PhysicalRectI16& rect) const {
+    if (rect.width() <= 0 || rect.height() <= 0) {
+        return false;
+    }
+    for (const PhysicalBoxI16& box : region_.iter_box()) {
+        if (box.min.x <= rect.min_x() && box.min.y <= rect.min_y() && rect.max_x() <= box.max.x &&
+            rect.max_y() <= box.max.y) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool RenderToBuffer::drawn_plain(const PhysicalRectI16& rect) const {
