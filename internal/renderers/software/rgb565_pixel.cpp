@@ -94,6 +94,36 @@ void Rgb565Pixel::convert_rgb(std::span<Rgb565Pixel> span, const std::uint8_t* s
     }
 }
 
+void Rgb565Pixel::blend_premultiplied_rgba(std::span<Rgb565Pixel> span,
+                                           const std::uint8_t* source) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Each pixel one word, red lowest: its fields masked out as convert_four_rgb does.
+        const FieldMasks m;
+        const auto* in = static_cast<const SourceWord*>(static_cast<const void*>(source));
+        for (Rgb565Pixel& pixel : span) {
+            const std::uint32_t w = (in++)->value;
+            if (w >= 0xFF00'0000u) {
+                pixel.value = static_cast<std::uint16_t>((w << 8 & m.red) | (w >> 5 & m.green) |
+                                                         (w >> 19 & m.blue));
+            } else if (w != 0) {
+                pixel.blend({static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
+                             static_cast<std::uint8_t>(w >> 16),
+                             static_cast<std::uint8_t>(w >> 24)});
+            }
+        }
+    } else {
+        for (Rgb565Pixel& pixel : span) {
+            const PremultipliedRgbaColor color{source[0], source[1], source[2], source[3]};
+            if (color.alpha == 255) {
+                pixel = from_opaque(color);
+            } else if (color != PremultipliedRgbaColor{}) {
+                pixel.blend(color);
+            }
+            source += 4;
+        }
+    }
+}
+
 void Rgb565Pixel::convert_rgb_scaled(std::span<Rgb565Pixel> span, const std::uint8_t* base,
                                      std::uint32_t position, std::uint32_t step) {
     Rgb565Pixel* at = span.data();

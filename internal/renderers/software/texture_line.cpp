@@ -197,10 +197,7 @@ void UnscaledTexture::draw_line(std::int16_t y, std::span<Rgb565Pixel> span,
         Rgb565Pixel::convert_rgb(span, source);
         return;
     case TexturePixelFormat::RgbaPremultiplied:
-        for (Rgb565Pixel& pixel : span) {
-            blend_premultiplied(pixel, {source[0], source[1], source[2], source[3]});
-            source += 4;
-        }
+        Rgb565Pixel::blend_premultiplied_rgba(span, source);
         return;
     case TexturePixelFormat::Rgba:
     case TexturePixelFormat::SignedDistanceField:

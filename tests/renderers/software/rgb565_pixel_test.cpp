@@ -2,6 +2,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace korva {
 namespace {
@@ -150,6 +151,39 @@ TEST(Rgb565PixelTest, ConvertRgbScaledTakesThePixelAtEachStepAndTouchesNoOther) 
                                                    << ", count " << count << ", pixel " << i;
                 }
             }
+        }
+    }
+}
+
+TEST(Rgb565PixelTest, BlendPremultipliedRgbaReplacesLeavesOrBlendsEachPixel) {
+    // Opaque, transparent, half covered, nearly transparent, and a zero alpha over colour.
+    const std::array<PremultipliedRgbaColor, 6> colors = {{{200, 100, 50, 255},
+                                                           {0, 0, 0, 0},
+                                                           {64, 32, 16, 128},
+                                                           {1, 2, 3, 4},
+                                                           {255, 255, 255, 255},
+                                                           {10, 0, 0, 0}}};
+    std::vector<std::uint8_t> source;
+    for (const PremultipliedRgbaColor& c : colors) {
+        source.insert(source.end(), {c.red, c.green, c.blue, c.alpha});
+    }
+    const Rgb565Pixel below{0x8410};
+    for (std::size_t first = 0; first < 3; ++first) {
+        std::array<Rgb565Pixel, 9> pixels{};
+        pixels.fill(below);
+        Rgb565Pixel::blend_premultiplied_rgba(std::span(pixels).subspan(first, colors.size()),
+                                              source.data());
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            Rgb565Pixel expected = below;
+            if (i >= first && i < first + colors.size()) {
+                const PremultipliedRgbaColor c = colors[i - first];
+                if (c.alpha == 255) {
+                    expected = Rgb565Pixel::from_opaque(c);
+                } else if (c != PremultipliedRgbaColor{}) {
+                    expected.blend(c);
+                }
+            }
+            EXPECT_EQ(pixels[i], expected) << "first " << first << ", pixel " << i;
         }
     }
 }
