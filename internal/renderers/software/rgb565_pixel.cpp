@@ -1,5 +1,6 @@
 #include "renderers/software/rgb565_pixel.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -128,6 +129,19 @@ void Rgb565Pixel::convert_rgb_scaled(std::span<Rgb565Pixel> span, const std::uin
                                      std::uint32_t position, std::uint32_t step) {
     Rgb565Pixel* at = span.data();
     Rgb565Pixel* const end = at + span.size();
+    // Enlarged at least twice (a nine-slice image's stretched middle, say), neighbours mostly
+    // show the same source pixel: it is converted once and filled over all of them.
+    if (step != 0 && step <= 128) {
+        while (at != end) {
+            const std::uint32_t next_pixel = ((position >> 8) + 1) << 8;
+            const std::size_t same = std::min<std::size_t>(
+                static_cast<std::size_t>(end - at), (next_pixel - position + step - 1) / step);
+            fill({at, same}, rgb_at(base, position));
+            at += same;
+            position += static_cast<std::uint32_t>(same) * step;
+        }
+        return;
+    }
     if (at != end && (reinterpret_cast<std::uintptr_t>(at) & 2) != 0) {
         *at++ = rgb_at(base, position);
         position += step;

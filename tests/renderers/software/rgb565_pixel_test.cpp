@@ -130,8 +130,10 @@ TEST(Rgb565PixelTest, ConvertRgbScaledTakesThePixelAtEachStepAndTouchesNoOther) 
         std::uint32_t position; // 8.8
         std::uint32_t step;
     };
-    // Enlarging, shrinking, uneven steps, a fractional start.
-    const Walk walks[] = {{0, 128}, {0, 512}, {0x180, 300}, {0x2FF, 77}, {0, 256 * 3 + 1}};
+    // Enlarging (far, and by runs of one source pixel), shrinking, uneven steps, a fractional
+    // start.
+    const Walk walks[] = {{0, 128},   {0, 512},         {0x180, 300}, {0x2FF, 77},
+                          {0x37, 40}, {0, 256 * 3 + 1}, {0xF0, 1},    {0x80, 100}};
     alignas(4) std::array<Rgb565Pixel, line> pixels{};
     const Rgb565Pixel untouched{0x1234};
     for (const Walk& walk : walks) {
