@@ -154,7 +154,17 @@ public:
         declare_structs(files);
         for (const FileSyntax& file : files) {
             for (const ComponentSyntax& syntax : file.components) {
-                declare(syntax, file.file);
+                if (syntax.base.empty()) {
+                    declare(syntax, file.file);
+                }
+            }
+        }
+        // Variants once every component they may vary is known.
+        for (const FileSyntax& file : files) {
+            for (const ComponentSyntax& syntax : file.components) {
+                if (!syntax.base.empty()) {
+                    declare_variant(syntax, file.file);
+                }
             }
         }
         for (auto& component : program_.components) {
@@ -250,6 +260,73 @@ private:
             diagnostics_.error(syntax.location,
                                "component `" + syntax.name + "` has no root element");
         }
+        program_.files[component.get()] = file;
+        program_.components.push_back(std::move(component));
+    }
+
+    // A variant is its base's description under its own name, with the properties it fixes
+    // turned into constants of the values given.
+    void declare_variant(const ComponentSyntax& syntax, const SourceFile* file) {
+        if (program_.component(syntax.name) != nullptr || builtin_element(syntax.name) != nullptr) {
+            diagnostics_.error(syntax.location, "`" + syntax.name + "` is declared already");
+            return;
+        }
+        ComponentModel* base = nullptr;
+        for (const auto& candidate : program_.components) {
+            if (candidate->name == syntax.base) {
+                base = candidate.get();
+            }
+        }
+        if (base == nullptr || !base->fixed.empty() || base->name != base->syntax->name) {
+            std::vector<std::string> names;
+            for (const auto& candidate : program_.components) {
+                names.push_back(candidate->name);
+            }
+            diagnostics_.error(syntax.base_location,
+                               base == nullptr
+                                   ? "unknown component `" + syntax.base + "`" +
+                                         suggestion(syntax.base, names)
+                                   : "`" + syntax.base + "` is a variant itself; vary its base");
+            return;
+        }
+        auto component = std::make_unique<ComponentModel>();
+        component->name = syntax.name;
+        component->location = syntax.location;
+        component->exported = syntax.exported;
+        component->is_instance = base->is_instance || syntax.is_instance;
+        component->syntax = base->syntax;
+        component->properties = base->properties;
+        component->callbacks = base->callbacks;
+        for (const BindingSyntax& fixed : syntax.fixed) {
+            auto property = std::find_if(
+                component->properties.begin(), component->properties.end(),
+                [&](const PropertyModel& candidate) { return candidate.name == fixed.name; });
+            if (property == component->properties.end()) {
+                std::vector<std::string> names;
+                for (const PropertyModel& candidate : base->properties) {
+                    names.push_back(candidate.name);
+                }
+                diagnostics_.error(fixed.location, "unknown property `" + fixed.name + "` of `" +
+                                                       base->name + "`" +
+                                                       suggestion(fixed.name, names));
+                continue;
+            }
+            const PropertyDeclaration& declaration = declaration_of(*base, fixed.name);
+            if (property->is_private || property->is_constant || declaration.alias) {
+                diagnostics_.error(fixed.location, "a variant fixes a plain property; `" +
+                                                       fixed.name + "` is " +
+                                                       (declaration.alias       ? "an alias"
+                                                        : property->is_constant ? "a constant"
+                                                                                : "private"));
+                continue;
+            }
+            if (!component->fixed.emplace(fixed.name, fixed.value.get()).second) {
+                diagnostics_.error(fixed.location, "`" + fixed.name + "` is fixed twice");
+                continue;
+            }
+            property->is_constant = true;
+        }
+        base->varied = true;
         program_.files[component.get()] = file;
         program_.components.push_back(std::move(component));
     }
@@ -579,19 +656,26 @@ private:
     }
 
     void check_component(ComponentModel& component) {
-        if (!component.root) {
+        // A varied component is checked in each of its variants.
+        if (!component.root || component.varied) {
             return;
         }
         Scope scope{&component, component.root.get(), nullptr, false};
         for (PropertyModel& property : component.properties) {
             const PropertyDeclaration& declaration = declaration_of(component, property.name);
-            if (declaration.value) {
-                CompiledExpression value = compile(*declaration.value, scope, &property.type);
-                value = expect_type(std::move(value), property.type, declaration.value->location);
+            const auto fixed = component.fixed.find(property.name);
+            const Expression* given =
+                fixed != component.fixed.end() ? fixed->second : declaration.value.get();
+            if (given != nullptr) {
+                CompiledExpression value = compile(*given, scope, &property.type);
+                value = expect_type(std::move(value), property.type, given->location);
                 if (property.is_constant && !value.constant) {
-                    diagnostics_.error(declaration.value->location,
-                                       "the value of the constant `" + property.name +
-                                           "` reads properties; declare a property instead");
+                    diagnostics_.error(given->location,
+                                       fixed != component.fixed.end()
+                                           ? "a variant fixes `" + property.name +
+                                                 "` to a constant; this reads properties"
+                                           : "the value of the constant `" + property.name +
+                                                 "` reads properties; declare a property instead");
                 }
                 property.value = std::move(value);
             }
@@ -633,6 +717,10 @@ private:
                 diagnostics_.error(syntax.location, "unknown element `" + syntax.type + "`" +
                                                         suggestion(syntax.type, candidates));
                 return nullptr;
+            }
+            if (element->component->varied) {
+                diagnostics_.error(syntax.location,
+                                   "`" + syntax.type + "` is varied; use one of its variants");
             }
             component.uses.insert(element->component);
             if (element->component->is_instance && ((!syntax.model && !syntax.condition) ||
@@ -1888,6 +1976,11 @@ private:
                                    "a pure function reads its arguments only, not `" + text + "`");
                 return error_value();
             }
+            if (property->is_constant && property->value && !is_literal_type(property->type)) {
+                // A string or image constant is written where it is read: it has no constexpr
+                // form.
+                return {property->type, property->value->cpp, {}, true};
+            }
             if (property->is_constant) {
                 const std::string qualified = scope.owner_prefix().empty()
                                                   ? property->name
@@ -2180,6 +2273,12 @@ private:
             if (callee.text == "rgb" || callee.text == "rgba") {
                 return rgb(expression, scope);
             }
+            if (callee.text == "max" || callee.text == "min") {
+                return extreme(expression, scope);
+            }
+            if (callee.text == "tr") {
+                return translated(expression, scope);
+            }
             if (const CallbackModel* callback = scope.component->callback(callee.text)) {
                 return invoke(expression, scope, *callback, scope.owner_prefix() + callee.text);
             }
@@ -2245,7 +2344,7 @@ private:
             }
         }
         if (callee.kind == Expression::Kind::Name) {
-            std::vector<std::string> names = {"image", "rgb", "rgba"};
+            std::vector<std::string> names = {"image", "rgb", "rgba", "max", "min", "tr"};
             for (const CallbackModel& callback : scope.component->callbacks) {
                 names.push_back(callback.name);
             }
@@ -2325,6 +2424,67 @@ private:
             return {callback.result, call_text + ".get()", {}, false};
         }
         return {callback.result, call_text, {}, false};
+    }
+
+    // `max(a, b)`, `min(a, b)`: two numbers of one type (an int with a float is a float), the
+    // larger or the smaller, as constant as both.
+    CompiledExpression extreme(const Expression& expression, Scope& scope) {
+        const std::string& which = expression.operands[0]->text;
+        if (!check_count(expression, 2, which)) {
+            return error_value();
+        }
+        CompiledExpression left = compile(*expression.operands[1], scope, nullptr);
+        CompiledExpression right = compile(*expression.operands[2], scope, &left.type);
+        if (left.type.is(TypeKind::Error) || right.type.is(TypeKind::Error)) {
+            return error_value();
+        }
+        const auto plain = [](const Type& type) {
+            return type.is(TypeKind::Int) || type.is(TypeKind::Float);
+        };
+        std::optional<Type> common;
+        if (left.type.is_numeric() && !left.type.is(TypeKind::Percent) && left.type == right.type) {
+            common = left.type;
+        } else if (plain(left.type) && plain(right.type)) {
+            common = of(TypeKind::Float);
+        }
+        if (!common) {
+            diagnostics_.error(expression.location, "`" + which +
+                                                        "` takes two numbers of one type, "
+                                                        "given " +
+                                                        type_name(left.type) + " and " +
+                                                        type_name(right.type));
+            return error_value();
+        }
+        left = expect_type(std::move(left), *common, expression.operands[1]->location);
+        right = expect_type(std::move(right), *common, expression.operands[2]->location);
+        CompiledExpression result{*common,
+                                  "std::" + which + "(" + left.cpp + ", " + right.cpp + ")",
+                                  left.reads, left.constant};
+        merge(result, right);
+        return result;
+    }
+
+    // `tr("Copies")`: the text as the installed translator gives it, in the component's name as
+    // the context and the program's translation domain. Translators are installed before the
+    // screens are built, so the text is a constant of the instance.
+    CompiledExpression translated(const Expression& expression, Scope& scope) {
+        if (!check_count(expression, 1, "tr")) {
+            return error_value();
+        }
+        const Expression& text = *expression.operands[1];
+        if (text.kind != Expression::Kind::String) {
+            diagnostics_.error(text.location, "`tr` takes the text as a string");
+            return error_value();
+        }
+        if (scope.pure) {
+            diagnostics_.error(expression.location, "a pure function does not translate");
+            return error_value();
+        }
+        return {of(TypeKind::String),
+                "translate(" + cpp_string(text.text) + ", " + cpp_string(scope.component->name) +
+                    ", TRANSLATION_DOMAIN)",
+                {},
+                true};
     }
 
     CompiledExpression image_by_path(const Expression& expression, Scope& scope) {

@@ -160,9 +160,21 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
     if (root.component != nullptr) {
         for (const std::string& inner :
              public_size_dependencies(*root.component, *root.component->root, dimension)) {
+            // An instance component that fills the item holding it is sized by its user.
+            if (root.component->is_instance && inner.rfind("parent.", 0) == 0) {
+                result.insert(inner);
+            }
             for (const BoundProperty& binding : root.bindings) {
                 if (binding.property == inner) {
                     add_public(binding.value.reads);
+                }
+            }
+            // A public property that is the embedded one (`width <=> frame.width`) is set by
+            // the component's user too.
+            for (const PropertyModel& property : component.properties) {
+                if (property.alias == root.id + "." + inner &&
+                    is_public_property(component, property.name)) {
+                    result.insert(property.name);
                 }
             }
         }
@@ -395,7 +407,7 @@ public:
         write_node_enumeration(out);
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (property.is_constant) {
+                if (property.is_constant && is_literal_type(property.type)) {
                     out << "    static constexpr " << cpp_value_type(property.type) << " "
                         << property.name << " = " << property.value->cpp << ";\n";
                 }
@@ -1573,7 +1585,7 @@ std::vector<const ComponentModel*> in_dependency_order(const ProgramModel& progr
         ordered.push_back(&component);
     };
     for (const auto& component : program.components) {
-        if (program.files.at(component.get()) == &file) {
+        if (program.files.at(component.get()) == &file && !component->varied) {
             visit(*component);
         }
     }
@@ -1701,6 +1713,26 @@ void write_global_callback_functions(std::ostream& out, const CallbackModel& cal
         << ".call(" << tuple << "(" << arguments << "));\n    }\n";
 }
 
+// A model default is made on first read, by a binding the global's constructor gives it: each
+// global has a model of its own, and a model replaced before anyone reads it is never made.
+void write_global_constructor(std::ostream& out, const ComponentModel& global) {
+    bool any = false;
+    for (const PropertyModel& property : global.properties) {
+        if (!property.value || !property.value->constant || !property.type.is(TypeKind::Model)) {
+            continue;
+        }
+        if (!any) {
+            out << "    " << global.name << "() {\n";
+            any = true;
+        }
+        out << "        " << property.name << ".set_binding([] {\n            return "
+            << property.value->cpp << ";\n        });\n";
+    }
+    if (any) {
+        out << "    }\n\n";
+    }
+}
+
 // The classes of the globals declared in the file: properties, callbacks with their change
 // markers, the default bindings that read the global's own properties, the pure functions.
 void write_global_classes(std::ostream& out, const ProgramModel& program, const SourceFile& file) {
@@ -1709,9 +1741,13 @@ void write_global_classes(std::ostream& out, const ProgramModel& program, const 
             continue;
         }
         out << "struct " << global->name << " {\n";
+        write_global_constructor(out, *global);
         for (const PropertyModel& property : global->properties) {
-            out << "    Property<" << cpp_property_type(property.type) << "> " << property.name
-                << ";\n";
+            out << "    Property<" << cpp_property_type(property.type) << "> " << property.name;
+            if (property.value && property.value->constant && !property.type.is(TypeKind::Model)) {
+                out << "{" << cpp_to_property(property.value->cpp, property.type) << "}";
+            }
+            out << ";\n";
         }
         for (const CallbackModel& callback : global->callbacks) {
             out << "    Callback<" << callback_tuple(callback)
@@ -1749,24 +1785,15 @@ void write_global_classes(std::ostream& out, const ProgramModel& program, const 
     }
 }
 
-// How SharedGlobals::make gives a global's property its default: a plain constant is set; a
-// model is made on first read, by a binding, as each global's own; anything else is a binding
-// that holds the global weakly.
+// A default that reads the global's properties is bound by SharedGlobals::make, holding the
+// global weakly; the constants are the global's own (its initialisers and constructor).
 void write_global_default(std::ostream& out, const ComponentModel& global,
                           const PropertyModel& property) {
     const std::string member = "globals->" + global_member_name(global.name);
-    const std::string target = member + "->" + property.name;
-    if (!property.value->constant) {
-        out << "        set_property_binding(" << target << ", " << member << ".downgrade(),\n"
-            << "                             [](const Rc<" << global.name
-            << ">& self) { return self->default_" << property.name << "(); });\n";
-    } else if (property.type.is(TypeKind::Model)) {
-        out << "        " << target << ".set_binding([] {\n            return "
-            << property.value->cpp << ";\n        });\n";
-    } else {
-        out << "        " << target << ".set("
-            << cpp_to_property(property.value->cpp, property.type) << ");\n";
-    }
+    out << "        set_property_binding(" << member << "->" << property.name << ", " << member
+        << ".downgrade(),\n"
+        << "                             [](const Rc<" << global.name
+        << ">& self) { return self->default_" << property.name << "(); });\n";
 }
 
 // What the root component and every component below it share: one counted singleton per
@@ -1779,7 +1806,7 @@ void write_shared_globals(std::ostream& out, const ProgramModel& program) {
         << "        Rc<SharedGlobals> globals = Rc<SharedGlobals>::make(std::move(root));\n";
     for (const auto& global : program.globals) {
         for (const PropertyModel& property : global->properties) {
-            if (property.value) {
+            if (property.value && !property.value->constant) {
                 write_global_default(out, *global, property);
             }
         }
@@ -1808,6 +1835,13 @@ void write_shared_globals(std::ostream& out, const ProgramModel& program) {
     out << "\nprivate:\n    SharedWindowAdapter window_;\n};\n\n";
 }
 
+// Whether a component, or one it uses, names images by path.
+bool uses_images_within(const ComponentModel& component) {
+    return component.uses_images ||
+           std::any_of(component.uses.begin(), component.uses.end(),
+                       [](const ComponentModel* used) { return uses_images_within(*used); });
+}
+
 } // namespace
 
 GeneratedFile generate(const ProgramModel& program, const SourceFile& file, const std::string& stem,
@@ -1824,6 +1858,8 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         any_root = any_root || component->exported;
         images = images || component->uses_images;
         for (const ComponentModel* used : component->uses) {
+            // A component shown as an instance has its bindings written here.
+            images = images || uses_images_within(*used);
             const SourceFile* used_file = program.files.at(used);
             if (used_file != &file) {
                 included_stems.insert(std::filesystem::path(used_file->path()).stem().string());
@@ -1843,11 +1879,8 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
                << "#include \"core/window/window.h\"\n";
     }
     source << "#include \"core/items/layout_cells_of_items.h\"\n";
-    if (images) {
-        source << "#include \"" << options.images_header << "\"\n";
-    }
-    source << "\n#include <cstddef>\n#include <cstdint>\n";
-    source << "\nnamespace " << options.name_space << " {\n\n";
+    std::ostringstream opening;
+    opening << "\n#include <algorithm>\n#include <cstddef>\n#include <cstdint>\n";
     std::ostringstream definitions;
     write_enums(body, program, file);
     for (const auto& structure : program.structs) {
@@ -1918,10 +1951,26 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         writer.write_declaration(body);
         writer.write_definitions(definitions);
     }
-    // The measuring helper only where a geometry measures.
+    // The measuring helper only where a geometry measures, the translation domain where a
+    // text is translated.
     const bool natural = definitions.str().find("natural_size(") != std::string::npos;
-    if (natural || any_root) {
+    const bool translates = mentions(definitions.str(), "TRANSLATION_DOMAIN");
+    // An instance class of a component of another file may show that file's images.
+    if (images || definitions.str().find("KORVA_EMBEDDED_RESOURCE_") != std::string::npos) {
+        source << "#include \"" << options.images_header << "\"\n";
+    }
+    if (translates) {
+        source << "#include \"core/text/translations.h\"\n";
+        opening << "#include <string_view>\n";
+    }
+    source << opening.str() << "\nnamespace " << options.name_space << " {\n\n";
+    if (natural || any_root || translates) {
         source << "namespace {\n\n";
+        if (translates) {
+            source << "// The domain of the texts passed through the translation call.\n"
+                   << "constexpr std::string_view TRANSLATION_DOMAIN = \""
+                   << options.translation_domain << "\";\n\n";
+        }
         if (natural) {
             source << "// The width an item prefers, and the height it prefers at that width.\n"
                    << "LogicalSize natural_size(const ItemRc& item) {\n"

@@ -171,6 +171,11 @@ struct ComponentModel {
     bool uses_numbers_as_text = false;
     bool has_popups = false;
 
+    // A component that variants fix (`component ScanPage is CopiesPage`): no class of its own.
+    bool varied = false;
+    // A variant's fixed properties: the value each is fixed to, a constant.
+    std::map<std::string, const Expression*> fixed;
+
     const PropertyModel* property(const std::string& property_name) const;
     // Where a property lives in the class: its own field, or the item property it aliases.
     std::string member_path(const std::string& property_name) const;

@@ -263,7 +263,7 @@ private:
             component.is_instance = true;
             advance();
         }
-        if (current().is_name("global") && !component.exported) {
+        if (current().is_name("global") && !component.exported && !component.is_instance) {
             component.is_global = true;
         } else if (!current().is_name("component")) {
             fail("expected `component`, found " + describe(current()));
@@ -276,6 +276,12 @@ private:
         advance();
         component.location = here();
         std::optional<std::string> component_name = name("a component name");
+        if (component_name && !component.is_global && current().is_name("is")) {
+            component.name = std::move(*component_name);
+            variant_declaration(component);
+            recovering_ = false;
+            return component;
+        }
         if (!component_name || !expect("{")) {
             synchronize();
             return std::nullopt;
@@ -287,6 +293,20 @@ private:
         expect("}");
         recovering_ = false;
         return component;
+    }
+
+    // `component ScanPage is CopiesPage { title: "Scan"; }`: the base with its properties
+    // fixed, after the name has been read.
+    void variant_declaration(ComponentSyntax& component) {
+        advance();
+        component.base_location = here();
+        std::optional<std::string> base = name("the name of the component it varies");
+        if (!base || !expect("{")) {
+            synchronize();
+            return;
+        }
+        component.base = std::move(*base);
+        component.fixed = settings_block("a property of the base");
     }
 
     void component_member(ComponentSyntax& component) {

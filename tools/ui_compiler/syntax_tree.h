@@ -177,6 +177,11 @@ struct ComponentSyntax {
     std::vector<ChangeHandlerSyntax> change_handlers;
     std::vector<StateSyntax> states;
     std::unique_ptr<ElementSyntax> root;
+    // `component ScanPage is CopiesPage { title: "Scan"; }`: a variant, the base's description
+    // with the properties named fixed to constants.
+    std::string base;
+    Location base_location;
+    std::vector<BindingSyntax> fixed;
 };
 
 struct StructSyntax {

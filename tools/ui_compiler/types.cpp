@@ -113,6 +113,22 @@ std::vector<std::string> type_names() {
     return names;
 }
 
+bool is_literal_type(const Type& type) {
+    switch (type.kind) {
+    case TypeKind::Bool:
+    case TypeKind::Int:
+    case TypeKind::Float:
+    case TypeKind::Length:
+    case TypeKind::Percent:
+    case TypeKind::Duration:
+    case TypeKind::Colour:
+    case TypeKind::Enum:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::string cpp_value_type(const Type& type) {
     switch (type.kind) {
     case TypeKind::Bool:

@@ -16,9 +16,9 @@
 #include "demo/assets/embedded_images.h"
 #include "demo/push_button.h"
 #include "demo/shadow_box.h"
-#include "demo/shared_globals.h"
 #include "demo/side_bar_icon.h"
 #include "demo/switch.h"
+#include "demo/ui/globals.h"
 #include "gallery.h"
 #include "icon_column.h"
 #include "push_button.h"
@@ -51,7 +51,7 @@ void use_embedded_fonts(WindowAdapter& adapter) {
 // The hand-written classes, placed as gallery.kui places the generated ones.
 struct HandWrittenGallery {
     ItemTreeWeak self_weak;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     WindowItem window;
     SideBarIcon settings;
     Switch switch_card;
@@ -102,7 +102,9 @@ struct HandWrittenGallery {
     }
     auto dynamic_nodes() { return std::tie(button.icon_instance); }
 
-    static SharedGlobalsRc make_globals(ItemTreeWeak root) { return SharedGlobals::make(root); }
+    static Rc<described::SharedGlobals> make_globals(ItemTreeWeak root) {
+        return described::SharedGlobals::make(root);
+    }
     void window_adapter_created(WindowAdapter& adapter) { use_embedded_fonts(adapter); }
 
     void init(const VRc<ItemTreeVTable, HandWrittenGallery>& self) {

@@ -241,6 +241,30 @@ const Refusal REFUSALS[] = {
      {{4, 15, "a pure function assigns nothing"},
       {5, 16, "a pure function reads its arguments only, not `count`"},
       {7, 19, "`g` ends with its `return`"}}},
+    {"extreme_of_two_units",
+     "component A {\n    Rectangle r {\n        x: max(0, 4px);\n        width: min(1px);\n"
+     "    }\n}\n",
+     {{3, 12, "`max` takes two numbers of one type, given int and length"},
+      {4, 16, "`min` takes 2 argument(s), given 1"}}},
+    {"translated_text_not_a_string",
+     "component A {\n    property n: int;\n    Text t {\n        text: tr(n);\n    }\n}\n",
+     {{4, 18, "`tr` takes the text as a string"}}},
+    {"variants",
+     "component Card {\n    property title: string;\n    property shown: string <=> u.text;\n"
+     "    property on: bool;\n    Text t {\n        text: title;\n        font_sise: 16px;\n"
+     "        Text u {}\n    }\n}\n"
+     "component A is Card {\n    titl: \"A\";\n    shown: \"x\";\n    title: on ? \"a\" : "
+     "\"b\";\n}\n"
+     "component B is Crd {\n}\n"
+     "component C {\n    Card card {\n    }\n}\n"
+     "component D is Card {\n}\n",
+     {{12, 5, "unknown property `titl` of `Card`; did you mean `title`?"},
+      {13, 5, "a variant fixes a plain property; `shown` is an alias"},
+      {16, 16, "unknown component `Crd`; did you mean `Card`?"},
+      {19, 5, "`Card` is varied; use one of its variants"},
+      {14, 15, "a variant fixes `title` to a constant; this reads properties"},
+      // Once, though both variants meet it.
+      {7, 9, "unknown property `font_sise` of `Text`; did you mean `font_size`?"}}},
     {"image_not_listed",
      "component A {\n    Image i {\n        source: image(\"missing.svg\");\n    }\n}\n",
      {{3, 23, "no image list was given (--images) for `missing.svg`"}}},
