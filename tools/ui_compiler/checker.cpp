@@ -689,6 +689,45 @@ private:
         }
         check_states(component);
         check_loops(component);
+        check_constraints_from(component);
+    }
+
+    // `constraints from id;`: an element with a layout, in the component's own tree, under a
+    // root that has no layout of its own to answer with.
+    void check_constraints_from(ComponentModel& component) {
+        const ComponentSyntax& syntax = *component.syntax;
+        if (syntax.constraints_from.empty()) {
+            return;
+        }
+        const ElementModel* element = find_element(*component.root, syntax.constraints_from);
+        if (element == nullptr) {
+            diagnostics_.error(syntax.constraints_location,
+                               "unknown element `" + syntax.constraints_from + "`" +
+                                   suggestion(syntax.constraints_from, element_ids_of(component)));
+        } else if (!element->layout || element->dynamic_root != nullptr) {
+            diagnostics_.error(syntax.constraints_location,
+                               "`" + element->id +
+                                   "` has no layout of the component's own to give constraints");
+        } else if (component.root->layout) {
+            diagnostics_.error(syntax.constraints_location,
+                               "the root `" + component.root->id +
+                                   "` has a layout; its constraints are the component's");
+        } else {
+            component.constraints_from = element;
+        }
+    }
+    std::vector<std::string> element_ids_of(const ComponentModel& component) {
+        std::vector<std::string> ids;
+        std::vector<const ElementModel*> pending{component.root.get()};
+        while (!pending.empty()) {
+            const ElementModel* element = pending.back();
+            pending.pop_back();
+            ids.push_back(element->id);
+            for (const auto& child : element->children) {
+                pending.push_back(child.get());
+            }
+        }
+        return ids;
     }
 
     const PropertyDeclaration& declaration_of(const ComponentModel& component,
@@ -1156,6 +1195,11 @@ private:
                 CompiledExpression value = compile(*setting.value, scope, &length);
                 value = expect_type(std::move(value), length, setting.value->location);
                 (setting.name == "spacing" ? layout.spacing : layout.padding) = std::move(value);
+            } else if (setting.name == "padding_top" || setting.name == "padding_bottom" ||
+                       setting.name == "padding_left" || setting.name == "padding_right") {
+                CompiledExpression value = compile(*setting.value, scope, &length);
+                value = expect_type(std::move(value), length, setting.value->location);
+                layout.side_padding[setting.name] = std::move(value);
             } else if (setting.name == "alignment") {
                 static const std::vector<std::pair<std::string, std::string>> ALIGNMENTS = {
                     {"stretch", "Stretch"},
@@ -1187,7 +1231,9 @@ private:
                 diagnostics_.error(
                     setting.location,
                     "unknown layout setting `" + setting.name + "`" +
-                        suggestion(setting.name, {"spacing", "padding", "alignment"}));
+                        suggestion(setting.name,
+                                   {"spacing", "padding", "padding_top", "padding_bottom",
+                                    "padding_left", "padding_right", "alignment"}));
             }
         }
         element.layout = std::move(layout);

@@ -195,7 +195,8 @@ const char* dimension_along(bool horizontal) {
 // Whether the class whose root this is answers layout_info.
 bool has_layout_info(const ComponentModel& component, const ElementModel& root) {
     return fixed_along(component, root, "width") || fixed_along(component, root, "height") ||
-           root.layout.has_value() || (root.builtin != nullptr && root.builtin->natural_size) ||
+           root.layout.has_value() || component.constraints_from != nullptr ||
+           (root.builtin != nullptr && root.builtin->natural_size) ||
            (root.component != nullptr && has_layout_info(*root.component, *root.component->root));
 }
 
@@ -454,6 +455,10 @@ public:
         for (const ElementModel* element : elements_) {
             if (element->layout) {
                 out << "    Property<SharedVector<float>> " << element->id << "_layout_cache;\n";
+            }
+            if (caches_constraints(*element)) {
+                out << "    Property<LayoutInfo> " << element->id << "_layout_info_h;\n"
+                    << "    Property<LayoutInfo> " << element->id << "_layout_info_v;\n";
             }
         }
         if (kind_ != ClassKind::Conditional) {
@@ -744,9 +749,14 @@ private:
                                        "_cells(Orientation orientation) const");
                 declarations.push_back("SharedVector<float> " + element->id +
                                        "_solve_layout() const");
-                if (component_.measured_layouts.count(element->id) != 0) {
+                if (component_.measured_layouts.count(element->id) != 0 ||
+                    caches_constraints(*element)) {
                     declarations.push_back("LayoutInfo " + element->id +
                                            "_layout_info(Orientation orientation) const");
+                }
+                if (caches_constraints(*element)) {
+                    declarations.push_back("LayoutInfo " + element->id + "_info_h() const");
+                    declarations.push_back("LayoutInfo " + element->id + "_info_v() const");
                 }
             }
             for (const HandledCallback& handler : element->handlers) {
@@ -886,6 +896,12 @@ private:
             if (element->layout) {
                 out << "    install.bind<&" << class_name_ << "::" << element->id
                     << "_solve_layout>(" << element->id << "_layout_cache);\n";
+            }
+            if (caches_constraints(*element)) {
+                for (const char* axis : {"h", "v"}) {
+                    out << "    install.bind<&" << class_name_ << "::" << element->id << "_info_"
+                        << axis << ">(" << element->id << "_layout_info_" << axis << ");\n";
+                }
             }
             for (const BoundProperty& binding : element->bindings) {
                 const std::string target = element->id + "." +
@@ -1205,11 +1221,16 @@ private:
     std::string cells_info(const ElementModel& element, bool along) const {
         const LayoutModel& layout = *element.layout;
         if (!along) {
-            return element.id + "_cells(orientation).info_ortho(Padding{" + layout.padding.cpp +
-                   ", " + layout.padding.cpp + "})";
+            return element.id + "_cells(orientation).info_ortho(" + layout.padding_cpp(false) + ")";
         }
-        return element.id + "_cells(orientation).info(" + layout.spacing.cpp + ", Padding{" +
-               layout.padding.cpp + ", " + layout.padding.cpp + "}, " + layout.alignment + ")";
+        return element.id + "_cells(orientation).info(" + layout.spacing.cpp + ", " +
+               layout.padding_cpp(true) + ", " + layout.alignment + ")";
+    }
+
+    // The element a component takes its constraints from keeps its layout's constraints in
+    // two properties, which its geometry and the component's layout_info read.
+    bool caches_constraints(const ElementModel& element) const {
+        return kind_ != ClassKind::Conditional && component_.constraints_from == &element;
     }
 
     void write_layout_info(std::ostream& out) {
@@ -1227,8 +1248,11 @@ private:
                 !horizontal && definite(root_, "width")
                     ? "item_layout_info(item_rc(0), orientation, LogicalLength(own_width()))"
                     : "item_layout_info(item_rc(0), orientation)";
-            if (fixed_along(component_, root_, dimension) ||
-                (flattened() && fixed_along(holder_, *outer_, dimension))) {
+            if (component_.constraints_from != nullptr && kind_ != ClassKind::Conditional) {
+                out << "        return " << component_.constraints_from->id
+                    << "_layout_info(orientation);\n";
+            } else if (fixed_along(component_, root_, dimension) ||
+                       (flattened() && fixed_along(holder_, *outer_, dimension))) {
                 out << "        return " << (natural_root ? own_info + " + " : std::string())
                     << "fixed_size_constraint(own_" << dimension << "());\n";
             } else if (natural_root) {
@@ -1318,9 +1342,23 @@ private:
         out << "SharedVector<float> " << class_name_ << "::" << element.id
             << "_solve_layout() const {\n"
             << "    return " << element.id << "_cells(" << orientation << ").solve(" << size << ", "
-            << layout.spacing.cpp << ", Padding{" << layout.padding.cpp << ", "
-            << layout.padding.cpp << "}, " << layout.alignment << ");\n}\n\n";
-        if (component_.measured_layouts.count(element.id) != 0) {
+            << layout.spacing.cpp << ", " << layout.padding_cpp(true) << ", " << layout.alignment
+            << ");\n}\n\n";
+        if (caches_constraints(element)) {
+            // The component's constraints: its layout's, kept in two properties.
+            out << "LayoutInfo " << class_name_ << "::" << element.id
+                << "_layout_info(Orientation orientation) const {\n"
+                << "    return orientation == Orientation::Horizontal ? " << element.id
+                << "_layout_info_h.get() : " << element.id << "_layout_info_v.get();\n}\n\n";
+            for (const bool horizontal : {true, false}) {
+                const std::string along_name = horizontal ? "Horizontal" : "Vertical";
+                out << "LayoutInfo " << class_name_ << "::" << element.id << "_info_"
+                    << (horizontal ? "h" : "v") << "() const {\n"
+                    << "    const Orientation orientation = Orientation::" << along_name << ";\n"
+                    << "    return " << cells_info(element, layout.horizontal == horizontal)
+                    << ";\n}\n\n";
+            }
+        } else if (component_.measured_layouts.count(element.id) != 0) {
             // The element's own constraints merged with its layout's.
             out << "LayoutInfo " << class_name_ << "::" << element.id
                 << "_layout_info(Orientation orientation) const {\n"

@@ -174,6 +174,20 @@ const Refusal REFUSALS[] = {
       {9, 20, "unknown type `Page`; did you mean `Pages`?"},
       {8, 34, "`Pages` has no `inc`; did you mean `ink`?"}}},
 
+    {"constraints_from",
+     "component A {\n    constraints from colum;\n    Empty root {\n        Empty column {\n"
+     "        }\n    }\n}\ncomponent B {\n    constraints from column;\n    Empty root {\n"
+     "        Empty column {\n        }\n    }\n}\ncomponent C {\n    constraints from cell;\n"
+     "    Empty root {\n        layout vertical(cell) {}\n        Empty cell {\n"
+     "            layout vertical() {}\n        }\n    }\n}\n",
+     {{2, 22, "unknown element `colum`; did you mean `column`?"},
+      {9, 22, "`column` has no layout of the component's own to give constraints"},
+      {16, 22, "the root `root` has a layout; its constraints are the component's"}}},
+    {"padding_side",
+     "component A {\n    Empty root {\n        layout vertical() {\n"
+     "            padding_up: 2px;\n            padding_top: 2;\n        }\n    }\n}\n",
+     {{4, 13, "unknown layout setting `padding_up`; did you mean `padding_top`?"},
+      {5, 26, "expected length, found int"}}},
     {"animated_colour",
      "component A {\n    property on: bool;\n    Rectangle r {\n"
      "        background: on ? #ffffff : #000000;\n        animate background {\n"
