@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace korva::ui {
@@ -160,9 +161,11 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
     if (root.component != nullptr) {
         for (const std::string& inner :
              public_size_dependencies(*root.component, *root.component->root, dimension)) {
-            // An instance component that fills the item holding it is sized by its user.
+            // An instance component that fills the item holding it is as large as that item,
+            // wherever it is shown: no constraint of its own either.
             if (root.component->is_instance && inner.rfind("parent.", 0) == 0) {
                 result.insert(inner);
+                continue;
             }
             for (const BoundProperty& binding : root.bindings) {
                 if (binding.property == inner) {
@@ -337,6 +340,13 @@ private:
         class_name_ = kind == ClassKind::Conditional ? class_root.instance_class
                       : outer != nullptr             ? outer->instance_class
                                                      : owner_class_;
+        // The instances of an element inside a popup are held by the popup's instance.
+        const ElementModel& dynamic = outer != nullptr ? *outer : class_root;
+        if ((kind == ClassKind::Conditional || kind == ClassKind::Instance) &&
+            dynamic.parent != nullptr && dynamic.parent->dynamic_root != nullptr) {
+            owner_root_ = dynamic.parent->dynamic_root;
+            owner_class_ = owner_root_->instance_class;
+        }
         tree_ = tree_of(class_root, component, "", &class_root);
         std::uint32_t next = 1;
         number_children(tree_, next);
@@ -857,6 +867,17 @@ private:
         out << "    const ComponentInit<" << class_name_ << "> install("
             << (item_tree_class() ? "self_weak" : "link.component_weak()") << ", *this);\n";
         std::vector<std::string> constants;
+        if (root_.is_popup && root_.builtin != nullptr && root_.builtin->cpp_type == "WindowItem") {
+            // The window shows the popup at its window item's size, and writes the size it
+            // gives it back: not constant.
+            for (const char* dimension : {"width", "height"}) {
+                if (const auto found = root_.geometry.find(dimension);
+                    found != root_.geometry.end()) {
+                    out << "    install.set(" << root_.id << "." << dimension << ", LogicalLength("
+                        << found->second.cpp << "));\n";
+                }
+            }
+        }
         if (kind_ != ClassKind::Conditional && !component_.current_state.empty()) {
             out << "    install.bind_state<&" << class_name_ << "::bind_state>(state);\n";
         }
@@ -1059,7 +1080,7 @@ private:
     std::string parent_size(const ElementModel& element, const std::string& dimension) const {
         const ElementModel* parent = element.parent;
         if (&element == outer_) {
-            return parent->parent == nullptr
+            return parent->parent == nullptr && owner_root_ == nullptr
                        ? "owner().own_" + dimension + "()"
                        : "owner()." + parent->id + "_geometry().size." + dimension;
         }
@@ -1073,7 +1094,7 @@ private:
             if (kind_ != ClassKind::Conditional) {
                 return "own_" + dimension + "()";
             }
-            return parent->parent == nullptr
+            return parent->parent == nullptr && owner_root_ == nullptr
                        ? "owner().own_" + dimension + "()"
                        : "owner()." + parent->id + "_geometry().size." + dimension;
         }
@@ -1152,7 +1173,8 @@ private:
     // The owner is found from the item the instance stands under: the parent item of its
     // dynamic node, a member of the owner at a known offset.
     void write_owner(std::ostream& out) {
-        FlatNode owner_tree = tree_of(*holder_.root, holder_, "", holder_.root.get());
+        const ElementModel& owner_root = owner_root_ != nullptr ? *owner_root_ : *holder_.root;
+        FlatNode owner_tree = tree_of(owner_root, holder_, "", &owner_root);
         std::uint32_t next = 1;
         number_children(owner_tree, next);
         std::string host_path;
@@ -1208,7 +1230,8 @@ private:
             << "            " << id << "_popup.reset();\n        }\n    });\n"
             << "    " << id << "_popup = adapter->window().inner().show_popup(\n"
             << "        popup, BoxedFn<LogicalPosition()>([position] { return position; }),\n"
-            << "        PopupClosePolicy::CloseOnClickOutside, parent_item, PopupKind::Ordinary,\n"
+            << "        " << element.close_policy << ", parent_item, " << element.popup_kind
+            << ",\n"
             << "        std::move(on_visibility_changed));\n}\n\n";
         out << "void " << class_name_ << "::close_" << id << "() {\n"
             << "    const std::optional<std::uint32_t> open = std::exchange(" << id
@@ -1594,6 +1617,8 @@ private:
     // The flattened component's properties that are no fields, and what reads them.
     std::map<std::string, std::string> inlined_;
     std::string owner_class_;
+    // The dynamic element whose instances hold this class's, when it lies in one.
+    const ElementModel* owner_root_ = nullptr;
     std::string class_name_;
     FlatNode tree_;
     std::vector<FlatNode*> nodes_;
@@ -1685,6 +1710,7 @@ const char* const HEADER_INCLUDES[] = {
     "core/layout/box_layout_cells.h",
     "core/layout/layout_info.h",
     "core/layout/orientation.h",
+    "core/models/int_model.h",
     "core/models/model_rc.h",
     "core/platform/korva_context.h",
     "core/platform/platform.h",
@@ -1965,20 +1991,24 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
             instance.write_definitions(definitions);
         };
     for (const ComponentModel* component : components) {
-        // The classes of its conditional elements come first: it holds their Conditionals.
+        // The classes of its conditional elements come first: it holds their Conditionals, and
+        // a popup's instance those of the elements inside it, so inner ones come before outer.
         std::vector<const ElementModel*> elements;
         all_elements(*component->root, elements);
-        bool declared_owner = false;
-        for (const ElementModel* element : elements) {
-            if (!element->is_dynamic()) {
-                continue;
+        std::vector<const ElementModel*> dynamic;
+        std::copy_if(elements.rbegin(), elements.rend(), std::back_inserter(dynamic),
+                     [](const ElementModel* element) { return element->is_dynamic(); });
+        if (!dynamic.empty()) {
+            body << "struct " << (component->exported ? component->name + "Inner" : component->name)
+                 << ";\n";
+            for (const ElementModel* element : dynamic) {
+                if (element->parent->dynamic_root != nullptr) {
+                    body << "struct " << element->parent->dynamic_root->instance_class << ";\n";
+                }
             }
-            if (!declared_owner) {
-                body << "struct "
-                     << (component->exported ? component->name + "Inner" : component->name)
-                     << ";\n\n";
-                declared_owner = true;
-            }
+            body << "\n";
+        }
+        for (const ElementModel* element : dynamic) {
             write_instances(*component, *element, "");
         }
         ComponentWriter writer(*component, *component->root,
@@ -2002,12 +2032,40 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         opening << "#include <string_view>\n";
     }
     source << opening.str() << "\nnamespace " << options.name_space << " {\n\n";
-    if (natural || any_root || translates) {
+    const bool rows = definitions.str().find("model_row(") != std::string::npos;
+    const bool counts = definitions.str().find("model_row_count(") != std::string::npos;
+    const bool slices = definitions.str().find("nine_sliced(") != std::string::npos;
+    if (natural || any_root || translates || rows || counts || slices) {
         source << "namespace {\n\n";
         if (translates) {
             source << "// The domain of the texts passed through the translation call.\n"
                    << "constexpr std::string_view TRANSLATION_DOMAIN = \""
                    << options.translation_domain << "\";\n\n";
+        }
+        if (rows) {
+            source << "// The row at an index, or the row type's default where there is none.\n"
+                   << "template <typename T>\n"
+                   << "T model_row(const ModelRc<T>& rows, std::int32_t index) {\n"
+                   << "    if (index < 0) {\n        return T();\n    }\n"
+                   << "    const auto row = static_cast<std::uint32_t>(index);\n"
+                   << "    rows.model_tracker().track_row_data_changes(row);\n"
+                   << "    return rows.row_data(row).value_or(T());\n}\n\n";
+        }
+        if (counts) {
+            source << "template <typename T>\n"
+                   << "std::int32_t model_row_count(const ModelRc<T>& rows) {\n"
+                   << "    rows.model_tracker().track_row_count_changes();\n"
+                   << "    return static_cast<std::int32_t>(rows.row_count());\n}\n\n";
+        }
+        if (slices) {
+            source << "Image nine_sliced(Image image, std::int32_t top, std::int32_t right, "
+                      "std::int32_t bottom,\n"
+                   << "                  std::int32_t left) {\n"
+                   << "    image.set_nine_slice_edges(static_cast<std::uint16_t>(top), "
+                      "static_cast<std::uint16_t>(right),\n"
+                   << "                               static_cast<std::uint16_t>(bottom), "
+                      "static_cast<std::uint16_t>(left));\n"
+                   << "    return image;\n}\n\n";
         }
         if (natural) {
             source << "// The width an item prefers, and the height it prefers at that width.\n"
