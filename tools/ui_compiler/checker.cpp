@@ -2810,6 +2810,11 @@ private:
             if (part.type.is(TypeKind::String)) {
                 return part.cpp;
             }
+            // An integer is written as the integer it is, without the float formatting that
+            // gives the same digits.
+            if (part.type.is(TypeKind::Int)) {
+                return "format(" + part.cpp + ")";
+            }
             if (part.type.is_numeric() && !part.type.is(TypeKind::Percent)) {
                 scope.component->uses_numbers_as_text = true;
                 return "shared_string_from_number(static_cast<double>(" + part.cpp + "))";

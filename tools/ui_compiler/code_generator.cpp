@@ -570,6 +570,47 @@ public:
     }
 
 private:
+    // A text or image sized by itself, outside any layout: its natural size is kept in its own
+    // width and height, bound, as hand-written classes keep it.
+    bool caches_natural_size(const ElementModel& element) const {
+        return element.builtin != nullptr && element.builtin->natural_size &&
+               element.geometry.count("width") == 0 && element.geometry.count("height") == 0 &&
+               element.laid_out_by == nullptr && has_geometry_function(element) &&
+               &element != outer_;
+    }
+
+    // The sizes of other elements that a geometry reads through their geometry functions,
+    // written out where their own expression measures nothing: the whole rectangle, a layout
+    // cell or a natural size is not computed for one of its sizes.
+    std::string with_cheap_sizes(std::string rect) const {
+        for (int round = 0; round < 4; ++round) {
+            bool replaced = false;
+            for (const ElementModel* other : elements_) {
+                if (!has_geometry_function(*other) || other == outer_) {
+                    continue;
+                }
+                for (const char* dimension : {"width", "height"}) {
+                    const std::string read = other->id + "_geometry().size." + dimension;
+                    if (rect.find(read) == std::string::npos) {
+                        continue;
+                    }
+                    const std::string size = size_of(*other, dimension);
+                    if (size.find("cell.") != std::string::npos ||
+                        size.find("natural") != std::string::npos ||
+                        size.find("layout_info") != std::string::npos) {
+                        continue;
+                    }
+                    rect = replace_reads(rect, read, "(" + size + ")");
+                    replaced = true;
+                }
+            }
+            if (!replaced) {
+                break;
+            }
+        }
+        return rect;
+    }
+
     // The instances of a conditional or repeated element, flattened or not.
     bool is_instance() const {
         return kind_ == ClassKind::Conditional || kind_ == ClassKind::Instance;
@@ -754,6 +795,12 @@ private:
             if (has_geometry_function(*element)) {
                 declarations.push_back("LogicalRect " + element->id + "_geometry() const");
             }
+            if (caches_natural_size(*element)) {
+                declarations.push_back("LogicalLength bind_" + element->id +
+                                       "_natural_width() const");
+                declarations.push_back("LogicalLength bind_" + element->id +
+                                       "_natural_height() const");
+            }
             if (element->layout) {
                 declarations.push_back("BoxLayoutCells " + element->id +
                                        "_cells(Orientation orientation) const");
@@ -917,6 +964,13 @@ private:
             if (element->layout) {
                 out << "    install.bind<&" << class_name_ << "::" << element->id
                     << "_solve_layout>(" << element->id << "_layout_cache);\n";
+            }
+            if (caches_natural_size(*element)) {
+                for (const char* dimension : {"width", "height"}) {
+                    out << "    install.bind<&" << class_name_ << "::bind_" << element->id
+                        << "_natural_" << dimension << ">(" << element->id << "." << dimension
+                        << ");\n";
+                }
             }
             if (caches_constraints(*element)) {
                 for (const char* axis : {"h", "v"}) {
@@ -1459,6 +1513,16 @@ private:
             if (has_geometry_function(*element)) {
                 write_geometry(out, *element);
             }
+            if (caches_natural_size(*element)) {
+                const std::string item = "item_rc(" + upper(element->id) + ")";
+                out << "LogicalLength " << class_name_ << "::bind_" << element->id
+                    << "_natural_width() const {\n    return LogicalLength(item_layout_info("
+                    << item << ", Orientation::Horizontal).preferred);\n}\n\n";
+                out << "LogicalLength " << class_name_ << "::bind_" << element->id
+                    << "_natural_height() const {\n    return LogicalLength(item_layout_info("
+                    << item << ", Orientation::Vertical, " << element->id
+                    << ".width.get()).preferred);\n}\n\n";
+            }
             if (element->layout) {
                 write_layout(out, *element);
             }
@@ -1529,8 +1593,31 @@ private:
             rect.replace(at_measure, measured.size() + 1, "natural.");
             natural = true;
         }
-        if (natural) {
+        if (natural && caches_natural_size(element)) {
+            // Measured when the item changes, into its own width and height, as a
+            // hand-written class binds them: not at every geometry query.
+            rect = replace_reads(rect, "natural.width", element.id + ".width.get().get()");
+            rect = replace_reads(rect, "natural.height", element.id + ".height.get().get()");
+        } else if (natural) {
             out << "    const LogicalSize natural = " << measured << ";\n";
+        }
+        rect = with_cheap_sizes(rect);
+        // A layout's constraints read more than once are computed once.
+        for (const char* orientation : {"Orientation::Horizontal", "Orientation::Vertical"}) {
+            for (const ElementModel* measured_element : elements_) {
+                const std::string call = measured_element->id + "_layout_info(" + orientation + ")";
+                const std::size_t first = rect.find(call);
+                if (first == std::string::npos || rect.find(call, first + 1) == std::string::npos) {
+                    continue;
+                }
+                const std::string local =
+                    measured_element->id +
+                    (std::string(orientation).find("Vertical") != std::string::npos
+                         ? "_vertical"
+                         : "_horizontal");
+                out << "    const LayoutInfo " << local << " = " << call << ";\n";
+                rect = replace_reads(rect, call, local);
+            }
         }
         if (rect.find("cell.") != std::string::npos) {
             const ElementModel& layout_element = *element.laid_out_by;
