@@ -47,7 +47,7 @@
 #include "core/properties/callback.h"
 #include "core/properties/property.h"
 #include "demo/copies_page.h"
-#include "demo/page_switcher.h"
+#include "demo/ui/page_switcher.h"
 #include "demo/position_page.h"
 #include "demo/ui/globals.h"
 #include "demo/ui/side_bar.h"
@@ -98,7 +98,7 @@ struct MainWindowInner {
     BasicBorderRectangle screen_frame;
     described::SideBar side_bar;
 
-    Conditional<PageSwitcher> page_switcher;
+    Conditional<described::PageSwitcher> page_switcher;
     Conditional<ScanPage> scan_page;
     Conditional<ScanPositionPage> scan_position_page;
     Conditional<CopyPage> copy_page;

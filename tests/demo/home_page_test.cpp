@@ -7,7 +7,7 @@
 #include "core/window/window.h"
 #include "core/window/window_inner.h"
 #include "demo/assets/embedded_images.h"
-#include "demo/home_page.h"
+#include "demo/ui/home_page.h"
 #include "support/golden_image.h"
 #include "support/page_host.h"
 #include "support/scene_frame.h"
@@ -19,7 +19,13 @@
 namespace korva {
 namespace {
 
-using Row = NarrowPrintQueueElement;
+using described::HomePage;
+using ActionButton = described::HomePageActionButtons;
+using Row = described::HomePageQueueRows;
+
+// The card's shadow and face, the two items of the card each row shows.
+constexpr std::uint32_t CARD_SHADOW = 3;
+constexpr std::uint32_t CARD_FACE = 4;
 
 // Calls f on the item and every item below it, depth first.
 template <typename F>
@@ -177,9 +183,9 @@ TEST_F(HomePageTest, TheTilesSpreadAroundTheColumnWithTheirCaptionsCentred) {
         SCOPED_TRACE(i);
         const ItemTreeRc tile = *page().action_buttons.instance_at(i);
         const ActionButton& button = *page().action_buttons.instance_at(i)->get();
-        EXPECT_EQ(button.image.source.get(), Image::from_static_textures(*pictures[i]));
+        EXPECT_EQ(button.root.source.get(), Image::from_static_textures(*pictures[i]));
         EXPECT_EQ(button.caption.text.get(), captions[i]);
-        EXPECT_EQ(ItemRc(tile, ActionButton::IMAGE).geometry(),
+        EXPECT_EQ(ItemRc(tile, ActionButton::ROOT).geometry(),
                   (LogicalRect{{0, tops[i]}, {104, heights[i]}}));
         const LogicalRect caption = ItemRc(tile, ActionButton::CAPTION).geometry();
         EXPECT_GT(caption.size.width, 0);
@@ -212,17 +218,16 @@ TEST_F(HomePageTest, QueueRowsAreCardsStackedInTheList) {
     for (std::uint32_t i = 0; i < row_count(); ++i) {
         SCOPED_TRACE(i);
         const ItemTreeRc r = row_rc(i);
-        const float column = row(i).text_column_height.get().get();
+        const float column = row(i).column_height.get().get();
         // Padding 12, the two lines 8 apart, padding 12.
         const float lines = ItemRc(r, Row::STATUS_LINE).geometry().size.height +
                             ItemRc(r, Row::TITLE_LINE).geometry().size.height;
         EXPECT_EQ(column, 12 + lines + 8 + 12);
         EXPECT_EQ(ItemRc(r, Row::ROOT).geometry(), (LogicalRect{{8, y}, {300, column + 16}}));
         EXPECT_EQ(ItemRc(r, Row::CARD).geometry(), (LogicalRect{{0, 0}, {300, column + 16}}));
-        EXPECT_EQ(ItemRc(r, Row::CARD_SHADOW).geometry(),
-                  (LogicalRect{{0, 2}, {300, column + 16}}));
-        EXPECT_EQ(ItemRc(r, Row::CARD_FACE).geometry(), (LogicalRect{{0, 0}, {300, column + 16}}));
-        EXPECT_EQ(ItemRc(r, Row::TEXT_COLUMN).geometry(), (LogicalRect{{0, 8}, {300, column}}));
+        EXPECT_EQ(ItemRc(r, CARD_SHADOW).geometry(), (LogicalRect{{0, 2}, {300, column + 16}}));
+        EXPECT_EQ(ItemRc(r, CARD_FACE).geometry(), (LogicalRect{{0, 0}, {300, column + 16}}));
+        EXPECT_EQ(ItemRc(r, Row::COLUMN).geometry(), (LogicalRect{{0, 8}, {300, column}}));
         EXPECT_EQ(ItemRc(r, Row::STATUS_LINE).geometry().origin.x, 12);
         EXPECT_EQ(ItemRc(r, Row::STATUS_LINE).geometry().origin.y, 12);
         EXPECT_EQ(ItemRc(r, Row::TITLE_LINE).geometry().size.width, 276);
@@ -248,7 +253,10 @@ TEST_F(HomePageTest, TheStatusLineShowsTheProgressOfThePrintingJob) {
         described::PrinterQueueItem job;
         job.status = SharedString(c.status);
         job.progress = c.progress;
-        EXPECT_EQ(Row::status_text(job), c.shown);
+        page().jobs.set(ModelRc<described::PrinterQueueItem>::from_array(std::array{job}));
+        settle();
+        ASSERT_EQ(row_count(), 1u);
+        EXPECT_EQ(status_of(0), c.shown);
     }
 }
 

@@ -35,7 +35,9 @@ bool is_item(const ItemRc& item) {
 
 class MainWindowTest : public ::testing::Test, protected testing::MainWindowScene {
 protected:
-    const PageSwitcher& switcher() const { return *inner().page_switcher.instance_at(0)->get(); }
+    const described::PageSwitcher& switcher() const {
+        return *inner().page_switcher.instance_at(0)->get();
+    }
     bool icon_active(std::uint32_t row) const {
         return inner().side_bar.icons.instance_at(row)->get()->image.colorize.get() ==
                Brush(Color::from_argb_encoded(0xffffffff));
@@ -68,7 +70,7 @@ protected:
         if (inner().page_switcher.range().size() == 0) {
             return std::nullopt;
         }
-        const PageSwitcher& pages = switcher();
+        const described::PageSwitcher& pages = switcher();
         return shown(std::pair{described::Pages::Home, &pages.home_page},
                      std::pair{described::Pages::Ink, &pages.ink_page},
                      std::pair{described::Pages::Settings, &pages.settings_page});

@@ -8,11 +8,9 @@
 #include "core/items/rectangle.h"
 #include "core/items/window_item.h"
 #include "core/properties/dependency_list.h"
-#include "demo/home_page.h"
 #include "demo/page_frame.h"
 #include "demo/spin_box.h"
 #include "demo/ui/globals.h"
-#include "home_page.h"
 #include "listing.h"
 #include "page_comparison.h"
 #include "page_frame.h"
@@ -252,157 +250,6 @@ TEST_F(SpinBoxTest, TheFramesAreTheHandWrittenPixels) {
         EXPECT_GT(painted.count, 1000u);
         EXPECT_TRUE(made_frame.pixels == written_frame.pixels);
     }
-}
-
-using generated::HomePageHostPage;
-using HomePageTest =
-    PageComparison<generated::HomePageHost, generated::HomePageHostInner, HomePage>;
-
-TEST(GeneratedHomePageSizeTest, TheClassesAreNoLargerThanTheHandWrittenOnes) {
-    EXPECT_LE(sizeof(HomePageHostPage), sizeof(HomePage));
-    EXPECT_LE(sizeof(generated::HomePageHostPageActionButtons), sizeof(ActionButton));
-    EXPECT_LE(sizeof(generated::HomePageHostPageQueueRows), sizeof(NarrowPrintQueueElement));
-}
-
-TEST_F(HomePageTest, TheNodeArraysAndItemTypesAreTheHandWrittenOnes) {
-    expect_same_tree<HomePageHostPage, HomePage>();
-    expect_same_tree<generated::HomePageHostPageActionButtons, ActionButton>();
-    expect_same_tree<generated::HomePageHostPageQueueRows, NarrowPrintQueueElement>();
-}
-
-// The page, every action tile and every queue row, item by item.
-TEST_F(HomePageTest, EveryItemHasTheHandWrittenGeometry) {
-    expect_same_geometry();
-    ASSERT_EQ(made().action_buttons.instances_vec().size(), 2u);
-    ASSERT_EQ(written().action_buttons.instances_vec().size(), 2u);
-    for (std::uint32_t row = 0; row < 2; ++row) {
-        SCOPED_TRACE(row);
-        const ItemTreeRc made_tile(*made().action_buttons.instance_at(row));
-        const ItemTreeRc written_tile(*written().action_buttons.instance_at(row));
-        for (std::uint32_t node = 0; node < std::size(ActionButton::item_tree); ++node) {
-            SCOPED_TRACE(node);
-            EXPECT_EQ(ItemRc(made_tile, node).geometry(), ItemRc(written_tile, node).geometry());
-        }
-    }
-    const std::size_t rows = written().queue_rows.instances_vec().size();
-    ASSERT_EQ(rows, 5u);
-    ASSERT_EQ(made().queue_rows.instances_vec().size(), rows);
-    for (std::uint32_t row = 0; row < rows; ++row) {
-        SCOPED_TRACE(row);
-        const ItemTreeRc made_row(*made().queue_rows.instance_at(row));
-        const ItemTreeRc written_row(*written().queue_rows.instance_at(row));
-        for (std::uint32_t node = 0; node < std::size(NarrowPrintQueueElement::item_tree); ++node) {
-            SCOPED_TRACE(node);
-            EXPECT_EQ(ItemRc(made_row, node).geometry(), ItemRc(written_row, node).geometry());
-        }
-    }
-}
-
-TEST_F(HomePageTest, TheRowsShowTheHandWrittenTextsInTheHandWrittenFonts) {
-    settle();
-    const std::size_t rows = written().queue_rows.instances_vec().size();
-    for (std::uint32_t row = 0; row < rows; ++row) {
-        SCOPED_TRACE(row);
-        const auto& made_row = **made().queue_rows.instance_at(row);
-        const NarrowPrintQueueElement& written_row = **written().queue_rows.instance_at(row);
-        const struct {
-            const ComplexText& made;
-            const ComplexText& written;
-        } lines[] = {{made_row.status_line, written_row.status_line},
-                     {made_row.title_line, written_row.title_line}};
-        for (const auto& line : lines) {
-            EXPECT_EQ(line.made.text.get(), line.written.text.get());
-            EXPECT_EQ(line.made.color.get(), line.written.color.get());
-            EXPECT_EQ(line.made.font_family.get(), line.written.font_family.get());
-            EXPECT_EQ(line.made.font_size.get(), line.written.font_size.get());
-            EXPECT_EQ(line.made.line_height_factor.get(), line.written.line_height_factor.get());
-            EXPECT_EQ(line.made.overflow.get(), line.written.overflow.get());
-            EXPECT_EQ(is_constant(line.made.font_size.handle()),
-                      is_constant(line.written.font_size.handle()));
-            EXPECT_EQ(is_constant(line.made.overflow.handle()),
-                      is_constant(line.written.overflow.handle()));
-        }
-    }
-    EXPECT_EQ((**made().queue_rows.instance_at(0)).status_line.text.get(),
-              SharedString("63% - PRINTING"));
-}
-
-TEST_F(HomePageTest, TheTilesAndTheViewportAreSetAsByHand) {
-    settle();
-    for (std::uint32_t row = 0; row < 2; ++row) {
-        SCOPED_TRACE(row);
-        const auto& made_tile = **made().action_buttons.instance_at(row);
-        const ActionButton& written_tile = **written().action_buttons.instance_at(row);
-        EXPECT_EQ(made_tile.root.source.get(), written_tile.image.source.get());
-        EXPECT_EQ(made_tile.root.image_fit.get(), written_tile.image.image_fit.get());
-        EXPECT_EQ(made_tile.caption.text.get(), written_tile.caption.text.get());
-        EXPECT_EQ(made_tile.caption.color.get(), written_tile.caption.color.get());
-        EXPECT_EQ(made_tile.caption.font_size.get(), written_tile.caption.font_size.get());
-        EXPECT_EQ(made_tile.touch_area.enabled.get(), written_tile.touch_area.enabled.get());
-        for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
-            EXPECT_EQ(made_tile.layout_info(orientation), written_tile.layout_info(orientation));
-        }
-    }
-    EXPECT_EQ(made().queue_viewport.interactive.get(), written().queue_viewport.interactive.get());
-    EXPECT_EQ(made().queue_viewport.mouse_drag_pan_enabled.get(),
-              written().queue_viewport.mouse_drag_pan_enabled.get());
-    EXPECT_EQ(made().queue_viewport.content_width.get(),
-              written().queue_viewport.content_width.get());
-    EXPECT_EQ(made().queue_viewport.content_height.get(),
-              written().queue_viewport.content_height.get());
-    EXPECT_EQ(is_constant(made().queue_viewport.interactive.handle()),
-              is_constant(written().queue_viewport.interactive.handle()));
-}
-
-// Rows are only ever laid out down the list: across it, the hand-written row asks for its
-// widest line, which nothing reads.
-TEST_F(HomePageTest, LayoutConstraintsAreTheHandWrittenOnes) {
-    const ItemTreeRc made_rc = made_page();
-    const ItemTreeRc written_rc = written_page();
-    for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
-        EXPECT_EQ(made_rc.vtable()->layout_info(made_rc.borrow(), orientation),
-                  written_rc.vtable()->layout_info(written_rc.borrow(), orientation));
-    }
-    for (std::uint32_t row = 0; row < 5; ++row) {
-        EXPECT_EQ((**made().queue_rows.instance_at(row)).layout_info(Orientation::Vertical),
-                  (**written().queue_rows.instance_at(row)).layout_info(Orientation::Vertical));
-    }
-}
-
-TEST_F(HomePageTest, TheFramesAreTheHandWrittenPixels) {
-    expect_same_pixels();
-}
-
-// A job printed to its end with a title too long for its row, and the rows below it gone:
-// the same texts, the title elided at the card's edge, and the same pixels.
-TEST_F(HomePageTest, ARowFollowsItsJob) {
-    const char* title = "A-very-long-document-title-that-does-not-fit-in-its-row.pdf";
-    const std::array<described::PrinterQueueItem, 1> written_rows{described::PrinterQueueItem{
-        .title = SharedString(title), .status = SharedString("printing"), .progress = 100}};
-    const std::array<generated::PrinterQueueItem, 1> made_rows{generated::PrinterQueueItem{
-        .title = SharedString(title), .status = SharedString("printing"), .progress = 100}};
-    (*(*hand_written)->globals)
-        ->printer_queue->jobs.set(ModelRc<described::PrinterQueueItem>::from_array(written_rows));
-    (*host_inner().globals)
-        ->printer_queue->jobs.set(ModelRc<generated::PrinterQueueItem>::from_array(made_rows));
-    settle();
-    ASSERT_EQ(made().queue_rows.instances_vec().size(), 1u);
-    const auto& made_row = **made().queue_rows.instance_at(0);
-    EXPECT_EQ(made_row.status_line.text.get(), SharedString("100% - PRINTING"));
-    EXPECT_EQ(made_row.title_line.text.get(), SharedString(title));
-    expect_same_geometry();
-    expect_same_pixels();
-}
-
-// A tap on a tile opens its sub-page, in both.
-TEST_F(HomePageTest, ATileOpensItsSubPage) {
-    settle();
-    (**made().action_buttons.instance_at(1)).touch_area.clicked.call(std::tuple<>());
-    (**written().action_buttons.instance_at(1)).touch_area.clicked.call(std::tuple<>());
-    EXPECT_EQ((*host_inner().globals)->printer_state->current_subpage.get(),
-              generated::SubPage::Scan);
-    EXPECT_EQ((*(*hand_written)->globals)->printer_state->current_subpage.get(),
-              described::SubPage::Scan);
 }
 
 // A layout inside a repeated or conditional element places the instance's own items, from a
