@@ -1461,6 +1461,9 @@ private:
             size = element.id + "." + element.component->children_slot->id + "_geometry().size." +
                    dimension;
         }
+        // Only the size along the layout: a solve that read the whole rectangle would depend on
+        // the other size too and be redone whenever that is marked dirty.
+        size = with_cheap_sizes(size);
         out << "SharedVector<float> " << class_name_ << "::" << element.id
             << "_solve_layout() const {\n"
             << "    return " << element.id << "_cells(" << orientation << ").solve(" << size << ", "

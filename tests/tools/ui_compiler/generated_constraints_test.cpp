@@ -1,5 +1,6 @@
 // A component that takes its constraints from the layout inside it (padded_column.kui), and the
-// sides of a layout's padding given one by one.
+// sides of a layout's padding given one by one, and a layout solved again only when what it
+// lays out along changes.
 #include "padded_column.h"
 #include "support/page_host.h"
 #include "support/test_platform.h"
@@ -29,6 +30,24 @@ TEST(GeneratedConstraintsTest, TheComponentAsksForWhatItsLayoutAsksFor) {
     EXPECT_EQ(geometry(generated::PaddedColumn::STACK), (LogicalRect{{0, 0}, {3, 100}}));
     EXPECT_EQ(geometry(generated::PaddedColumn::FIRST), (LogicalRect{{0, 5}, {8, 10}}));
     EXPECT_EQ(geometry(generated::PaddedColumn::SECOND), (LogicalRect{{0, 17}, {6, 20}}));
+}
+
+// A vertical layout is solved over its element's height alone: a new width leaves the solved
+// cells valid, which would otherwise be solved again, measuring every cell, at each change.
+TEST(GeneratedConstraintsTest, ALayoutIsNotSolvedAgainWhenOnlyItsCrossSizeChanges) {
+    testing::use_page_area_windows();
+    const generated::NarrowingColumnHost host = generated::NarrowingColumnHost::create().unwrap();
+    const generated::NarrowingColumnHostInner& inner = *host.component();
+    const auto geometry = [&](generated::NarrowingColumnHostInner::Node node) {
+        return ItemRc(host.component(), node).geometry();
+    };
+    EXPECT_EQ(geometry(generated::NarrowingColumnHostInner::BOTTOM),
+              (LogicalRect{{0, 52}, {50, 48}}));
+    ASSERT_FALSE(inner.column_layout_cache.is_dirty());
+    host.set_column_width(LogicalLength(30));
+    EXPECT_FALSE(inner.column_layout_cache.is_dirty());
+    EXPECT_EQ(geometry(generated::NarrowingColumnHostInner::BOTTOM),
+              (LogicalRect{{0, 52}, {30, 48}}));
 }
 
 } // namespace
