@@ -637,7 +637,7 @@ private:
                 break;
             }
         }
-        return rect;
+        return with_owner_sizes(std::move(rect));
     }
 
     // The instances of a conditional or repeated element, flattened or not.
@@ -1158,13 +1158,79 @@ private:
         out << (item_tree_class() ? "    return {};\n}\n\n" : "    return std::nullopt;\n}\n\n");
     }
 
+    // The sizes of the owner's elements around the instance, written as the owner's properties
+    // where they are one.
+    std::string with_owner_sizes(std::string rect) const {
+        if (!is_instance()) {
+            return rect;
+        }
+        for (const ElementModel* around = dynamic_element().parent; around != nullptr;
+             around = around->parent) {
+            for (const char* dimension : {"width", "height"}) {
+                const std::string read = "owner()." + around->id + "_geometry().size." + dimension;
+                const std::string size = owner_size(*around, dimension);
+                if (size != read && rect.find(read) != std::string::npos) {
+                    rect = replace_reads(rect, read, size);
+                }
+            }
+        }
+        return rect;
+    }
+
+    // The size along a dimension of an element of the owner, read by an instance: the owner's
+    // property itself where the element's size is one, so that the instance depends on that
+    // property alone and not on everything the element's rectangle reads.
+    static std::string owner_size(const ElementModel& element, const std::string& dimension) {
+        if (const auto found = element.geometry.find(dimension); found != element.geometry.end()) {
+            if (is_member_property_read(found->second.cpp)) {
+                return "owner()." + found->second.cpp;
+            }
+        }
+        return "owner()." + element.id + "_geometry().size." + dimension;
+    }
+
+    // "item.property.get().get()": a property of one of the class's items, read in the class.
+    static bool is_member_property_read(const std::string& cpp) {
+        const std::string suffix = ".get().get()";
+        if (cpp.size() <= suffix.size() ||
+            cpp.compare(cpp.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            return false;
+        }
+        const std::string path = cpp.substr(0, cpp.size() - suffix.size());
+        std::size_t dots = 0;
+        for (const char c : path) {
+            if (c == '.') {
+                ++dots;
+            } else if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '_') {
+                return false;
+            }
+        }
+        return dots == 1 && path.front() != '.' && path.back() != '.' &&
+               std::isdigit(static_cast<unsigned char>(path.front())) == 0;
+    }
+
+    // The instance's own size given by an expression that reads no more than the owner's
+    // properties: written out, without the rest of the rectangle, its layout cell.
+    bool owns_cheap_size(const std::string& dimension) const {
+        const ElementModel& element = dynamic_element();
+        const auto found = element.geometry.find(dimension);
+        if (found == element.geometry.end()) {
+            return false;
+        }
+        const std::string size = with_owner_sizes(found->second.cpp);
+        return size.find("_geometry()") == std::string::npos &&
+               size.find("cell.") == std::string::npos &&
+               size.find("natural") == std::string::npos &&
+               size.find("layout_info") == std::string::npos;
+    }
+
     // The size of the element's parent along a dimension, for an element that fills it.
     std::string parent_size(const ElementModel& element, const std::string& dimension) const {
         const ElementModel* parent = element.parent;
         if (&element == outer_) {
             return parent->parent == nullptr && owner_root_ == nullptr
                        ? "owner().own_" + dimension + "()"
-                       : "owner()." + parent->id + "_geometry().size." + dimension;
+                       : owner_size(*parent, dimension);
         }
         if (&element != &root_ && parent->component != nullptr &&
             parent->component->children_slot != nullptr &&
@@ -1178,7 +1244,7 @@ private:
             }
             return parent->parent == nullptr && owner_root_ == nullptr
                        ? "owner().own_" + dimension + "()"
-                       : "owner()." + parent->id + "_geometry().size." + dimension;
+                       : owner_size(*parent, dimension);
         }
         if (parent == &root_ && flattened() && !definite(root_, dimension)) {
             // The size the element gives the root, read with its position.
@@ -1237,6 +1303,9 @@ private:
                 out << "    return 0.0f;\n";
             } else if (kind_ == ClassKind::Instance && !flattened()) {
                 out << "    return parent_geometry().size." << dimension << ";\n";
+            } else if (is_instance() && owns_cheap_size(dimension)) {
+                out << "    return "
+                    << with_owner_sizes(dynamic_element().geometry.at(dimension).cpp) << ";\n";
             } else if (is_instance()) {
                 out << "    return " << dynamic_element().id << "_geometry().size." << dimension
                     << ";\n";
