@@ -70,6 +70,8 @@ std::pmr::string figures_json(const HeapOwnerTable& table, const HeapOwnerFigure
     json += ", \"block_headers\": " + number(figures.header_bytes);
     json += ", \"free\": " + number(figures.free_bytes);
     json += ", \"fragmented_free\": " + number(figures.fragmented_free_bytes);
+    json += ", \"dependency_cells_in_use\": " + number(figures.dependency_cells_in_use);
+    json += ", \"dependency_cells\": " + number(figures.dependency_cells);
     json += ", \"owners\": {";
     for (std::size_t owner = 0; owner < HEAP_OWNER_COUNT; ++owner) {
         append_json_bytes(json, heap_owner_name(static_cast<HeapOwner>(owner)),
@@ -115,6 +117,11 @@ std::pmr::string format_heap_owners_text(const HeapOwnerTable& table) {
         append_row(text, heap_owner_name(static_cast<HeapOwner>(owner)),
                    {number(peak.owners[owner].bytes), number(peak.owners[owner].blocks),
                     number(end.owners[owner].bytes), number(end.owners[owner].blocks)});
+        if (static_cast<HeapOwner>(owner) == HeapOwner::DependencyCells) {
+            append_row(text, "  cells in use, of the pool's",
+                       {number(peak.dependency_cells_in_use), number(peak.dependency_cells),
+                        number(end.dependency_cells_in_use), number(end.dependency_cells)});
+        }
         if (static_cast<HeapOwner>(owner) != HeapOwner::ComponentInstance) {
             continue;
         }

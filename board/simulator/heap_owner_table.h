@@ -25,13 +25,13 @@ HeapOwnerTable take_heap_owner_table(const HeapOwnerReport& report);
 // "class@0x" and the address of its interface table, which tools resolve from the symbols.
 std::pmr::string heap_owner_class_name(const HeapOwnerClass& owner_class);
 
-// A table with one line per owner that holds any bytes, then the instances by class (largest
-// at the peak first), the headers, the free bytes and the part of them lost to fragmentation.
+// A table with one line per owner that holds any bytes, the dependency cells in use beside the
+// pool's, then the instances by class (largest at the peak first), the headers, the free bytes and the part of them lost to fragmentation.
 std::pmr::string format_heap_owners_text(const HeapOwnerTable& table);
 
 // The same as a JSON value: {"at_peak": {...}, "at_end": {...}}, each with "used",
-// "block_headers", "free", "fragmented_free", "owners" and "classes" ({"bytes", "blocks"} by
-// name).
+// "block_headers", "free", "fragmented_free", "dependency_cells_in_use", "dependency_cells",
+// "owners" and "classes" ({"bytes", "blocks"} by name).
 std::pmr::string format_heap_owners_json(const HeapOwnerTable& table);
 
 } // namespace korva::sim
