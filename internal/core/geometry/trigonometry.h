@@ -13,11 +13,12 @@
 
 namespace korva {
 
-float sin_f32(float radians);
-float cos_f32(float radians);
-float tan_f32(float radians);
+// Functions of their arguments alone: the compiler may drop, merge and move their calls.
+[[gnu::const]] float sin_f32(float radians);
+[[gnu::const]] float cos_f32(float radians);
+[[gnu::const]] float tan_f32(float radians);
 // The angle of the point (x, y) from the +x axis, in [-pi, pi], with the C library's
 // conventions for zeros, signed zeros and infinities.
-float atan2_f32(float y, float x);
+[[gnu::const]] float atan2_f32(float y, float x);
 
 } // namespace korva

@@ -25,8 +25,8 @@ constexpr Sweep SWEEPS[] = {
 };
 
 float sweep_point(const Sweep& sweep, int i) {
-    return sweep.first + (sweep.last - sweep.first) * static_cast<float>(i) /
-                             static_cast<float>(sweep.steps);
+    return sweep.first +
+           (sweep.last - sweep.first) * static_cast<float>(i) / static_cast<float>(sweep.steps);
 }
 
 TEST(TrigonometryTest, SineCosineAndTangentAreTheCorrectlyRoundedValues) {
@@ -46,8 +46,8 @@ TEST(TrigonometryTest, ArcTangentIsTheCorrectlyRoundedValueInEveryQuadrant) {
         for (int j = -300; j <= 300; ++j) {
             const float y = static_cast<float>(i) * 0.37f;
             const float x = static_cast<float>(j) * 0.53f;
-            ASSERT_EQ(atan2_f32(y, x),
-                      static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x))))
+            ASSERT_EQ(atan2_f32(y, x), static_cast<float>(std::atan2(static_cast<double>(y),
+                                                                     static_cast<double>(x))))
                 << "atan2 " << y << ", " << x;
         }
     }
@@ -75,10 +75,9 @@ constexpr float PI = std::numbers::pi_v<float>;
 
 // The C library's conventions for zeros and infinities.
 constexpr Atan2Case ATAN2_EDGES[] = {
-    {0.0f, 0.0f, 0.0f},      {-0.0f, 0.0f, -0.0f},     {0.0f, -0.0f, PI},
-    {-0.0f, -0.0f, -PI},     {0.0f, -1.0f, PI},        {-0.0f, -1.0f, -PI},
-    {1.0f, INF, 0.0f},       {1.0f, -INF, PI},         {INF, 1.0f, PI / 2},
-    {-INF, 1.0f, -PI / 2},   {INF, INF, PI / 4},       {INF, -INF, 3 * PI / 4},
+    {0.0f, 0.0f, 0.0f},        {-0.0f, 0.0f, -0.0f},  {0.0f, -0.0f, PI},  {-0.0f, -0.0f, -PI},
+    {0.0f, -1.0f, PI},         {-0.0f, -1.0f, -PI},   {1.0f, INF, 0.0f},  {1.0f, -INF, PI},
+    {INF, 1.0f, PI / 2},       {-INF, 1.0f, -PI / 2}, {INF, INF, PI / 4}, {INF, -INF, 3 * PI / 4},
     {-INF, -INF, -3 * PI / 4},
 };
 
