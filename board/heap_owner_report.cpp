@@ -2,7 +2,6 @@
 
 #include "board/board_heap.h"
 #include "core/base/fatal.h"
-#include "core/properties/dependency_cell_pool.h"
 
 #include <cstring>
 
@@ -113,9 +112,6 @@ void HeapOwnerReport::take_heap_state(HeapOwnerFigures& figures) const {
     const std::size_t largest =
         heap.free_blocks == 0 ? 0 : heap.largest_free_block + FirstFitHeap::HEADER;
     figures.fragmented_free_bytes = heap.free_bytes - largest;
-    const DependencyCellPoolStats cells = dependency_cell_pool_stats();
-    figures.dependency_cells_in_use = cells.cells_in_use();
-    figures.dependency_cells = cells.cells;
 }
 
 HeapOwnerFigures HeapOwnerReport::now() const {

@@ -40,9 +40,6 @@ struct HeapOwnerFigures {
     std::size_t free_bytes = 0;
     // Free bytes outside the largest free block: what a large allocation cannot use.
     std::size_t fragmented_free_bytes = 0;
-    // The dependency cells that record a read now; the rest of the pool's cells are free.
-    std::size_t dependency_cells_in_use = 0;
-    std::size_t dependency_cells = 0;
 };
 
 class HeapOwnerReport {
