@@ -31,7 +31,7 @@ LogicalRect vertically_centred(float x, LogicalSize child, float parent_height) 
 } // namespace
 
 void ComboBox::init(const VRcMapped<ItemTreeVTable, ComboBox>& self_rc,
-                    const SharedGlobalsRc& shared, std::uint32_t tree_index,
+                    const Rc<described::SharedGlobals>& shared, std::uint32_t tree_index,
                     std::uint32_t tree_index_of_first_child) {
     link.init(self_rc, tree_index, tree_index_of_first_child);
     if (!globals) {

@@ -29,7 +29,7 @@
 #include "core/models/model_rc.h"
 #include "core/properties/property.h"
 #include "demo/shadow_box.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
 
 #include <cstdint>
 #include <optional>
@@ -64,10 +64,11 @@ struct ComboBox {
     std::optional<std::uint32_t> popup_id;
 
     SubComponentLink<ComboBox> link;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
 
-    void init(const VRcMapped<ItemTreeVTable, ComboBox>& self_rc, const SharedGlobalsRc& shared,
-              std::uint32_t tree_index, std::uint32_t tree_index_of_first_child);
+    void init(const VRcMapped<ItemTreeVTable, ComboBox>& self_rc,
+              const Rc<described::SharedGlobals>& shared, std::uint32_t tree_index,
+              std::uint32_t tree_index_of_first_child);
 
     // The geometry of the card's children; none for other nodes.
     std::optional<LogicalRect> item_geometry(std::uint32_t node) const;

@@ -40,7 +40,7 @@
 #include "core/models/model_rc.h"
 #include "core/properties/callback.h"
 #include "core/properties/property.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
 
 #include <array>
 #include <cstdint>
@@ -64,7 +64,7 @@ struct ComboBoxPopupEntry {
 
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     RepeatedRow<SharedString> repeated;
     BorderRectangle root;
     SimpleText text;
@@ -103,7 +103,7 @@ private:
 struct ComboBoxSeparator {
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     RepeatedRow<std::int32_t> repeated;
     Rectangle line;
 
@@ -121,7 +121,7 @@ struct ComboBoxPopup {
 
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     WindowItem root;
     TouchArea close_area;
     Rectangle background;

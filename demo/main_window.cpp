@@ -21,11 +21,13 @@ void MainWindowInner::init(const VRc<ItemTreeVTable, MainWindowInner>& self) {
     install.bind<&MainWindowInner::solve_main_layout>(main_layout_cache);
     install.bind<&MainWindowInner::main_layout_info_horizontal>(main_layout_info_h);
     install.bind<&MainWindowInner::main_layout_info_vertical>(main_layout_info_v);
-    install.bind<&MainWindowInner::shows_subpage<SubPage::None>>(page_switcher.model);
-    install.bind<&MainWindowInner::shows_subpage<SubPage::Scan>>(scan_page.model);
-    install.bind<&MainWindowInner::shows_subpage<SubPage::ScanPosition>>(scan_position_page.model);
-    install.bind<&MainWindowInner::shows_subpage<SubPage::Copy>>(copy_page.model);
-    install.bind<&MainWindowInner::shows_subpage<SubPage::CopyPosition>>(copy_position_page.model);
+    install.bind<&MainWindowInner::shows_subpage<described::SubPage::None>>(page_switcher.model);
+    install.bind<&MainWindowInner::shows_subpage<described::SubPage::Scan>>(scan_page.model);
+    install.bind<&MainWindowInner::shows_subpage<described::SubPage::ScanPosition>>(
+        scan_position_page.model);
+    install.bind<&MainWindowInner::shows_subpage<described::SubPage::Copy>>(copy_page.model);
+    install.bind<&MainWindowInner::shows_subpage<described::SubPage::CopyPosition>>(
+        copy_position_page.model);
 
     install.set(window.title, SharedString(TITLE));
     install.set(window.default_font_family, SharedString(DEFAULT_FONT_FAMILY));

@@ -31,9 +31,9 @@
 #include "core/properties/property.h"
 #include "demo/combo_box.h"
 #include "demo/page_frame.h"
-#include "demo/shared_globals.h"
 #include "demo/switch.h"
 #include "demo/translation_domain.h"
+#include "demo/ui/globals.h"
 
 #include <array>
 #include <cstdint>
@@ -49,7 +49,7 @@ struct SettingsPage {
 
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
 
     PageFrame frame;
     Flickable list_view;

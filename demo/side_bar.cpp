@@ -36,13 +36,14 @@ bool RepeatedSideBarIcon::shows_current_page() const {
 
 // Leaves a sub-page first, so that the page switcher comes back showing the row's page.
 void RepeatedSideBarIcon::icon_clicked() {
-    const Rc<PrinterState>& state = (*globals)->printer_state;
-    state->current_subpage.set(SubPage::None);
+    const Rc<described::PrinterState>& state = (*globals)->printer_state;
+    state->current_subpage.set(described::SubPage::None);
     state->current_page.set(repeated.model_data.get().page);
 }
 
-void SideBar::init(const VRcMapped<ItemTreeVTable, SideBar>& self_rc, const SharedGlobalsRc& shared,
-                   std::uint32_t tree_index, std::uint32_t tree_index_of_first_child) {
+void SideBar::init(const VRcMapped<ItemTreeVTable, SideBar>& self_rc,
+                   const Rc<described::SharedGlobals>& shared, std::uint32_t tree_index,
+                   std::uint32_t tree_index_of_first_child) {
     link.init(self_rc, tree_index, tree_index_of_first_child);
     if (!globals) {
         globals = shared;
@@ -82,19 +83,19 @@ LayoutInfo SideBar::layout_info(Orientation orientation) const {
 }
 
 bool SideBar::settings_page_shown() const {
-    return (*globals)->printer_state->current_page.get() == Pages::Settings;
+    return (*globals)->printer_state->current_page.get() == described::Pages::Settings;
 }
 
 void SideBar::settings_clicked() {
-    const Rc<PrinterState>& state = (*globals)->printer_state;
-    state->current_page.set(Pages::Settings);
-    state->current_subpage.set(SubPage::None);
+    const Rc<described::PrinterState>& state = (*globals)->printer_state;
+    state->current_page.set(described::Pages::Settings);
+    state->current_subpage.set(described::SubPage::None);
 }
 
 ModelRc<SideBarRow> SideBar::main_pages() const {
     const std::array<SideBarRow, 2> rows = {
-        SideBarRow{Pages::Home, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_0)},
-        SideBarRow{Pages::Ink, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_1)},
+        SideBarRow{described::Pages::Home, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_0)},
+        SideBarRow{described::Pages::Ink, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_1)},
     };
     return ModelRc<SideBarRow>::from_array(rows);
 }

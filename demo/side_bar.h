@@ -32,9 +32,8 @@
 #include "core/layout/orientation.h"
 #include "core/models/model_rc.h"
 #include "core/properties/property.h"
-#include "demo/pages.h"
-#include "demo/shared_globals.h"
 #include "demo/side_bar_icon.h"
+#include "demo/ui/globals.h"
 
 #include <array>
 #include <cstdint>
@@ -45,7 +44,7 @@ namespace korva {
 
 // A row of the side bar's model: the page an icon shows, and its picture.
 struct SideBarRow {
-    Pages page = Pages::Home;
+    described::Pages page = described::Pages::Home;
     Image image;
 
     friend bool operator==(const SideBarRow&, const SideBarRow&) = default;
@@ -56,7 +55,7 @@ struct SideBarRow {
 struct RepeatedSideBarIcon {
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     RepeatedRow<SideBarRow> repeated;
     SideBarIcon icon;
 
@@ -108,10 +107,11 @@ struct SideBar {
     Property<LayoutInfo> icon_column_layout_info_v;
 
     SubComponentLink<SideBar> link;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
 
-    void init(const VRcMapped<ItemTreeVTable, SideBar>& self_rc, const SharedGlobalsRc& shared,
-              std::uint32_t tree_index, std::uint32_t tree_index_of_first_child);
+    void init(const VRcMapped<ItemTreeVTable, SideBar>& self_rc,
+              const Rc<described::SharedGlobals>& shared, std::uint32_t tree_index,
+              std::uint32_t tree_index_of_first_child);
 
     // The geometry of the bar's children and of the settings icon's, by node index in the
     // embedding tree; none for other nodes. The root is placed by the main window.

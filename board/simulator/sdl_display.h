@@ -41,15 +41,16 @@ struct WindowRequests {
 
 class SdlDisplay {
 public:
-    // The window's title.
-    static constexpr std::string_view TITLE =
-        "Korva printer panel (simulated STM32H735G-DK) - keys: S screenshot, D redrawn regions, "
-        "F figures";
+    // What the window's title says after the application's name.
+    static constexpr std::string_view TITLE_AFTER_NAME =
+        " (simulated STM32H735G-DK) - keys: S screenshot, D redrawn regions, F figures";
 
     // Whether a display is there to open a window on.
     static bool available();
 
-    SdlDisplay(std::uint32_t zoom, bool show_dirty);
+    // The title names the application ("Korva printer panel", "Korva thermostat").
+    SdlDisplay(std::uint32_t zoom, bool show_dirty,
+               std::string_view application = "Korva printer panel");
     ~SdlDisplay();
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;

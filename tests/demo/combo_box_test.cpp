@@ -13,7 +13,7 @@ using PopupRc = VRc<ItemTreeVTable, ComboBoxPopup>;
 
 class ComboBoxTest : public ::testing::Test, public test_support::PageHostFixture {
 protected:
-    ComboBoxTest() { show(Pages::Settings); }
+    ComboBoxTest() { show(described::Pages::Settings); }
 
     SettingsPage& page() const { return *(*page_host().settings.instance_at(0)).get(); }
     ComboBox& combo() const { return page().quality; }
@@ -186,13 +186,13 @@ TEST_F(ComboBoxTest, OpeningTwiceLeavesOneList) {
 
 TEST_F(ComboBoxTest, LeavingThePageClosesItsList) {
     open();
-    show(Pages::Home);
+    show(described::Pages::Home);
     EXPECT_EQ(open_popups(), 0u);
 }
 
 TEST_F(ComboBoxTest, AVisitWithAnOpenedListLeavesNoHeapBehind) {
     test_support::expect_visits_leave_no_heap_behind(*this, [this] {
-        show(Pages::Settings);
+        show(described::Pages::Settings);
         open();
         tap(centre_of(ItemRc(entry(2), 3)));
         open();

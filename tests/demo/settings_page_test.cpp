@@ -13,7 +13,7 @@ namespace {
 
 class SettingsPageTest : public ::testing::Test, public test_support::PageHostFixture {
 protected:
-    SettingsPageTest() { show(Pages::Settings); }
+    SettingsPageTest() { show(described::Pages::Settings); }
 
     VRc<ItemTreeVTable, SettingsPage> instance() const {
         return *page_host().settings.instance_at(0);
@@ -84,8 +84,8 @@ TEST_F(SettingsPageTest, LabelsPassThroughTheTranslationCall) {
             }
             return text == "Eco mode" ? std::optional(SharedString("Sparmodus")) : std::nullopt;
         });
-    show(Pages::Home);
-    show(Pages::Settings);
+    show(described::Pages::Home);
+    show(described::Pages::Settings);
     set_translator(previous);
     EXPECT_EQ(page().eco.label.text.get(), "Sparmodus");
     EXPECT_EQ(page().turbo.label.text.get(), "TURBO mode");
@@ -121,16 +121,17 @@ TEST_F(SettingsPageTest, EveryVisitStartsAfresh) {
     page().turbo.checked.set(true);
     page().eco.checked.set(true);
     EXPECT_EQ(page().quality.value_text.text.get(), "Draft");
-    show(Pages::Ink);
+    show(described::Pages::Ink);
     EXPECT_FALSE(page_host().settings.instance_at(0));
-    show(Pages::Settings);
+    show(described::Pages::Settings);
     EXPECT_EQ(page().quality.value_text.text.get(), "Best");
     EXPECT_FALSE(page().turbo.checked.get());
     EXPECT_FALSE(page().eco.checked.get());
 }
 
 TEST_F(SettingsPageTest, AVisitLeavesNoHeapBehind) {
-    test_support::expect_visits_leave_no_heap_behind(*this, [this] { show(Pages::Settings); });
+    test_support::expect_visits_leave_no_heap_behind(*this,
+                                                     [this] { show(described::Pages::Settings); });
 }
 
 TEST_F(SettingsPageTest, Frames) {

@@ -24,10 +24,10 @@ TEST_F(SideBarIconTest, LightsUpWhileActive) {
     const Brush active_background = Brush(Color::from_argb_encoded(0xffffffff)).with_alpha(0.1f);
     EXPECT_EQ(settings().root.background.get(), Brush(Color{}));
     EXPECT_EQ(settings().image.colorize.get(), Brush(SideBarIcon::INACTIVE_COLORIZE));
-    state().current_page.set(Pages::Settings);
+    state().current_page.set(described::Pages::Settings);
     EXPECT_EQ(settings().root.background.get(), active_background);
     EXPECT_EQ(settings().image.colorize.get(), Brush(Color::from_argb_encoded(0xffffffff)));
-    state().current_page.set(Pages::Ink);
+    state().current_page.set(described::Pages::Ink);
     EXPECT_EQ(settings().root.background.get(), Brush(Color::from_argb_encoded(0x00000000)));
     EXPECT_EQ(settings().image.colorize.get(), Brush(Color::from_argb_encoded(0xff90a1b9)));
 }

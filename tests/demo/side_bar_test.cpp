@@ -25,8 +25,8 @@ protected:
 TEST_F(SideBarTest, TheModelHoldsTheHomeAndInkPagesWithTheirPictures) {
     EXPECT_EQ(side_bar().model.get().iter().collect(),
               (std::vector<SideBarRow>{
-                  {Pages::Home, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_0)},
-                  {Pages::Ink, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_1)},
+                  {described::Pages::Home, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_0)},
+                  {described::Pages::Ink, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_1)},
               }));
     EXPECT_EQ(repeated(0).icon.image.source.get(),
               Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_0));
@@ -62,20 +62,20 @@ TEST_F(SideBarTest, TheColumnIsAsWideAsAnIconAndCentredInTheBar) {
 TEST_F(SideBarTest, RepeatedIconsFollowAndSetTheCurrentPage) {
     EXPECT_TRUE(repeated(0).icon.active.get());
     EXPECT_FALSE(repeated(1).icon.active.get());
-    state().current_subpage.set(SubPage::Copy);
+    state().current_subpage.set(described::SubPage::Copy);
     repeated(1).icon.touch_area.clicked.call(std::tuple<>());
-    EXPECT_EQ(state().current_page.get(), Pages::Ink);
-    EXPECT_EQ(state().current_subpage.get(), SubPage::None);
+    EXPECT_EQ(state().current_page.get(), described::Pages::Ink);
+    EXPECT_EQ(state().current_subpage.get(), described::SubPage::None);
     EXPECT_FALSE(repeated(0).icon.active.get());
     EXPECT_TRUE(repeated(1).icon.active.get());
     EXPECT_FALSE(side_bar().settings_icon.active.get());
 }
 
 TEST_F(SideBarTest, TheSettingsIconShowsTheSettingsPageAndLeavesTheSubPage) {
-    state().current_subpage.set(SubPage::Scan);
+    state().current_subpage.set(described::SubPage::Scan);
     inner().side_bar.settings_icon.touch_area.clicked.call(std::tuple<>());
-    EXPECT_EQ(state().current_page.get(), Pages::Settings);
-    EXPECT_EQ(state().current_subpage.get(), SubPage::None);
+    EXPECT_EQ(state().current_page.get(), described::Pages::Settings);
+    EXPECT_EQ(state().current_subpage.get(), described::SubPage::None);
     EXPECT_TRUE(side_bar().settings_icon.active.get());
     EXPECT_FALSE(repeated(0).icon.active.get());
 }

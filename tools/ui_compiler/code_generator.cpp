@@ -18,9 +18,11 @@ std::string upper(const std::string& id) {
 }
 
 // What a generated class is: a sub-component (embedded by value), a root component (its own
-// item tree, exported), or the instances of a conditional element (their own item tree, owned
-// by a Conditional of the class that holds the element).
-enum class ClassKind { Sub, Root, Conditional };
+// item tree, exported), the instances of a conditional or repeated element (their own item
+// tree, owned by a Conditional or Repeater of the class that holds the element), or the
+// instances of such an element that is a component: the component itself, its members and the
+// element's bindings in one class, its root the instance's root.
+enum class ClassKind { Sub, Root, Conditional, Instance };
 
 // A node of a class's item tree: its own elements, with the sub-components it embeds expanded
 // into their items; a conditional element is one dynamic node.
@@ -143,8 +145,10 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
     const std::string holder = root.parent != nullptr ? root.parent->id + "." : std::string();
     const auto add_public = [&](const std::set<std::string>& reads) {
         for (const std::string& read : reads) {
+            // An instance component's root reads the size of the item it fills from `parent`.
             if (is_public_property(component, read) ||
-                (!holder.empty() && read.rfind(holder, 0) == 0)) {
+                (!holder.empty() && read.rfind(holder, 0) == 0) ||
+                (component.is_instance && read.rfind("parent.", 0) == 0)) {
                 result.insert(read);
             }
         }
@@ -156,9 +160,21 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
     if (root.component != nullptr) {
         for (const std::string& inner :
              public_size_dependencies(*root.component, *root.component->root, dimension)) {
+            // An instance component that fills the item holding it is sized by its user.
+            if (root.component->is_instance && inner.rfind("parent.", 0) == 0) {
+                result.insert(inner);
+            }
             for (const BoundProperty& binding : root.bindings) {
                 if (binding.property == inner) {
                     add_public(binding.value.reads);
+                }
+            }
+            // A public property that is the embedded one (`width <=> frame.width`) is set by
+            // the component's user too.
+            for (const PropertyModel& property : component.properties) {
+                if (property.alias == root.id + "." + inner &&
+                    is_public_property(component, property.name)) {
+                    result.insert(property.name);
                 }
             }
         }
@@ -179,7 +195,7 @@ const char* dimension_along(bool horizontal) {
 // Whether the class whose root this is answers layout_info.
 bool has_layout_info(const ComponentModel& component, const ElementModel& root) {
     return fixed_along(component, root, "width") || fixed_along(component, root, "height") ||
-           root.layout.has_value() ||
+           root.layout.has_value() || (root.builtin != nullptr && root.builtin->natural_size) ||
            (root.component != nullptr && has_layout_info(*root.component, *root.component->root));
 }
 
@@ -215,16 +231,111 @@ bool needs_globals(const ComponentModel& component) {
     return any(*component.root);
 }
 
+void all_elements(const ElementModel& element, std::vector<const ElementModel*>& out) {
+    out.push_back(&element);
+    for (const auto& child : element.children) {
+        all_elements(*child, out);
+    }
+}
+
+// Whether a conditional or repeated element's instances are its component itself: a component
+// without popups, given no children. The instances of the component's own conditional and
+// repeated elements are then classes of their own for each such element, owned by its class.
+bool is_flattened_instance(const ElementModel& element) {
+    if (element.component == nullptr || element.is_popup || !element.children.empty()) {
+        return false;
+    }
+    std::vector<const ElementModel*> inner;
+    all_elements(*element.component->root, inner);
+    // The element's own bindings and handlers are named after it, beside the component's.
+    return std::none_of(inner.begin(), inner.end(),
+                        [&](const ElementModel* e) { return e->is_popup || e->id == element.id; });
+}
+
+bool has_dynamic_elements(const ComponentModel& component) {
+    std::vector<const ElementModel*> inner;
+    all_elements(*component.root, inner);
+    return std::any_of(inner.begin(), inner.end(),
+                       [](const ElementModel* e) { return e->is_dynamic(); });
+}
+
+// The class of a conditional or repeated element's instances; inside the flattened instance
+// `holder`, a class of that instance's own.
+std::string instance_class_in(const ElementModel& element, const ComponentModel& component,
+                              const std::string& holder) {
+    if (holder.empty()) {
+        return element.instance_class;
+    }
+    return holder + element.instance_class.substr(component.name.size());
+}
+
+// Whether text reads `name` at its start: not as a member of something else (`a.name`,
+// `a->name`, `A::name`) nor as part of a longer name.
+bool reads_at(const std::string& text, std::size_t at, const std::string& name) {
+    if (text.compare(at, name.size(), name) != 0) {
+        return false;
+    }
+    if (at > 0) {
+        const char before = text[at - 1];
+        if (std::isalnum(static_cast<unsigned char>(before)) != 0 || before == '_' ||
+            before == '.' || before == '>' || before == ':') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// text with every read of `read` (a member path from the class) replaced.
+std::string replace_reads(const std::string& text, const std::string& read,
+                          const std::string& replacement) {
+    std::string result;
+    std::size_t at = 0;
+    for (std::size_t found = text.find(read); found != std::string::npos;
+         found = text.find(read, found + 1)) {
+        if (found < at || !reads_at(text, found, read)) {
+            continue;
+        }
+        result.append(text, at, found - at);
+        result += replacement;
+        at = found + read.size();
+    }
+    result.append(text, at, std::string::npos);
+    return result;
+}
+
 class ComponentWriter {
 public:
+    // Inside the flattened instance `holder`, the instances of a conditional or repeated
+    // element of the component it is are owned by that class.
     ComponentWriter(const ComponentModel& component, const ElementModel& class_root, ClassKind kind,
-                    const GeneratorOptions& options)
+                    const GeneratorOptions& options, const std::string& holder = {})
+        : ComponentWriter(component, class_root, kind, options, nullptr, nullptr) {
+        use_holder(holder);
+    }
+
+    // The class of a flattened instance: the component of `element`, held by `owner`; inside
+    // the flattened instance `holder` (of owner), a class of that instance's own.
+    ComponentWriter(const ComponentModel& owner, const ElementModel& element,
+                    const GeneratorOptions& options, const std::string& holder = {})
+        : ComponentWriter(*element.component, *element.component->root, ClassKind::Instance,
+                          options, &element, &owner) {
+        use_holder(holder);
+    }
+
+private:
+    ComponentWriter(const ComponentModel& component, const ElementModel& class_root, ClassKind kind,
+                    const GeneratorOptions& options, const ElementModel* outer,
+                    const ComponentModel* outer_owner)
         : component_(component)
         , root_(class_root)
         , kind_(kind)
-        , options_(options) {
-        owner_class_ = component.exported ? component.name + "Inner" : component.name;
-        class_name_ = kind == ClassKind::Conditional ? class_root.instance_class : owner_class_;
+        , options_(options)
+        , outer_(outer)
+        , holder_(outer_owner != nullptr ? *outer_owner : component) {
+        owner_class_ = holder_.exported ? holder_.name + "Inner" : holder_.name;
+        class_name_ = kind == ClassKind::Conditional ? class_root.instance_class
+                      : outer != nullptr             ? outer->instance_class
+                                                     : owner_class_;
         tree_ = tree_of(class_root, component, "", &class_root);
         std::uint32_t next = 1;
         number_children(tree_, next);
@@ -248,16 +359,55 @@ public:
                 item_index_[node] = items++;
             }
         }
+        // Instances of the component's own elements read its properties through their owner:
+        // they stay fields.
+        if (flattened() && !has_dynamic_elements(component_)) {
+            find_inlined_properties();
+        }
     }
 
+    // Instances owned by the flattened instance `holder`, and of a class named after it.
+    void use_holder(const std::string& holder) {
+        if (holder.empty()) {
+            return;
+        }
+        class_name_ = instance_class_in(dynamic_element(), holder_, holder);
+        owner_class_ = holder;
+    }
+
+public:
     bool item_tree_class() const { return kind_ != ClassKind::Sub; }
 
+private:
+    static bool animated(const BoundProperty& binding) {
+        return !binding.animation.empty() || !binding.transitions.empty();
+    }
+
+    // The animation of a change: the first transition that the change of state matches, from
+    // the change; else the binding's own animation, or none.
+    static std::string animation_body(const std::string& animation,
+                                      const std::vector<TransitionModel>& transitions) {
+        if (transitions.empty()) {
+            return "    return {" + animation + ", std::nullopt};\n";
+        }
+        std::string body = "    const StateInfo& info = state.get();\n";
+        for (const TransitionModel& transition : transitions) {
+            body += "    if (" + transition.condition + ") {\n        return {" +
+                    transition.animation + ", info.change_time};\n    }\n";
+        }
+        if (!animation.empty()) {
+            return body + "    return {" + animation + ", std::nullopt};\n";
+        }
+        return body + "    return {PropertyAnimation{.duration = 0}, info.change_time};\n";
+    }
+
+public:
     void write_declaration(std::ostream& out) {
         out << "struct " << class_name_ << " {\n";
         write_node_enumeration(out);
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (property.is_constant) {
+                if (property.is_constant && is_literal_type(property.type)) {
                     out << "    static constexpr " << cpp_value_type(property.type) << " "
                         << property.name << " = " << property.value->cpp << ";\n";
                 }
@@ -265,10 +415,10 @@ public:
         }
         if (item_tree_class()) {
             out << "\n    ItemTreeWeak self_weak;\n";
-            if (kind_ == ClassKind::Conditional) {
+            if (is_instance()) {
                 out << "    ItemWeak parent;\n";
-                if (root_.is_repeated()) {
-                    out << "    RepeatedRow<" << cpp_property_type(root_.row_type)
+                if (dynamic_element().is_repeated()) {
+                    out << "    RepeatedRow<" << cpp_property_type(dynamic_element().row_type)
                         << "> repeated;\n";
                 }
             }
@@ -281,7 +431,9 @@ public:
                     << "    std::optional<std::uint32_t> " << element->id << "_popup;\n";
             } else if (is_dynamic(*element)) {
                 out << "    " << (element->is_repeated() ? "Repeater<" : "Conditional<")
-                    << element->instance_class << "> " << element->id << ";\n";
+                    << instance_class_in(*element, component_,
+                                         kind_ == ClassKind::Instance ? class_name_ : "")
+                    << "> " << element->id << ";\n";
             } else {
                 out << "    " << element->cpp_type() << " " << element->id << ";\n";
             }
@@ -289,7 +441,8 @@ public:
         out << "\n";
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (!property.is_constant && property.alias.empty()) {
+                if (!property.is_constant && property.alias.empty() &&
+                    inlined_.count(property.name) == 0) {
                     out << "    Property<" << cpp_property_type(property.type) << "> "
                         << property.name << ";\n";
                 }
@@ -347,21 +500,25 @@ public:
             out << "    LogicalRect item_geometry(std::uint32_t node) const;\n";
             break;
         case ClassKind::Conditional:
+        case ClassKind::Instance:
             write_tables(out);
             out << "    void setup(const VRc<ItemTreeVTable, " << class_name_ << ">& self);\n";
             out << "    LogicalRect item_geometry(std::uint32_t node) const;\n";
-            out << "    // The class that holds the Repeater or Conditional of this instance.\n";
-            out << "    " << owner_class_ << "& owner() const;\n";
+            if (has_owner()) {
+                out << "    // The class that holds the Repeater or Conditional of this "
+                       "instance.\n";
+                out << "    " << owner_class_ << "& owner() const;\n";
+            }
             break;
         }
-        if (has_layout_info(component_, root_)) {
+        if (answers_layout_info()) {
             out << "    LayoutInfo layout_info(Orientation orientation) const;\n";
         }
         if (trackers_) {
             out << "    // Its timers and change trackers, and those of its sub-components: once "
                    "built.\n"
                 << "    void init_trackers();\n";
-            if (kind_ == ClassKind::Conditional) {
+            if (is_instance()) {
                 out << "    void init() { init_trackers(); }\n";
             }
         }
@@ -380,22 +537,75 @@ public:
     }
 
     void write_definitions(std::ostream& out) {
-        write_init(out);
-        write_item_geometry(out);
-        write_sizes(out);
-        if (kind_ == ClassKind::Conditional) {
-            write_owner(out);
+        std::ostringstream text;
+        write_init(text);
+        write_item_geometry(text);
+        write_sizes(text);
+        if (has_owner()) {
+            write_owner(text);
         }
-        if (has_layout_info(component_, root_)) {
-            write_layout_info(out);
+        if (answers_layout_info()) {
+            write_layout_info(text);
         }
-        write_members(out);
+        write_members(text);
         if (kind_ == ClassKind::Root) {
-            write_handle_definitions(out);
+            write_handle_definitions(text);
         }
+        out << with_inlined_reads(text.str());
     }
 
 private:
+    // The instances of a conditional or repeated element, flattened or not.
+    bool is_instance() const {
+        return kind_ == ClassKind::Conditional || kind_ == ClassKind::Instance;
+    }
+    // A component flattened into the instances of an element of its user's; else an instance
+    // component for a holder written in C++, or no instance.
+    bool flattened() const { return kind_ == ClassKind::Instance && outer_ != nullptr; }
+    // Instances that find the class holding them.
+    bool has_owner() const { return kind_ == ClassKind::Conditional || flattened(); }
+    // The conditional or repeated element of an instance class.
+    const ElementModel& dynamic_element() const { return flattened() ? *outer_ : root_; }
+    bool answers_layout_info() const {
+        if (flattened()) {
+            return has_layout_info(holder_, *outer_) || has_layout_info(component_, root_);
+        }
+        return has_layout_info(component_, root_);
+    }
+
+    // An expression of the flattened element, compiled where the component was a member
+    // named after it: the component's members are the class's own.
+    std::string flat(const std::string& cpp) const {
+        if (!flattened()) {
+            return cpp;
+        }
+        return replace_reads(cpp, outer_->id + ".", "");
+    }
+
+    // The properties of a flattened component that its element binds without an animation and
+    // that nothing assigns: no field, every read reads the element's binding instead, as a
+    // hand-written instance reads its row.
+    void find_inlined_properties() {
+        for (const BoundProperty& binding : outer_->bindings) {
+            const PropertyModel* property = component_.property(binding.property);
+            if (property == nullptr || property->is_constant || !property->alias.empty() ||
+                animated(binding) || component_.assigned.count(property->name) != 0 ||
+                holder_.assigned.count(outer_->id + "." + property->name) != 0) {
+                continue;
+            }
+            inlined_[property->name] = "(" + flat(binding.value.cpp) + ")";
+        }
+    }
+
+    // The class's definitions with the inlined properties' reads replaced.
+    std::string with_inlined_reads(std::string text) const {
+        for (const auto& [name, value] : inlined_) {
+            const PropertyModel& property = *component_.property(name);
+            text = replace_reads(text, cpp_read(name, property.type), value);
+        }
+        return text;
+    }
+
     std::string globals_parameter() const {
         return needs_globals(component_) ? "const Rc<" + options_.globals_type + ">& shared, "
                                          : std::string();
@@ -481,9 +691,14 @@ private:
         std::vector<std::string> declarations;
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (property.value && !property.value->constant && !property.is_constant) {
+                if (property.value && !property.value->constant && !property.is_constant &&
+                    !bound_by_element(property.name)) {
                     declarations.push_back(cpp_property_type(property.type) + " default_" +
                                            property.name + "() const");
+                    if (!property.transitions.empty()) {
+                        declarations.push_back("AnimationDetails animate_default_" + property.name +
+                                               "() const");
+                    }
                 }
             }
         }
@@ -516,7 +731,7 @@ private:
                     declarations.push_back(cpp_property_type(binding.type) + " " +
                                            binding_name(*element, binding.property) + "() const");
                 }
-                if (!binding.animation.empty()) {
+                if (animated(binding)) {
                     declarations.push_back("AnimationDetails animate_" + element->id + "_" +
                                            binding.property + "() const");
                 }
@@ -540,6 +755,25 @@ private:
         }
         if (kind_ == ClassKind::Root) {
             declarations.emplace_back("LogicalRect root_geometry() const");
+        }
+        if (kind_ == ClassKind::Instance && component_.is_instance) {
+            declarations.emplace_back("LogicalRect parent_geometry() const");
+        }
+        if (flattened()) {
+            for (const BoundProperty& binding : outer_->bindings) {
+                if (!binding.value.constant && inlined_.count(binding.property) == 0) {
+                    declarations.push_back(cpp_property_type(binding.type) + " " +
+                                           binding_name(*outer_, binding.property) + "() const");
+                }
+                if (animated(binding)) {
+                    declarations.push_back("AnimationDetails animate_" + outer_->id + "_" +
+                                           binding.property + "() const");
+                }
+            }
+            declarations.push_back("LogicalRect " + outer_->id + "_geometry() const");
+            for (const HandledCallback& handler : outer_->handlers) {
+                declarations.push_back(handler_signature(*outer_, handler, ""));
+            }
         }
         return declarations;
     }
@@ -576,6 +810,7 @@ private:
                 << ">&" << (embeds ? " self" : "") << ") {\n";
             break;
         case ClassKind::Conditional:
+        case ClassKind::Instance:
             out << "void " << class_name_ << "::setup(const VRc<ItemTreeVTable, " << class_name_
                 << ">&" << (embeds ? " self" : "") << ") {\n";
             break;
@@ -617,12 +852,17 @@ private:
         }
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (!property.value || property.is_constant) {
+                // A flattened element's binding of the property takes the default's place.
+                if (!property.value || property.is_constant || bound_by_element(property.name)) {
                     continue;
                 }
                 if (property.value->constant) {
                     out << "    install.set(" << property.name << ", "
                         << cpp_to_property(property.value->cpp, property.type) << ");\n";
+                } else if (!property.transitions.empty()) {
+                    out << "    install.bind_animated<&" << class_name_ << "::default_"
+                        << property.name << ", &" << class_name_ << "::animate_default_"
+                        << property.name << ">(" << property.name << ");\n";
                 } else {
                     out << "    install.bind<&" << class_name_ << "::default_" << property.name
                         << ">(" << property.name << ");\n";
@@ -658,7 +898,7 @@ private:
                     if (component_.assigned.count(element->id + "." + binding.property) == 0) {
                         constants.push_back(target);
                     }
-                } else if (!binding.animation.empty()) {
+                } else if (animated(binding)) {
                     out << "    install.bind_animated<&" << class_name_
                         << "::" << binding_name(*element, binding.property) << ", &" << class_name_
                         << "::animate_" << element->id << "_" << binding.property << ">(" << target
@@ -674,6 +914,9 @@ private:
                     << handler.callback << ">(" << element->id << "." << handler.callback << ");\n";
             }
         }
+        if (flattened()) {
+            write_element_bindings(out, constants);
+        }
         if (!constants.empty()) {
             out << "    install.mark_constant(";
             for (std::size_t i = 0; i < constants.size(); ++i) {
@@ -687,6 +930,44 @@ private:
         out << "}\n\n";
         if (trackers_) {
             write_init_trackers(out);
+        }
+    }
+
+    bool bound_by_element(const std::string& property) const {
+        return flattened() &&
+               std::any_of(outer_->bindings.begin(), outer_->bindings.end(),
+                           [&](const BoundProperty& b) { return b.property == property; });
+    }
+
+    // What a flattened element binds and handles of its component, the inlined properties
+    // aside.
+    void write_element_bindings(std::ostream& out, std::vector<std::string>& constants) {
+        const ElementModel& element = *outer_;
+        for (const BoundProperty& binding : element.bindings) {
+            if (inlined_.count(binding.property) != 0) {
+                continue;
+            }
+            const std::string target = component_.member_path(binding.property);
+            if (binding.value.constant) {
+                out << "    install.set(" << target << ", "
+                    << cpp_to_property(flat(binding.value.cpp), binding.type) << ");\n";
+                if (holder_.assigned.count(element.id + "." + binding.property) == 0 &&
+                    component_.assigned.count(binding.property) == 0) {
+                    constants.push_back(target);
+                }
+            } else if (animated(binding)) {
+                out << "    install.bind_animated<&" << class_name_
+                    << "::" << binding_name(element, binding.property) << ", &" << class_name_
+                    << "::animate_" << element.id << "_" << binding.property << ">(" << target
+                    << ");\n";
+            } else {
+                out << "    install.bind<&" << class_name_
+                    << "::" << binding_name(element, binding.property) << ">(" << target << ");\n";
+            }
+        }
+        for (const HandledCallback& handler : element.handlers) {
+            out << "    install.handle<&" << class_name_ << "::on_" << element.id << "_"
+                << handler.callback << ">(" << handler.callback << ");\n";
         }
     }
 
@@ -720,7 +1001,7 @@ private:
     void write_item_geometry(std::ostream& out) {
         // A class whose root has no children asks nothing of the node.
         const bool reads_node =
-            kind_ == ClassKind::Root ||
+            kind_ == ClassKind::Root || kind_ == ClassKind::Instance ||
             std::any_of(elements_.begin(), elements_.end(), [this](const ElementModel* e) {
                 return has_geometry_function(*e) || (e->component != nullptr && !is_dynamic(*e));
             });
@@ -730,6 +1011,13 @@ private:
                 << ") const {\n";
             if (kind_ == ClassKind::Root) {
                 out << "    if (node == 0) {\n        return root_geometry();\n    }\n";
+            }
+            if (flattened()) {
+                out << "    if (node == 0) {\n        return " << outer_->id
+                    << "_geometry();\n    }\n";
+            } else if (kind_ == ClassKind::Instance) {
+                out << "    if (node == 0) {\n        return LogicalRect{{0, 0}, {own_width(), "
+                       "own_height()}};\n    }\n";
             }
         } else {
             out << "std::optional<LogicalRect> " << class_name_ << "::item_geometry(" << parameter
@@ -754,6 +1042,11 @@ private:
     // The size of the element's parent along a dimension, for an element that fills it.
     std::string parent_size(const ElementModel& element, const std::string& dimension) const {
         const ElementModel* parent = element.parent;
+        if (&element == outer_) {
+            return parent->parent == nullptr
+                       ? "owner().own_" + dimension + "()"
+                       : "owner()." + parent->id + "_geometry().size." + dimension;
+        }
         if (&element != &root_ && parent->component != nullptr &&
             parent->component->children_slot != nullptr &&
             parent->component->children_slot != parent->component->root.get()) {
@@ -819,8 +1112,11 @@ private:
                 out << "    return " << root_.id << "." << dimension << ".get().get();\n";
             } else if (kind_ == ClassKind::Root) {
                 out << "    return 0.0f;\n";
-            } else if (kind_ == ClassKind::Conditional) {
-                out << "    return " << root_.id << "_geometry().size." << dimension << ";\n";
+            } else if (kind_ == ClassKind::Instance && !flattened()) {
+                out << "    return parent_geometry().size." << dimension << ";\n";
+            } else if (is_instance()) {
+                out << "    return " << dynamic_element().id << "_geometry().size." << dimension
+                    << ";\n";
             } else {
                 out << "    // The size its user gives the root.\n"
                     << "    return link.item_rc(0).geometry().size." << dimension << ";\n";
@@ -840,12 +1136,13 @@ private:
     // The owner is found from the item the instance stands under: the parent item of its
     // dynamic node, a member of the owner at a known offset.
     void write_owner(std::ostream& out) {
-        FlatNode owner_tree = tree_of(*component_.root, component_, "", component_.root.get());
+        FlatNode owner_tree = tree_of(*holder_.root, holder_, "", holder_.root.get());
         std::uint32_t next = 1;
         number_children(owner_tree, next);
         std::string host_path;
         std::function<void(const FlatNode&)> find = [&](const FlatNode& node) {
-            if (node.element == root_.parent && node.owner == &component_ && !node.dynamic) {
+            if (node.element == dynamic_element().parent && node.owner == &holder_ &&
+                !node.dynamic) {
                 host_path = node.path;
             }
             for (const FlatNode& child : node.children) {
@@ -857,7 +1154,7 @@ private:
             << "    const std::optional<ItemTreeRc> tree = parent.item_tree().upgrade();\n"
             << "    if (!tree) {\n"
             << "        fatal(\"the owner of a conditional instance is gone\");\n    }\n"
-            << (root_.is_popup
+            << (dynamic_element().is_popup
                     ? "    // A popup stands under its parent item itself.\n"
                       "    const ItemRc host(*tree, parent.index());\n"
                     : "    const ItemTreeNodeArray nodes(ItemRc(*tree, parent.index()).nodes());\n"
@@ -921,9 +1218,22 @@ private:
             const bool horizontal = std::string(dimension) == "width";
             out << "    if (orientation == Orientation::"
                 << (horizontal ? "Horizontal" : "Vertical") << ") {\n";
-            if (fixed_along(component_, root_, dimension)) {
-                out << "        return fixed_size_constraint(own_" << dimension << "());\n";
-            } else if (root_.layout) {
+            // A text or an image at the root whose size is not given whole asks for its
+            // natural size too, its height at the width the root has.
+            const bool natural_root = root_.builtin != nullptr && root_.builtin->natural_size &&
+                                      !root_.layout &&
+                                      !(definite(root_, "width") && definite(root_, "height"));
+            const std::string own_info =
+                !horizontal && definite(root_, "width")
+                    ? "item_layout_info(item_rc(0), orientation, LogicalLength(own_width()))"
+                    : "item_layout_info(item_rc(0), orientation)";
+            if (fixed_along(component_, root_, dimension) ||
+                (flattened() && fixed_along(holder_, *outer_, dimension))) {
+                out << "        return " << (natural_root ? own_info + " + " : std::string())
+                    << "fixed_size_constraint(own_" << dimension << "());\n";
+            } else if (natural_root) {
+                out << "        return " << own_info << ";\n";
+            } else if (root_.layout && !lays_out_added_children(root_)) {
                 // The root's own constraints merged with its layout's.
                 out << "        return "
                     << (root_.builtin != nullptr ? "item_layout_info(item_rc(0), orientation) + "
@@ -938,6 +1248,13 @@ private:
             out << "    }\n";
         }
         out << "    return LayoutInfo{};\n}\n\n";
+    }
+
+    // A layout on a component element lays out what its user adds in the component's place
+    // for children, over that place's size; the component's own constraints stay its own.
+    static bool lays_out_added_children(const ElementModel& element) {
+        return element.component != nullptr && element.component->children_slot != nullptr &&
+               element.component->children_slot != element.component->root.get();
     }
 
     void write_layout(std::ostream& out, const ElementModel& element) {
@@ -960,6 +1277,8 @@ private:
                 info = has_layout_info(*cell->component, *cell->component->root)
                            ? cell->id + ".layout_info(orientation)"
                            : std::string("LayoutInfo{}");
+            } else if (cell->layout) {
+                info = cell->id + "_layout_info(orientation)";
             } else {
                 info = "item_layout_info(item_rc(" + upper(cell->id) + "), orientation)";
             }
@@ -989,9 +1308,13 @@ private:
             out << "        }\n        cells.add(info);\n    }\n";
         }
         out << "    return cells;\n}\n\n";
-        const std::string size = &element == &root_ && kind_ != ClassKind::Conditional
-                                     ? "own_" + dimension + "()"
-                                     : element.id + "_geometry().size." + dimension;
+        std::string size = &element == &root_ && kind_ != ClassKind::Conditional
+                               ? "own_" + dimension + "()"
+                               : element.id + "_geometry().size." + dimension;
+        if (lays_out_added_children(element)) {
+            size = element.id + "." + element.component->children_slot->id + "_geometry().size." +
+                   dimension;
+        }
         out << "SharedVector<float> " << class_name_ << "::" << element.id
             << "_solve_layout() const {\n"
             << "    return " << element.id << "_cells(" << orientation << ").solve(" << size << ", "
@@ -1012,10 +1335,16 @@ private:
     void write_members(std::ostream& out) {
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (property.value && !property.value->constant && !property.is_constant) {
+                if (property.value && !property.value->constant && !property.is_constant &&
+                    !bound_by_element(property.name)) {
                     out << cpp_property_type(property.type) << " " << class_name_ << "::default_"
                         << property.name << "() const {\n    return "
                         << cpp_to_property(property.value->cpp, property.type) << ";\n}\n\n";
+                    if (!property.transitions.empty()) {
+                        out << "AnimationDetails " << class_name_ << "::animate_default_"
+                            << property.name << "() const {\n"
+                            << animation_body("", property.transitions) << "}\n\n";
+                    }
                 }
             }
         }
@@ -1060,10 +1389,10 @@ private:
                     << "::" << binding_name(*element, binding.property) << "() const {\n"
                     << "    return " << cpp_to_property(binding.value.cpp, binding.type)
                     << ";\n}\n\n";
-                if (!binding.animation.empty()) {
+                if (animated(binding)) {
                     out << "AnimationDetails " << class_name_ << "::animate_" << element->id << "_"
-                        << binding.property << "() const {\n    return {" << binding.animation
-                        << ", std::nullopt};\n}\n\n";
+                        << binding.property << "() const {\n"
+                        << animation_body(binding.animation, binding.transitions) << "}\n\n";
                 }
             }
             if (has_geometry_function(*element)) {
@@ -1083,6 +1412,45 @@ private:
         if (kind_ == ClassKind::Root) {
             out << "LogicalRect " << class_name_ << "::root_geometry() const {\n"
                 << "    return LogicalRect{{0, 0}, {own_width(), own_height()}};\n}\n\n";
+        }
+        if (flattened()) {
+            write_element_members(out);
+        }
+        if (kind_ == ClassKind::Instance && component_.is_instance) {
+            // The instance stands under its dynamic node; the item holding that node is the
+            // one it fills.
+            out << "LogicalRect " << class_name_ << "::parent_geometry() const {\n"
+                << "    const std::optional<ItemRc> node = parent.upgrade();\n"
+                << "    if (!node) {\n        return {};\n    }\n"
+                << "    const std::optional<ItemRc> holder =\n"
+                << "        node->parent_item(ParentItemTraversalMode::StopAtPopups);\n"
+                << "    return holder ? holder->geometry() : LogicalRect{};\n}\n\n";
+        }
+    }
+
+    // A flattened element's bindings, its handlers and its geometry, the instance root's.
+    void write_element_members(std::ostream& out) {
+        const ElementModel& element = *outer_;
+        for (const BoundProperty& binding : element.bindings) {
+            if (!binding.value.constant && inlined_.count(binding.property) == 0) {
+                out << cpp_property_type(binding.type) << " " << class_name_
+                    << "::" << binding_name(element, binding.property) << "() const {\n"
+                    << "    return " << cpp_to_property(flat(binding.value.cpp), binding.type)
+                    << ";\n}\n\n";
+            }
+            if (animated(binding)) {
+                out << "AnimationDetails " << class_name_ << "::animate_" << element.id << "_"
+                    << binding.property << "() const {\n"
+                    << animation_body(binding.animation, binding.transitions) << "}\n\n";
+            }
+        }
+        write_geometry(out, element);
+        for (const HandledCallback& handler : element.handlers) {
+            out << handler_signature(element, handler, class_name_ + "::") << " {\n";
+            for (const std::string& line : handler.body) {
+                out << flat(line) << "\n";
+            }
+            out << "}\n\n";
         }
     }
 
@@ -1110,11 +1478,13 @@ private:
                     << layout_element.id << "_layout_cache, " << element.layout_cell << ", "
                     << (element.is_repeated() ? "repeated.subtree_index()" : "0") << ");\n";
             } else {
-                out << "    const LayoutCell cell = read_layout_cell(" << layout_element.id
-                    << "_layout_cache, " << element.layout_cell << ");\n";
+                // A flickable reads its geometry when it initialises, before the cache is
+                // bound.
+                out << "    const LayoutCell cell = read_layout_cell_if_solved("
+                    << layout_element.id << "_layout_cache, " << element.layout_cell << ");\n";
             }
         }
-        out << "    return " << rect << ";\n}\n\n";
+        out << "    return " << (&element == outer_ ? flat(rect) : rect) << ";\n}\n\n";
     }
 
     void write_handle_declaration(std::ostream& out) {
@@ -1179,6 +1549,12 @@ private:
     const ElementModel& root_;
     ClassKind kind_;
     const GeneratorOptions& options_;
+    // A flattened instance's element, and the component that holds it (for every other
+    // class, the component itself).
+    const ElementModel* outer_ = nullptr;
+    const ComponentModel& holder_;
+    // The flattened component's properties that are no fields, and what reads them.
+    std::map<std::string, std::string> inlined_;
     std::string owner_class_;
     std::string class_name_;
     FlatNode tree_;
@@ -1209,7 +1585,7 @@ std::vector<const ComponentModel*> in_dependency_order(const ProgramModel& progr
         ordered.push_back(&component);
     };
     for (const auto& component : program.components) {
-        if (program.files.at(component.get()) == &file) {
+        if (program.files.at(component.get()) == &file && !component->varied) {
             visit(*component);
         }
     }
@@ -1230,13 +1606,6 @@ bool mentions(const std::string& text, const std::string& identifier) {
         }
     }
     return false;
-}
-
-void all_elements(const ElementModel& element, std::vector<const ElementModel*>& out) {
-    out.push_back(&element);
-    for (const auto& child : element.children) {
-        all_elements(*child, out);
-    }
 }
 
 const char* const HEADER_INCLUDES[] = {
@@ -1267,6 +1636,7 @@ const char* const HEADER_INCLUDES[] = {
     "core/items/border_rectangle.h",
     "core/items/clip.h",
     "core/items/empty.h",
+    "core/items/flickable.h",
     "core/items/image_item.h",
     "core/items/opacity.h",
     "core/items/rectangle.h",
@@ -1278,11 +1648,13 @@ const char* const HEADER_INCLUDES[] = {
     "core/layout/layout_info.h",
     "core/layout/orientation.h",
     "core/models/model_rc.h",
+    "core/platform/korva_context.h",
     "core/platform/platform.h",
     "core/platform/window_adapter.h",
     "core/properties/callback.h",
     "core/properties/change_tracker.h",
     "core/properties/property.h",
+    "core/properties/property_binding.h",
     "core/rendering/item_enums.h",
     "core/window/popup_window.h",
     "core/window/shared_window_adapter.h",
@@ -1294,24 +1666,107 @@ const char* const HEADER_INCLUDES[] = {
 
 namespace {
 
-// The globals and their SharedGlobals: one counted singleton each, created with the root.
-void write_globals(std::ostream& out, const ProgramModel& program) {
+std::string callback_tuple(const CallbackModel& callback) {
+    std::string tuple = "std::tuple<";
+    for (std::size_t i = 0; i < callback.arguments.size(); ++i) {
+        tuple += (i == 0 ? "" : ", ") + cpp_property_type(callback.arguments[i]);
+    }
+    return tuple + ">";
+}
+
+// The application's enumerations declared in the file.
+void write_enums(std::ostream& out, const ProgramModel& program, const SourceFile& file) {
+    for (const auto& enumeration : program.enums) {
+        if (program.enum_files.at(enumeration.get()) != &file) {
+            continue;
+        }
+        out << "enum class " << enumeration->name << " : std::uint8_t {\n";
+        for (std::size_t i = 0; i < enumeration->values.size(); ++i) {
+            out << "    " << enumeration->values[i].second << " = " << i << ",\n";
+        }
+        out << "};\n\n";
+    }
+}
+
+// A global's callback, its change marker and the two functions the application and the
+// components use: on_ installs a handler and marks the callback changed, invoke_ reads the
+// marker before it calls, so that a binding that invokes the callback is evaluated again with
+// a new handler.
+void write_global_callback_functions(std::ostream& out, const CallbackModel& callback) {
+    const std::string tuple = callback_tuple(callback);
+    const std::string result =
+        callback.result.is(TypeKind::Void) ? "void" : cpp_property_type(callback.result);
+    out << "\n    template <typename F>\n    void on_" << callback.name << "(F handler) {\n"
+        << "        " << callback.name << ".set_handler(\n"
+        << "            [handler = std::move(handler)](const " << tuple
+        << "& arguments) mutable {\n"
+        << "                return std::apply(handler, arguments);\n            });\n"
+        << "        " << callback.name << "_changed.mark_dirty();\n    }\n"
+        << "    " << result << " invoke_" << callback.name << "(";
+    std::string arguments;
+    for (std::size_t i = 0; i < callback.arguments.size(); ++i) {
+        const std::string name = "argument" + std::to_string(i);
+        out << (i == 0 ? "" : ", ") << cpp_property_type(callback.arguments[i]) << " " << name;
+        arguments += (i == 0 ? "" : ", ") + std::string("std::move(") + name + ")";
+    }
+    out << ") {\n        " << callback.name << "_changed.get();\n        return " << callback.name
+        << ".call(" << tuple << "(" << arguments << "));\n    }\n";
+}
+
+// A model default is made on first read, by a binding the global's constructor gives it: each
+// global has a model of its own, and a model replaced before anyone reads it is never made.
+void write_global_constructor(std::ostream& out, const ComponentModel& global) {
+    bool any = false;
+    for (const PropertyModel& property : global.properties) {
+        if (!property.value || !property.value->constant || !property.type.is(TypeKind::Model)) {
+            continue;
+        }
+        if (!any) {
+            out << "    " << global.name << "() {\n";
+            any = true;
+        }
+        out << "        " << property.name << ".set_binding([] {\n            return "
+            << property.value->cpp << ";\n        });\n";
+    }
+    if (any) {
+        out << "    }\n\n";
+    }
+}
+
+// The classes of the globals declared in the file: properties, callbacks with their change
+// markers, the default bindings that read the global's own properties, the pure functions.
+void write_global_classes(std::ostream& out, const ProgramModel& program, const SourceFile& file) {
     for (const auto& global : program.globals) {
+        if (program.files.at(global.get()) != &file) {
+            continue;
+        }
         out << "struct " << global->name << " {\n";
+        write_global_constructor(out, *global);
         for (const PropertyModel& property : global->properties) {
-            out << "    Property<" << cpp_property_type(property.type) << "> " << property.name
-                << ";\n";
+            out << "    Property<" << cpp_property_type(property.type) << "> " << property.name;
+            if (property.value && property.value->constant && !property.type.is(TypeKind::Model)) {
+                out << "{" << cpp_to_property(property.value->cpp, property.type) << "}";
+            }
+            out << ";\n";
         }
         for (const CallbackModel& callback : global->callbacks) {
-            std::string tuple = "std::tuple<";
-            for (std::size_t i = 0; i < callback.arguments.size(); ++i) {
-                tuple += (i == 0 ? "" : ", ") + cpp_property_type(callback.arguments[i]);
-            }
-            tuple += ">";
-            out << "    Callback<" << tuple
+            out << "    Callback<" << callback_tuple(callback)
                 << (callback.result.is(TypeKind::Void) ? std::string()
                                                        : ", " + cpp_property_type(callback.result))
                 << "> " << callback.name << ";\n";
+        }
+        for (const CallbackModel& callback : global->callbacks) {
+            out << "    Property<void> " << callback.name << "_changed;\n";
+        }
+        for (const CallbackModel& callback : global->callbacks) {
+            write_global_callback_functions(out, callback);
+        }
+        for (const PropertyModel& property : global->properties) {
+            if (property.value && !property.value->constant) {
+                out << "\n    " << cpp_property_type(property.type) << " default_" << property.name
+                    << "() const {\n        return "
+                    << cpp_to_property(property.value->cpp, property.type) << ";\n    }\n";
+            }
         }
         for (const PureFunctionModel& function : global->functions) {
             const HandledCallback& body = function.function;
@@ -1328,6 +1783,22 @@ void write_globals(std::ostream& out, const ProgramModel& program) {
         }
         out << "};\n\n";
     }
+}
+
+// A default that reads the global's properties is bound by SharedGlobals::make, holding the
+// global weakly; the constants are the global's own (its initialisers and constructor).
+void write_global_default(std::ostream& out, const ComponentModel& global,
+                          const PropertyModel& property) {
+    const std::string member = "globals->" + global_member_name(global.name);
+    out << "        set_property_binding(" << member << "->" << property.name << ", " << member
+        << ".downgrade(),\n"
+        << "                             [](const Rc<" << global.name
+        << ">& self) { return self->default_" << property.name << "(); });\n";
+}
+
+// What the root component and every component below it share: one counted singleton per
+// global, created with the root, and the window adapter.
+void write_shared_globals(std::ostream& out, const ProgramModel& program) {
     out << "// What the root component and every component below it share: the globals and the\n"
         << "// window adapter, created on first need.\n"
         << "class SharedGlobals {\npublic:\n"
@@ -1335,10 +1806,8 @@ void write_globals(std::ostream& out, const ProgramModel& program) {
         << "        Rc<SharedGlobals> globals = Rc<SharedGlobals>::make(std::move(root));\n";
     for (const auto& global : program.globals) {
         for (const PropertyModel& property : global->properties) {
-            if (property.value) {
-                out << "        globals->" << global_member_name(global->name) << "->"
-                    << property.name << ".set("
-                    << cpp_to_property(property.value->cpp, property.type) << ");\n";
+            if (property.value && !property.value->constant) {
+                write_global_default(out, *global, property);
             }
         }
     }
@@ -1366,6 +1835,13 @@ void write_globals(std::ostream& out, const ProgramModel& program) {
     out << "\nprivate:\n    SharedWindowAdapter window_;\n};\n\n";
 }
 
+// Whether a component, or one it uses, names images by path.
+bool uses_images_within(const ComponentModel& component) {
+    return component.uses_images ||
+           std::any_of(component.uses.begin(), component.uses.end(),
+                       [](const ComponentModel* used) { return uses_images_within(*used); });
+}
+
 } // namespace
 
 GeneratedFile generate(const ProgramModel& program, const SourceFile& file, const std::string& stem,
@@ -1382,6 +1858,8 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         any_root = any_root || component->exported;
         images = images || component->uses_images;
         for (const ComponentModel* used : component->uses) {
+            // A component shown as an instance has its bindings written here.
+            images = images || uses_images_within(*used);
             const SourceFile* used_file = program.files.at(used);
             if (used_file != &file) {
                 included_stems.insert(std::filesystem::path(used_file->path()).stem().string());
@@ -1401,12 +1879,10 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
                << "#include \"core/window/window.h\"\n";
     }
     source << "#include \"core/items/layout_cells_of_items.h\"\n";
-    if (images) {
-        source << "#include \"" << options.images_header << "\"\n";
-    }
-    source << "\n#include <cstddef>\n#include <cstdint>\n";
-    source << "\nnamespace " << options.name_space << " {\n\n";
+    std::ostringstream opening;
+    opening << "\n#include <algorithm>\n#include <cstddef>\n#include <cstdint>\n";
     std::ostringstream definitions;
+    write_enums(body, program, file);
     for (const auto& structure : program.structs) {
         if (program.struct_files.at(structure.get()) != &file) {
             continue;
@@ -1418,9 +1894,38 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         body << "\n    friend bool operator==(const " << structure->name << "&, const "
              << structure->name << "&) = default;\n};\n\n";
     }
+    write_global_classes(body, program, file);
     if (program.globals_file == &file && !program.globals.empty()) {
-        write_globals(body, program);
+        write_shared_globals(body, program);
     }
+    // The instances of a conditional or repeated element of component; a flattened instance
+    // after the instances of its own such elements, which it holds.
+    std::function<void(const ComponentModel&, const ElementModel&, const std::string&)>
+        write_instances = [&](const ComponentModel& component, const ElementModel& element,
+                              const std::string& holder) {
+            if (!is_flattened_instance(element)) {
+                ComponentWriter instance(component, element, ClassKind::Conditional, options,
+                                         holder);
+                instance.write_declaration(body);
+                instance.write_definitions(definitions);
+                return;
+            }
+            const ComponentModel& inner = *element.component;
+            const std::string flattened = instance_class_in(element, component, holder);
+            if (has_dynamic_elements(inner)) {
+                body << "struct " << flattened << ";\n\n";
+                std::vector<const ElementModel*> inner_elements;
+                all_elements(*inner.root, inner_elements);
+                for (const ElementModel* nested : inner_elements) {
+                    if (nested->is_dynamic()) {
+                        write_instances(inner, *nested, flattened);
+                    }
+                }
+            }
+            ComponentWriter instance(component, element, options, holder);
+            instance.write_declaration(body);
+            instance.write_definitions(definitions);
+        };
     for (const ComponentModel* component : components) {
         // The classes of its conditional elements come first: it holds their Conditionals.
         std::vector<const ElementModel*> elements;
@@ -1436,19 +1941,36 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
                      << ";\n\n";
                 declared_owner = true;
             }
-            ComponentWriter instance(*component, *element, ClassKind::Conditional, options);
-            instance.write_declaration(body);
-            instance.write_definitions(definitions);
+            write_instances(*component, *element, "");
         }
         ComponentWriter writer(*component, *component->root,
-                               component->exported ? ClassKind::Root : ClassKind::Sub, options);
+                               component->exported      ? ClassKind::Root
+                               : component->is_instance ? ClassKind::Instance
+                                                        : ClassKind::Sub,
+                               options);
         writer.write_declaration(body);
         writer.write_definitions(definitions);
     }
-    // The measuring helper only where a geometry measures.
+    // The measuring helper only where a geometry measures, the translation domain where a
+    // text is translated.
     const bool natural = definitions.str().find("natural_size(") != std::string::npos;
-    if (natural || any_root) {
+    const bool translates = mentions(definitions.str(), "TRANSLATION_DOMAIN");
+    // An instance class of a component of another file may show that file's images.
+    if (images || definitions.str().find("KORVA_EMBEDDED_RESOURCE_") != std::string::npos) {
+        source << "#include \"" << options.images_header << "\"\n";
+    }
+    if (translates) {
+        source << "#include \"core/text/translations.h\"\n";
+        opening << "#include <string_view>\n";
+    }
+    source << opening.str() << "\nnamespace " << options.name_space << " {\n\n";
+    if (natural || any_root || translates) {
         source << "namespace {\n\n";
+        if (translates) {
+            source << "// The domain of the texts passed through the translation call.\n"
+                   << "constexpr std::string_view TRANSLATION_DOMAIN = \""
+                   << options.translation_domain << "\";\n\n";
+        }
         if (natural) {
             source << "// The width an item prefers, and the height it prefers at that width.\n"
                    << "LogicalSize natural_size(const ItemRc& item) {\n"
@@ -1481,6 +2003,18 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         const SourceFile* struct_file = program.struct_files.at(structure.get());
         if (struct_file != &file && mentions(declarations, structure->name)) {
             included_stems.insert(std::filesystem::path(struct_file->path()).stem().string());
+        }
+    }
+    for (const auto& enumeration : program.enums) {
+        const SourceFile* enum_file = program.enum_files.at(enumeration.get());
+        if (enum_file != &file && mentions(declarations, enumeration->name)) {
+            included_stems.insert(std::filesystem::path(enum_file->path()).stem().string());
+        }
+    }
+    for (const auto& global : program.globals) {
+        const SourceFile* global_file = program.files.at(global.get());
+        if (global_file != &file && mentions(declarations, global->name)) {
+            included_stems.insert(std::filesystem::path(global_file->path()).stem().string());
         }
     }
     std::ostringstream header;

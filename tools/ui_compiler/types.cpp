@@ -26,6 +26,9 @@ const std::vector<EnumType>& enum_types() {
          "core/rendering/item_enums.h",
          {{"no_wrap", "NoWrap"}, {"word_wrap", "WordWrap"}, {"char_wrap", "CharWrap"}}},
         {"TextOverflow", "core/rendering/item_enums.h", {{"clip", "Clip"}, {"elide", "Elide"}}},
+        {"ColorScheme",
+         "core/platform/korva_context.h",
+         {{"unknown", "Unknown"}, {"dark", "Dark"}, {"light", "Light"}}},
     };
     return ENUMS;
 }
@@ -108,6 +111,22 @@ std::vector<std::string> type_names() {
         names.push_back(enumeration.name);
     }
     return names;
+}
+
+bool is_literal_type(const Type& type) {
+    switch (type.kind) {
+    case TypeKind::Bool:
+    case TypeKind::Int:
+    case TypeKind::Float:
+    case TypeKind::Length:
+    case TypeKind::Percent:
+    case TypeKind::Duration:
+    case TypeKind::Colour:
+    case TypeKind::Enum:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string cpp_value_type(const Type& type) {

@@ -79,6 +79,8 @@ const std::vector<EnumType>& enum_types();
 const EnumType* enum_type(std::string_view name);
 
 // The C++ type of a value in an expression, and of a property holding one.
+// Whether its C++ value can be a `static constexpr` member: numbers, colours, enumerations.
+bool is_literal_type(const Type& type);
 std::string cpp_value_type(const Type& type);
 std::string cpp_property_type(const Type& type);
 // A property read in an expression: `p.get()`, or `p.get().get()` for a length.
