@@ -56,7 +56,8 @@ LogicalRect MainWindowInner::item_geometry(std::uint32_t index) const {
     case WINDOW:
         return {{0, 0}, {width, height}};
     case SIDE_BAR:
-        return {{read_layout_cell(main_layout_cache, 0).pos, 0}, {SideBar::WIDTH, height}};
+        return {{read_layout_cell(main_layout_cache, 0).pos, 0},
+                {described::SideBar::WIDTH, height}};
     case PAGE_AREA: {
         const LayoutCell cell = read_layout_cell(main_layout_cache, 1);
         return {{cell.pos, 0}, {cell.size, height}};
@@ -79,7 +80,8 @@ BoxLayoutCells MainWindowInner::main_layout_cells(Orientation orientation) const
     BoxLayoutCells cells(2);
     LayoutInfo side_bar_cell = side_bar.layout_info(orientation);
     if (orientation == Orientation::Horizontal) {
-        side_bar_cell = side_bar_cell + LayoutInfo{.max = SideBar::WIDTH, .min = SideBar::WIDTH};
+        side_bar_cell = side_bar_cell + LayoutInfo{.max = described::SideBar::WIDTH,
+                                                   .min = described::SideBar::WIDTH};
     }
     cells.add(side_bar_cell);
     cells.add(LayoutInfo{});

@@ -49,8 +49,8 @@
 #include "demo/copies_page.h"
 #include "demo/page_switcher.h"
 #include "demo/position_page.h"
-#include "demo/side_bar.h"
 #include "demo/ui/globals.h"
+#include "demo/ui/side_bar.h"
 
 #include <array>
 #include <cstdint>
@@ -96,7 +96,7 @@ struct MainWindowInner {
     WindowItem window;
     Rectangle page_area;
     BasicBorderRectangle screen_frame;
-    SideBar side_bar;
+    described::SideBar side_bar;
 
     Conditional<PageSwitcher> page_switcher;
     Conditional<ScanPage> scan_page;

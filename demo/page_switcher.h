@@ -17,8 +17,8 @@
 #include "demo/home_page.h"
 #include "demo/ink_page.h"
 #include "demo/page_area.h"
-#include "demo/settings_page.h"
 #include "demo/ui/globals.h"
+#include "demo/ui/settings_page.h"
 
 #include <array>
 #include <cstdint>
@@ -34,7 +34,7 @@ struct PageSwitcher {
     Empty root;
     Conditional<HomePage> home_page;
     Conditional<InkPage> ink_page;
-    Conditional<SettingsPage> settings_page;
+    Conditional<described::SettingsPage> settings_page;
 
     static constexpr ItemTreeNode item_tree[] = {
         ItemTreeNode::item_node(3, 1, 0, 0), // 0 the pages' place

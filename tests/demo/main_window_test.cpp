@@ -37,7 +37,8 @@ class MainWindowTest : public ::testing::Test, protected testing::MainWindowScen
 protected:
     const PageSwitcher& switcher() const { return *inner().page_switcher.instance_at(0)->get(); }
     bool icon_active(std::uint32_t row) const {
-        return inner().side_bar.icons.instance_at(row)->get()->icon.active.get();
+        return inner().side_bar.icons.instance_at(row)->get()->image.colorize.get() ==
+               Brush(Color::from_argb_encoded(0xffffffff));
     }
     bool settings_active() const { return inner().side_bar.settings_icon.active.get(); }
 

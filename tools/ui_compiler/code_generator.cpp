@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace korva::ui {
@@ -160,9 +161,11 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
     if (root.component != nullptr) {
         for (const std::string& inner :
              public_size_dependencies(*root.component, *root.component->root, dimension)) {
-            // An instance component that fills the item holding it is sized by its user.
+            // An instance component that fills the item holding it is as large as that item,
+            // wherever it is shown: no constraint of its own either.
             if (root.component->is_instance && inner.rfind("parent.", 0) == 0) {
                 result.insert(inner);
+                continue;
             }
             for (const BoundProperty& binding : root.bindings) {
                 if (binding.property == inner) {
@@ -195,7 +198,8 @@ const char* dimension_along(bool horizontal) {
 // Whether the class whose root this is answers layout_info.
 bool has_layout_info(const ComponentModel& component, const ElementModel& root) {
     return fixed_along(component, root, "width") || fixed_along(component, root, "height") ||
-           root.layout.has_value() || (root.builtin != nullptr && root.builtin->natural_size) ||
+           root.layout.has_value() || component.constraints_from != nullptr ||
+           (root.builtin != nullptr && root.builtin->natural_size) ||
            (root.component != nullptr && has_layout_info(*root.component, *root.component->root));
 }
 
@@ -336,6 +340,13 @@ private:
         class_name_ = kind == ClassKind::Conditional ? class_root.instance_class
                       : outer != nullptr             ? outer->instance_class
                                                      : owner_class_;
+        // The instances of an element inside a popup are held by the popup's instance.
+        const ElementModel& dynamic = outer != nullptr ? *outer : class_root;
+        if ((kind == ClassKind::Conditional || kind == ClassKind::Instance) &&
+            dynamic.parent != nullptr && dynamic.parent->dynamic_root != nullptr) {
+            owner_root_ = dynamic.parent->dynamic_root;
+            owner_class_ = owner_root_->instance_class;
+        }
         tree_ = tree_of(class_root, component, "", &class_root);
         std::uint32_t next = 1;
         number_children(tree_, next);
@@ -455,6 +466,10 @@ public:
             if (element->layout) {
                 out << "    Property<SharedVector<float>> " << element->id << "_layout_cache;\n";
             }
+            if (caches_constraints(*element)) {
+                out << "    Property<LayoutInfo> " << element->id << "_layout_info_h;\n"
+                    << "    Property<LayoutInfo> " << element->id << "_layout_info_v;\n";
+            }
         }
         if (kind_ != ClassKind::Conditional) {
             if (!component_.current_state.empty()) {
@@ -555,6 +570,47 @@ public:
     }
 
 private:
+    // A text or image sized by itself, outside any layout: its natural size is kept in its own
+    // width and height, bound, as hand-written classes keep it.
+    bool caches_natural_size(const ElementModel& element) const {
+        return element.builtin != nullptr && element.builtin->natural_size &&
+               element.geometry.count("width") == 0 && element.geometry.count("height") == 0 &&
+               element.laid_out_by == nullptr && has_geometry_function(element) &&
+               &element != outer_;
+    }
+
+    // The sizes of other elements that a geometry reads through their geometry functions,
+    // written out where their own expression measures nothing: the whole rectangle, a layout
+    // cell or a natural size is not computed for one of its sizes.
+    std::string with_cheap_sizes(std::string rect) const {
+        for (int round = 0; round < 4; ++round) {
+            bool replaced = false;
+            for (const ElementModel* other : elements_) {
+                if (!has_geometry_function(*other) || other == outer_) {
+                    continue;
+                }
+                for (const char* dimension : {"width", "height"}) {
+                    const std::string read = other->id + "_geometry().size." + dimension;
+                    if (rect.find(read) == std::string::npos) {
+                        continue;
+                    }
+                    const std::string size = size_of(*other, dimension);
+                    if (size.find("cell.") != std::string::npos ||
+                        size.find("natural") != std::string::npos ||
+                        size.find("layout_info") != std::string::npos) {
+                        continue;
+                    }
+                    rect = replace_reads(rect, read, "(" + size + ")");
+                    replaced = true;
+                }
+            }
+            if (!replaced) {
+                break;
+            }
+        }
+        return rect;
+    }
+
     // The instances of a conditional or repeated element, flattened or not.
     bool is_instance() const {
         return kind_ == ClassKind::Conditional || kind_ == ClassKind::Instance;
@@ -739,14 +795,25 @@ private:
             if (has_geometry_function(*element)) {
                 declarations.push_back("LogicalRect " + element->id + "_geometry() const");
             }
+            if (caches_natural_size(*element)) {
+                declarations.push_back("LogicalLength bind_" + element->id +
+                                       "_natural_width() const");
+                declarations.push_back("LogicalLength bind_" + element->id +
+                                       "_natural_height() const");
+            }
             if (element->layout) {
                 declarations.push_back("BoxLayoutCells " + element->id +
                                        "_cells(Orientation orientation) const");
                 declarations.push_back("SharedVector<float> " + element->id +
                                        "_solve_layout() const");
-                if (component_.measured_layouts.count(element->id) != 0) {
+                if (component_.measured_layouts.count(element->id) != 0 ||
+                    caches_constraints(*element)) {
                     declarations.push_back("LayoutInfo " + element->id +
                                            "_layout_info(Orientation orientation) const");
+                }
+                if (caches_constraints(*element)) {
+                    declarations.push_back("LayoutInfo " + element->id + "_info_h() const");
+                    declarations.push_back("LayoutInfo " + element->id + "_info_v() const");
                 }
             }
             for (const HandledCallback& handler : element->handlers) {
@@ -847,6 +914,17 @@ private:
         out << "    const ComponentInit<" << class_name_ << "> install("
             << (item_tree_class() ? "self_weak" : "link.component_weak()") << ", *this);\n";
         std::vector<std::string> constants;
+        if (root_.is_popup && root_.builtin != nullptr && root_.builtin->cpp_type == "WindowItem") {
+            // The window shows the popup at its window item's size, and writes the size it
+            // gives it back: not constant.
+            for (const char* dimension : {"width", "height"}) {
+                if (const auto found = root_.geometry.find(dimension);
+                    found != root_.geometry.end()) {
+                    out << "    install.set(" << root_.id << "." << dimension << ", LogicalLength("
+                        << found->second.cpp << "));\n";
+                }
+            }
+        }
         if (kind_ != ClassKind::Conditional && !component_.current_state.empty()) {
             out << "    install.bind_state<&" << class_name_ << "::bind_state>(state);\n";
         }
@@ -886,6 +964,19 @@ private:
             if (element->layout) {
                 out << "    install.bind<&" << class_name_ << "::" << element->id
                     << "_solve_layout>(" << element->id << "_layout_cache);\n";
+            }
+            if (caches_natural_size(*element)) {
+                for (const char* dimension : {"width", "height"}) {
+                    out << "    install.bind<&" << class_name_ << "::bind_" << element->id
+                        << "_natural_" << dimension << ">(" << element->id << "." << dimension
+                        << ");\n";
+                }
+            }
+            if (caches_constraints(*element)) {
+                for (const char* axis : {"h", "v"}) {
+                    out << "    install.bind<&" << class_name_ << "::" << element->id << "_info_"
+                        << axis << ">(" << element->id << "_layout_info_" << axis << ");\n";
+                }
             }
             for (const BoundProperty& binding : element->bindings) {
                 const std::string target = element->id + "." +
@@ -1043,7 +1134,7 @@ private:
     std::string parent_size(const ElementModel& element, const std::string& dimension) const {
         const ElementModel* parent = element.parent;
         if (&element == outer_) {
-            return parent->parent == nullptr
+            return parent->parent == nullptr && owner_root_ == nullptr
                        ? "owner().own_" + dimension + "()"
                        : "owner()." + parent->id + "_geometry().size." + dimension;
         }
@@ -1057,7 +1148,7 @@ private:
             if (kind_ != ClassKind::Conditional) {
                 return "own_" + dimension + "()";
             }
-            return parent->parent == nullptr
+            return parent->parent == nullptr && owner_root_ == nullptr
                        ? "owner().own_" + dimension + "()"
                        : "owner()." + parent->id + "_geometry().size." + dimension;
         }
@@ -1136,7 +1227,8 @@ private:
     // The owner is found from the item the instance stands under: the parent item of its
     // dynamic node, a member of the owner at a known offset.
     void write_owner(std::ostream& out) {
-        FlatNode owner_tree = tree_of(*holder_.root, holder_, "", holder_.root.get());
+        const ElementModel& owner_root = owner_root_ != nullptr ? *owner_root_ : *holder_.root;
+        FlatNode owner_tree = tree_of(owner_root, holder_, "", &owner_root);
         std::uint32_t next = 1;
         number_children(owner_tree, next);
         std::string host_path;
@@ -1192,7 +1284,8 @@ private:
             << "            " << id << "_popup.reset();\n        }\n    });\n"
             << "    " << id << "_popup = adapter->window().inner().show_popup(\n"
             << "        popup, BoxedFn<LogicalPosition()>([position] { return position; }),\n"
-            << "        PopupClosePolicy::CloseOnClickOutside, parent_item, PopupKind::Ordinary,\n"
+            << "        " << element.close_policy << ", parent_item, " << element.popup_kind
+            << ",\n"
             << "        std::move(on_visibility_changed));\n}\n\n";
         out << "void " << class_name_ << "::close_" << id << "() {\n"
             << "    const std::optional<std::uint32_t> open = std::exchange(" << id
@@ -1205,11 +1298,16 @@ private:
     std::string cells_info(const ElementModel& element, bool along) const {
         const LayoutModel& layout = *element.layout;
         if (!along) {
-            return element.id + "_cells(orientation).info_ortho(Padding{" + layout.padding.cpp +
-                   ", " + layout.padding.cpp + "})";
+            return element.id + "_cells(orientation).info_ortho(" + layout.padding_cpp(false) + ")";
         }
-        return element.id + "_cells(orientation).info(" + layout.spacing.cpp + ", Padding{" +
-               layout.padding.cpp + ", " + layout.padding.cpp + "}, " + layout.alignment + ")";
+        return element.id + "_cells(orientation).info(" + layout.spacing.cpp + ", " +
+               layout.padding_cpp(true) + ", " + layout.alignment + ")";
+    }
+
+    // The element a component takes its constraints from keeps its layout's constraints in
+    // two properties, which its geometry and the component's layout_info read.
+    bool caches_constraints(const ElementModel& element) const {
+        return kind_ != ClassKind::Conditional && component_.constraints_from == &element;
     }
 
     void write_layout_info(std::ostream& out) {
@@ -1227,8 +1325,11 @@ private:
                 !horizontal && definite(root_, "width")
                     ? "item_layout_info(item_rc(0), orientation, LogicalLength(own_width()))"
                     : "item_layout_info(item_rc(0), orientation)";
-            if (fixed_along(component_, root_, dimension) ||
-                (flattened() && fixed_along(holder_, *outer_, dimension))) {
+            if (component_.constraints_from != nullptr && kind_ != ClassKind::Conditional) {
+                out << "        return " << component_.constraints_from->id
+                    << "_layout_info(orientation);\n";
+            } else if (fixed_along(component_, root_, dimension) ||
+                       (flattened() && fixed_along(holder_, *outer_, dimension))) {
                 out << "        return " << (natural_root ? own_info + " + " : std::string())
                     << "fixed_size_constraint(own_" << dimension << "());\n";
             } else if (natural_root) {
@@ -1318,9 +1419,23 @@ private:
         out << "SharedVector<float> " << class_name_ << "::" << element.id
             << "_solve_layout() const {\n"
             << "    return " << element.id << "_cells(" << orientation << ").solve(" << size << ", "
-            << layout.spacing.cpp << ", Padding{" << layout.padding.cpp << ", "
-            << layout.padding.cpp << "}, " << layout.alignment << ");\n}\n\n";
-        if (component_.measured_layouts.count(element.id) != 0) {
+            << layout.spacing.cpp << ", " << layout.padding_cpp(true) << ", " << layout.alignment
+            << ");\n}\n\n";
+        if (caches_constraints(element)) {
+            // The component's constraints: its layout's, kept in two properties.
+            out << "LayoutInfo " << class_name_ << "::" << element.id
+                << "_layout_info(Orientation orientation) const {\n"
+                << "    return orientation == Orientation::Horizontal ? " << element.id
+                << "_layout_info_h.get() : " << element.id << "_layout_info_v.get();\n}\n\n";
+            for (const bool horizontal : {true, false}) {
+                const std::string along_name = horizontal ? "Horizontal" : "Vertical";
+                out << "LayoutInfo " << class_name_ << "::" << element.id << "_info_"
+                    << (horizontal ? "h" : "v") << "() const {\n"
+                    << "    const Orientation orientation = Orientation::" << along_name << ";\n"
+                    << "    return " << cells_info(element, layout.horizontal == horizontal)
+                    << ";\n}\n\n";
+            }
+        } else if (component_.measured_layouts.count(element.id) != 0) {
             // The element's own constraints merged with its layout's.
             out << "LayoutInfo " << class_name_ << "::" << element.id
                 << "_layout_info(Orientation orientation) const {\n"
@@ -1398,6 +1513,16 @@ private:
             if (has_geometry_function(*element)) {
                 write_geometry(out, *element);
             }
+            if (caches_natural_size(*element)) {
+                const std::string item = "item_rc(" + upper(element->id) + ")";
+                out << "LogicalLength " << class_name_ << "::bind_" << element->id
+                    << "_natural_width() const {\n    return LogicalLength(item_layout_info("
+                    << item << ", Orientation::Horizontal).preferred);\n}\n\n";
+                out << "LogicalLength " << class_name_ << "::bind_" << element->id
+                    << "_natural_height() const {\n    return LogicalLength(item_layout_info("
+                    << item << ", Orientation::Vertical, " << element->id
+                    << ".width.get()).preferred);\n}\n\n";
+            }
             if (element->layout) {
                 write_layout(out, *element);
             }
@@ -1468,8 +1593,31 @@ private:
             rect.replace(at_measure, measured.size() + 1, "natural.");
             natural = true;
         }
-        if (natural) {
+        if (natural && caches_natural_size(element)) {
+            // Measured when the item changes, into its own width and height, as a
+            // hand-written class binds them: not at every geometry query.
+            rect = replace_reads(rect, "natural.width", element.id + ".width.get().get()");
+            rect = replace_reads(rect, "natural.height", element.id + ".height.get().get()");
+        } else if (natural) {
             out << "    const LogicalSize natural = " << measured << ";\n";
+        }
+        rect = with_cheap_sizes(rect);
+        // A layout's constraints read more than once are computed once.
+        for (const char* orientation : {"Orientation::Horizontal", "Orientation::Vertical"}) {
+            for (const ElementModel* measured_element : elements_) {
+                const std::string call = measured_element->id + "_layout_info(" + orientation + ")";
+                const std::size_t first = rect.find(call);
+                if (first == std::string::npos || rect.find(call, first + 1) == std::string::npos) {
+                    continue;
+                }
+                const std::string local =
+                    measured_element->id +
+                    (std::string(orientation).find("Vertical") != std::string::npos
+                         ? "_vertical"
+                         : "_horizontal");
+                out << "    const LayoutInfo " << local << " = " << call << ";\n";
+                rect = replace_reads(rect, call, local);
+            }
         }
         if (rect.find("cell.") != std::string::npos) {
             const ElementModel& layout_element = *element.laid_out_by;
@@ -1556,6 +1704,8 @@ private:
     // The flattened component's properties that are no fields, and what reads them.
     std::map<std::string, std::string> inlined_;
     std::string owner_class_;
+    // The dynamic element whose instances hold this class's, when it lies in one.
+    const ElementModel* owner_root_ = nullptr;
     std::string class_name_;
     FlatNode tree_;
     std::vector<FlatNode*> nodes_;
@@ -1647,6 +1797,7 @@ const char* const HEADER_INCLUDES[] = {
     "core/layout/box_layout_cells.h",
     "core/layout/layout_info.h",
     "core/layout/orientation.h",
+    "core/models/int_model.h",
     "core/models/model_rc.h",
     "core/platform/korva_context.h",
     "core/platform/platform.h",
@@ -1927,20 +2078,24 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
             instance.write_definitions(definitions);
         };
     for (const ComponentModel* component : components) {
-        // The classes of its conditional elements come first: it holds their Conditionals.
+        // The classes of its conditional elements come first: it holds their Conditionals, and
+        // a popup's instance those of the elements inside it, so inner ones come before outer.
         std::vector<const ElementModel*> elements;
         all_elements(*component->root, elements);
-        bool declared_owner = false;
-        for (const ElementModel* element : elements) {
-            if (!element->is_dynamic()) {
-                continue;
+        std::vector<const ElementModel*> dynamic;
+        std::copy_if(elements.rbegin(), elements.rend(), std::back_inserter(dynamic),
+                     [](const ElementModel* element) { return element->is_dynamic(); });
+        if (!dynamic.empty()) {
+            body << "struct " << (component->exported ? component->name + "Inner" : component->name)
+                 << ";\n";
+            for (const ElementModel* element : dynamic) {
+                if (element->parent->dynamic_root != nullptr) {
+                    body << "struct " << element->parent->dynamic_root->instance_class << ";\n";
+                }
             }
-            if (!declared_owner) {
-                body << "struct "
-                     << (component->exported ? component->name + "Inner" : component->name)
-                     << ";\n\n";
-                declared_owner = true;
-            }
+            body << "\n";
+        }
+        for (const ElementModel* element : dynamic) {
             write_instances(*component, *element, "");
         }
         ComponentWriter writer(*component, *component->root,
@@ -1964,12 +2119,40 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         opening << "#include <string_view>\n";
     }
     source << opening.str() << "\nnamespace " << options.name_space << " {\n\n";
-    if (natural || any_root || translates) {
+    const bool rows = definitions.str().find("model_row(") != std::string::npos;
+    const bool counts = definitions.str().find("model_row_count(") != std::string::npos;
+    const bool slices = definitions.str().find("nine_sliced(") != std::string::npos;
+    if (natural || any_root || translates || rows || counts || slices) {
         source << "namespace {\n\n";
         if (translates) {
             source << "// The domain of the texts passed through the translation call.\n"
                    << "constexpr std::string_view TRANSLATION_DOMAIN = \""
                    << options.translation_domain << "\";\n\n";
+        }
+        if (rows) {
+            source << "// The row at an index, or the row type's default where there is none.\n"
+                   << "template <typename T>\n"
+                   << "T model_row(const ModelRc<T>& rows, std::int32_t index) {\n"
+                   << "    if (index < 0) {\n        return T();\n    }\n"
+                   << "    const auto row = static_cast<std::uint32_t>(index);\n"
+                   << "    rows.model_tracker().track_row_data_changes(row);\n"
+                   << "    return rows.row_data(row).value_or(T());\n}\n\n";
+        }
+        if (counts) {
+            source << "template <typename T>\n"
+                   << "std::int32_t model_row_count(const ModelRc<T>& rows) {\n"
+                   << "    rows.model_tracker().track_row_count_changes();\n"
+                   << "    return static_cast<std::int32_t>(rows.row_count());\n}\n\n";
+        }
+        if (slices) {
+            source << "Image nine_sliced(Image image, std::int32_t top, std::int32_t right, "
+                      "std::int32_t bottom,\n"
+                   << "                  std::int32_t left) {\n"
+                   << "    image.set_nine_slice_edges(static_cast<std::uint16_t>(top), "
+                      "static_cast<std::uint16_t>(right),\n"
+                   << "                               static_cast<std::uint16_t>(bottom), "
+                      "static_cast<std::uint16_t>(left));\n"
+                   << "    return image;\n}\n\n";
         }
         if (natural) {
             source << "// The width an item prefers, and the height it prefers at that width.\n"

@@ -340,6 +340,16 @@ private:
             advance();
             advance();
             states(component);
+        } else if (current().is_name("constraints") && peek(1).token.is_name("from")) {
+            advance();
+            advance();
+            component.constraints_location = here();
+            std::optional<std::string> id = name("an element name");
+            if (!id || !expect(";")) {
+                synchronize();
+                return;
+            }
+            component.constraints_from = std::move(*id);
         } else if (current().is_name("changed")) {
             ChangeHandlerSyntax handler;
             handler.location = here();
@@ -934,6 +944,16 @@ private:
                     return nullptr;
                 }
                 result = std::move(call);
+            } else if (current().is("[")) {
+                ExpressionPtr index = make(Expression::Kind::Index, here());
+                advance();
+                index->operands.push_back(std::move(result));
+                ExpressionPtr at = expression();
+                if (!at || !expect("]")) {
+                    return nullptr;
+                }
+                index->operands.push_back(std::move(at));
+                result = std::move(index);
             } else {
                 break;
             }
