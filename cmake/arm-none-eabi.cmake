@@ -15,11 +15,7 @@ set(korva_cpu_flags "-mcpu=cortex-m7 -mthumb -mfpu=fpv5-d16 -mfloat-abi=hard")
 set(CMAKE_C_FLAGS_INIT "${korva_cpu_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${korva_cpu_flags}")
 set(CMAKE_ASM_FLAGS_INIT "${korva_cpu_flags}")
-# Link-time optimisation in one partition: the whole program is optimised as one unit, which
-# inlines and lays out data as well as it can (1.6 KB less flash than balanced partitions), and a
-# change in one function no longer moves others between partitions, so the instruction counts
-# of unrelated code stay put from one build to the next.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "${korva_cpu_flags} --specs=nano.specs -flto-partition=one")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "${korva_cpu_flags} --specs=nano.specs")
 # Debug information leaves the loaded image unchanged; the size report reads the source file of
 # every function from it.
 set(CMAKE_C_FLAGS_MINSIZEREL_INIT "-Os -g")
