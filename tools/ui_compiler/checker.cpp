@@ -106,6 +106,22 @@ std::string float_literal(double value) {
     return literal + "f";
 }
 
+// An expression without the parentheses around the whole of it, if it has them: the condition
+// of an `if` has its own, and clang refuses `if ((a == b))`.
+std::string without_outer_parentheses(const std::string& cpp) {
+    if (cpp.size() < 2 || cpp.front() != '(' || cpp.back() != ')') {
+        return cpp;
+    }
+    int depth = 0;
+    for (std::size_t i = 0; i < cpp.size(); ++i) {
+        depth += cpp[i] == '(' ? 1 : cpp[i] == ')' ? -1 : 0;
+        if (depth == 0 && i + 1 < cpp.size()) {
+            return cpp; // the first parenthesis closes before the end: `(a) + (b)`
+        }
+    }
+    return cpp.substr(1, cpp.size() - 2);
+}
+
 bool is_whole_literal(const std::string& cpp) {
     return !cpp.empty() && std::all_of(cpp.begin(), cpp.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c)) != 0;
@@ -1700,7 +1716,8 @@ private:
             const Type boolean = of(TypeKind::Bool);
             CompiledExpression condition = compile(*statement.value, scope, &boolean);
             condition = expect_type(std::move(condition), boolean, statement.value->location);
-            handled.body.push_back(indent + "if (" + condition.cpp + ") {");
+            handled.body.push_back(indent + "if (" + without_outer_parentheses(condition.cpp) +
+                                   ") {");
             for (const Statement& nested : statement.then_body) {
                 compile_statement(nested, scope, handled, depth + 1);
             }

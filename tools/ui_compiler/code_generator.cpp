@@ -375,6 +375,35 @@ private:
         if (flattened() && !has_dynamic_elements(component_)) {
             find_inlined_properties();
         }
+        find_same_bindings();
+    }
+
+    // Bindings of the same type and expression share the first one's function, as a
+    // hand-written class binds its four corner radii to one: one binding routine each.
+    void find_same_bindings() {
+        std::map<std::string, std::string> first;
+        for (const ElementModel* element : bound_) {
+            if (is_dynamic(*element)) {
+                continue;
+            }
+            for (const BoundProperty& binding : element->bindings) {
+                if (binding.value.constant || animated(binding)) {
+                    continue;
+                }
+                const std::string key = cpp_property_type(binding.type) + "\n" + binding.value.cpp;
+                const auto [found, added] =
+                    first.emplace(key, binding_name(*element, binding.property));
+                if (!added) {
+                    same_binding_[&binding] = found->second;
+                }
+            }
+        }
+    }
+
+    std::string binding_function(const ElementModel& element, const BoundProperty& binding) const {
+        const auto found = same_binding_.find(&binding);
+        return found != same_binding_.end() ? found->second
+                                            : binding_name(element, binding.property);
     }
 
     // Instances owned by the flattened instance `holder`, and of a class named after it.
@@ -783,7 +812,7 @@ private:
                 continue;
             }
             for (const BoundProperty& binding : element->bindings) {
-                if (!binding.value.constant) {
+                if (!binding.value.constant && same_binding_.count(&binding) == 0) {
                     declarations.push_back(cpp_property_type(binding.type) + " " +
                                            binding_name(*element, binding.property) + "() const");
                 }
@@ -996,8 +1025,7 @@ private:
                         << ");\n";
                 } else {
                     out << "    install.bind<&" << class_name_
-                        << "::" << binding_name(*element, binding.property) << ">(" << target
-                        << ");\n";
+                        << "::" << binding_function(*element, binding) << ">(" << target << ");\n";
                 }
             }
             for (const HandledCallback& handler : element->handlers) {
@@ -1152,6 +1180,10 @@ private:
                        ? "owner().own_" + dimension + "()"
                        : "owner()." + parent->id + "_geometry().size." + dimension;
         }
+        if (parent == &root_ && flattened() && !definite(root_, dimension)) {
+            // The size the element gives the root, read with its position.
+            return outer_->id + "_geometry().size." + dimension;
+        }
         if (parent == &root_ && kind_ != ClassKind::Conditional) {
             return "own_" + dimension + "()";
         }
@@ -1242,6 +1274,19 @@ private:
             }
         };
         find(owner_tree);
+        // An owner that is an item tree of its own is the tree the instance's node lies in.
+        const bool owner_is_tree =
+            holder_.exported || holder_.is_instance || owner_class_ != holder_.name;
+        if (owner_is_tree && !dynamic_element().is_popup) {
+            out << owner_class_ << "& " << class_name_ << "::owner() const {\n"
+                << "    const std::optional<ItemTreeRc> tree = parent.item_tree().upgrade();\n"
+                << "    std::optional<VRc<ItemTreeVTable, " << owner_class_
+                << ">> owner = tree ? tree->downcast<" << owner_class_ << ">() : std::nullopt;\n"
+                << "    if (!owner) {\n"
+                << "        fatal(\"the owner of a conditional instance is gone\");\n    }\n"
+                << "    return **owner;\n}\n\n";
+            return;
+        }
         out << owner_class_ << "& " << class_name_ << "::owner() const {\n"
             << "    const std::optional<ItemTreeRc> tree = parent.item_tree().upgrade();\n"
             << "    if (!tree) {\n"
@@ -1497,7 +1542,7 @@ private:
                 continue;
             }
             for (const BoundProperty& binding : element->bindings) {
-                if (binding.value.constant) {
+                if (binding.value.constant || same_binding_.count(&binding) != 0) {
                     continue;
                 }
                 out << cpp_property_type(binding.type) << " " << class_name_
@@ -1583,10 +1628,60 @@ private:
     // expressions that read it, and its layout cell read once.
     void write_geometry(std::ostream& out, const ElementModel& element) {
         out << "LogicalRect " << class_name_ << "::" << element.id << "_geometry() const {\n";
+        std::ostringstream body;
+        write_geometry_body(body, element);
+        out << once_each(body.str()) << "}\n\n";
+    }
+
+    // The body with each geometry it reads more than once, and the owner, found once: a fill
+    // reads its parent's width and height, which read the root's size.
+    static std::string once_each(std::string body) {
+        std::vector<std::string> locals;
+        const auto count_of = [&body](const std::string& call) {
+            std::size_t count = 0;
+            for (std::size_t at = body.find(call); at != std::string::npos;
+                 at = body.find(call, at + 1)) {
+                count += reads_at(body, at, call) ? 1 : 0;
+            }
+            return count;
+        };
+        if (count_of("owner().") > 1) {
+            body = replace_reads(body, "owner().", "owner_instance.");
+            locals.emplace_back("const auto& owner_instance = owner();");
+        }
+        for (std::size_t at = body.find("_geometry()."); at != std::string::npos;
+             at = body.find("_geometry().", at + 1)) {
+            std::size_t start = at;
+            while (start > 0 && (std::isalnum(static_cast<unsigned char>(body[start - 1])) != 0 ||
+                                 body[start - 1] == '_' || body[start - 1] == '.')) {
+                --start;
+            }
+            const std::string name = body.substr(start, at - start);
+            const std::string call = name + "_geometry().";
+            if (name.empty() || !reads_at(body, start, call) || count_of(call) < 2) {
+                continue;
+            }
+            std::string local = name + "_rect";
+            std::replace(local.begin(), local.end(), '.', '_');
+            body = replace_reads(body, call, local + ".");
+            locals.emplace_back("const LogicalRect " + local + " = " + name + "_geometry();");
+            at = start;
+        }
+        std::string declared;
+        for (const std::string& local : locals) {
+            declared += "    " + local + "\n";
+        }
+        return declared + body;
+    }
+
+    std::string geometry_rect(const ElementModel& element) const {
+        return "LogicalRect{{" + position_of(element, "x") + ", " + position_of(element, "y") +
+               "}, {" + size_of(element, "width") + ", " + size_of(element, "height") + "}}";
+    }
+
+    void write_geometry_body(std::ostream& out, const ElementModel& element) {
         const std::string measured = "natural_size(item_rc(" + upper(element.id) + "))";
-        std::string rect = "LogicalRect{{" + position_of(element, "x") + ", " +
-                           position_of(element, "y") + "}, {" + size_of(element, "width") + ", " +
-                           size_of(element, "height") + "}}";
+        std::string rect = geometry_rect(element);
         bool natural = rect.find("natural.") != std::string::npos;
         for (std::size_t at_measure = rect.find(measured); at_measure != std::string::npos;
              at_measure = rect.find(measured)) {
@@ -1632,7 +1727,7 @@ private:
                     << layout_element.id << "_layout_cache, " << element.layout_cell << ");\n";
             }
         }
-        out << "    return " << (&element == outer_ ? flat(rect) : rect) << ";\n}\n\n";
+        out << "    return " << (&element == outer_ ? flat(rect) : rect) << ";\n";
     }
 
     void write_handle_declaration(std::ostream& out) {
@@ -1703,6 +1798,8 @@ private:
     const ComponentModel& holder_;
     // The flattened component's properties that are no fields, and what reads them.
     std::map<std::string, std::string> inlined_;
+    // Bindings whose function is an earlier binding's, by that function's name.
+    std::map<const BoundProperty*, std::string> same_binding_;
     std::string owner_class_;
     // The dynamic element whose instances hold this class's, when it lies in one.
     const ElementModel* owner_root_ = nullptr;
