@@ -57,16 +57,15 @@ protected:
     }
 };
 
-using CopiesFlows = ::testing::Types<
-    Flow<generated::ScanPageHost, generated::ScanPageHostInner, generated::ScanPageHostPage,
-         described::ScanPage>,
-    Flow<generated::CopyPageHost, generated::CopyPageHostInner, generated::CopyPageHostPage,
-         described::CopyPage>>;
-using PositionFlows = ::testing::Types<
-    Flow<generated::ScanPositionPageHost, generated::ScanPositionPageHostInner,
-         generated::ScanPositionPageHostPage, described::ScanPositionPage>,
-    Flow<generated::CopyPositionPageHost, generated::CopyPositionPageHostInner,
-         generated::CopyPositionPageHostPage, described::CopyPositionPage>>;
+using CopiesFlows = ::testing::Types<Flow<generated::ScanPageHost, generated::ScanPageHostInner,
+                                          generated::ScanPageHostPage, described::ScanPage>,
+                                     Flow<generated::CopyPageHost, generated::CopyPageHostInner,
+                                          generated::CopyPageHostPage, described::CopyPage>>;
+using PositionFlows =
+    ::testing::Types<Flow<generated::ScanPositionPageHost, generated::ScanPositionPageHostInner,
+                          generated::ScanPositionPageHostPage, described::ScanPositionPage>,
+                     Flow<generated::CopyPositionPageHost, generated::CopyPositionPageHostInner,
+                          generated::CopyPositionPageHostPage, described::CopyPositionPage>>;
 
 template <typename F>
 using CopiesPageTest = FlowPageTest<F>;
