@@ -32,10 +32,10 @@
 #include "core/window/window_event.h"
 #include "core/window/window_inner.h"
 #include "demo/assets/embedded_fonts.h"
-#include "demo/settings_page.h"
 #include "demo/ui/copies_page.h"
 #include "demo/ui/globals.h"
 #include "demo/ui/position_page.h"
+#include "demo/ui/settings_page.h"
 #include "support/page_host.h"
 #include "support/scene_frame.h"
 #include "support/test_platform.h"
@@ -66,7 +66,7 @@ struct PageHost {
     Rectangle side_bar;
     Rectangle page_area;
     TouchArea side_bar_touch;
-    Conditional<SettingsPage> settings;
+    Conditional<described::SettingsPage> settings;
     Conditional<described::ScanPage> scan;
     Conditional<described::ScanPositionPage> scan_position;
     Conditional<described::CopyPage> copy;
