@@ -1,0 +1,66 @@
+// What the generated code of a description includes from the runtime, and the preview's entry:
+// compiled once into a precompiled header with the preview, so that a rebuild after a save
+// compiles only the generated code itself. A header missing here still works, only slower.
+#pragma once
+
+#include "board/preview/preview_entry.h"
+#include "core/animations/animated_binding.h"
+#include "core/animations/easing_curve.h"
+#include "core/animations/property_animation.h"
+#include "core/animations/state_binding.h"
+#include "core/base/boxed_fn.h"
+#include "core/base/fatal.h"
+#include "core/base/rc.h"
+#include "core/base/result.h"
+#include "core/base/shared_string.h"
+#include "core/base/shared_vector.h"
+#include "core/base/vrc.h"
+#include "core/components/component_init.h"
+#include "core/components/declared_timer.h"
+#include "core/components/root_component.h"
+#include "core/geometry/lengths.h"
+#include "core/graphics/brush.h"
+#include "core/graphics/color.h"
+#include "core/graphics/image.h"
+#include "core/graphics/image_fit.h"
+#include "core/item_tree/conditional.h"
+#include "core/item_tree/item_rc.h"
+#include "core/item_tree/item_tree.h"
+#include "core/item_tree/item_tree_component.h"
+#include "core/item_tree/item_tree_node.h"
+#include "core/item_tree/repeated_item_tree.h"
+#include "core/item_tree/repeater.h"
+#include "core/items/border_rectangle.h"
+#include "core/items/clip.h"
+#include "core/items/empty.h"
+#include "core/items/image_item.h"
+#include "core/items/layout_cells_of_items.h"
+#include "core/items/opacity.h"
+#include "core/items/rectangle.h"
+#include "core/items/text.h"
+#include "core/items/touch_area.h"
+#include "core/items/window_item.h"
+#include "core/layout/box_layout.h"
+#include "core/layout/box_layout_cells.h"
+#include "core/layout/layout_info.h"
+#include "core/layout/orientation.h"
+#include "core/models/model_rc.h"
+#include "core/platform/platform.h"
+#include "core/platform/window_adapter.h"
+#include "core/properties/callback.h"
+#include "core/properties/change_tracker.h"
+#include "core/properties/property.h"
+#include "core/rendering/item_enums.h"
+#include "core/window/popup_window.h"
+#include "core/window/shared_window_adapter.h"
+#include "core/window/window.h"
+#include "core/window/window_inner.h"
+#include "demo/assets/embedded_images.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
