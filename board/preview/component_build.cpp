@@ -60,6 +60,12 @@ void write_if_changed(const std::filesystem::path& path, const std::string& text
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
+// A file as people name it in messages: from the current folder when it lies inside it.
+std::filesystem::path as_named(const std::filesystem::path& file) {
+    const std::filesystem::path relative = std::filesystem::proximate(file);
+    return relative.empty() || *relative.begin() == ".." ? file : relative;
+}
+
 std::string entry_source(const std::string& stem, const std::string& component) {
     std::ostringstream out;
     out << "// Written by korva-preview: the entry of the previewed component's library.\n"
@@ -101,7 +107,7 @@ std::string last_exported_component(const std::string& text) {
 ComponentBuild::ComponentBuild(const BuildSettings& settings, std::filesystem::path cache,
                                std::string component)
     : settings_(settings)
-    , cache_(std::move(cache))
+    , cache_(std::filesystem::absolute(cache))
     , component_(std::move(component)) {
     std::filesystem::create_directories(cache_ / "generated");
     std::filesystem::create_directories(cache_ / "objects");
@@ -159,7 +165,7 @@ void ComponentBuild::start(const DescriptionStamp& descriptions) {
                           " --images " + quoted(settings_.image_list) + " --images-header " +
                           quoted(settings_.images_header);
     for (const std::filesystem::path& file : descriptions.files) {
-        command += ' ' + quoted(file);
+        command += ' ' + quoted(as_named(file));
     }
     if (component.empty()) {
         // The compiler's errors come first; without any, the file exports nothing to show.

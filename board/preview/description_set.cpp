@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace korva::preview {
@@ -26,10 +27,18 @@ void add_folder(const std::filesystem::path& folder, std::vector<std::filesystem
 
 } // namespace
 
-std::filesystem::file_time_type DescriptionStamp::newest() const {
-    std::filesystem::file_time_type newest{};
-    for (const std::filesystem::file_time_type time : written) {
-        newest = std::max(newest, time);
+std::chrono::system_clock::time_point DescriptionStamp::newest() const {
+    // From stat itself: the file clock's own epoch is the library's choice.
+    std::chrono::system_clock::time_point newest{};
+    for (const std::filesystem::path& file : files) {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) == 0) {
+            const auto written_at = std::chrono::system_clock::time_point(
+                std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                    std::chrono::seconds(status.st_mtim.tv_sec) +
+                    std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
+            newest = std::max(newest, written_at);
+        }
     }
     return newest;
 }

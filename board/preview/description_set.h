@@ -18,8 +18,8 @@ struct DescriptionStamp {
     std::vector<std::filesystem::file_time_type> written;
 
     bool operator==(const DescriptionStamp&) const = default;
-    // The newest write among the files: when the last save happened.
-    std::filesystem::file_time_type newest() const;
+    // The newest write among the files, on the system clock: when the last save happened.
+    std::chrono::system_clock::time_point newest() const;
 };
 
 class DescriptionSet {

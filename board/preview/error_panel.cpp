@@ -12,6 +12,7 @@
 #include "core/window/shared_window_adapter.h"
 #include "core/window/window.h"
 #include "core/window/window_inner.h"
+#include "demo/assets/embedded_fonts.h"
 
 #include <array>
 #include <sstream>
@@ -88,6 +89,10 @@ struct BlankPage {
 
     static Rc<SharedWindowAdapter> make_globals(ItemTreeWeak root) {
         return Rc<SharedWindowAdapter>::make(std::move(root));
+    }
+    // The error panel over the page draws its texts in the embedded fonts.
+    void window_adapter_created(WindowAdapter& adapter) {
+        register_embedded_fonts(adapter.renderer());
     }
 
     void init(const VRc<ItemTreeVTable, BlankPage>&) {

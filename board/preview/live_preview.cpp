@@ -89,7 +89,7 @@ void LivePreview::look_for_saves() {
     }
 }
 
-void LivePreview::start_build(std::optional<std::filesystem::file_time_type> saved) {
+void LivePreview::start_build(std::optional<std::chrono::system_clock::time_point> saved) {
     built_ = descriptions_.look();
     building_ = NewFrame{
         .build = ++builds_,
@@ -160,9 +160,8 @@ void LivePreview::report(const NewFrame& frame) {
     std::string line = "build " + std::to_string(frame.build) +
                        (frame.succeeded ? " shown" : " has errors, shown over the last good UI");
     if (frame.saved) {
-        const double since_save = std::chrono::duration<double>(
-                                      std::filesystem::file_time_type::clock::now() - *frame.saved)
-                                      .count();
+        const double since_save =
+            std::chrono::duration<double>(std::chrono::system_clock::now() - *frame.saved).count();
         line += ": new frame " + seconds(since_save) + " s after the save (" +
                 seconds(since_save / goal_seconds) + " of the two-second goal)";
     } else {

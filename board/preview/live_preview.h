@@ -42,12 +42,12 @@ private:
     struct NewFrame {
         std::uint32_t build = 0;
         bool succeeded = false;
-        std::optional<std::filesystem::file_time_type> saved; // none for the first build
+        std::optional<std::chrono::system_clock::time_point> saved; // none for the first build
         std::chrono::steady_clock::time_point started;
     };
 
     void look_for_saves();
-    void start_build(std::optional<std::filesystem::file_time_type> saved);
+    void start_build(std::optional<std::chrono::system_clock::time_point> saved);
     void take(const BuildOutcome& outcome);
     // Loads the library and shows its component; the error text when that fails.
     std::optional<std::string> swap_in(const std::filesystem::path& library);
