@@ -61,7 +61,9 @@ void LivePreview::start() {
 }
 
 void LivePreview::on_pass(const PhysicalRegion* drawn) {
-    if (awaited_ && drawn != nullptr && board_.has_frame()) {
+    // The pass after an outcome was taken draws it; when it draws nothing, the frame shown
+    // already was what the outcome shows (the same messages again).
+    if (awaited_ && board_.has_frame()) {
         report(*std::exchange(awaited_, std::nullopt));
     }
     simulator_.on_pass(drawn);
