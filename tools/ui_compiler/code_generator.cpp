@@ -18,9 +18,11 @@ std::string upper(const std::string& id) {
 }
 
 // What a generated class is: a sub-component (embedded by value), a root component (its own
-// item tree, exported), or the instances of a conditional element (their own item tree, owned
-// by a Conditional of the class that holds the element).
-enum class ClassKind { Sub, Root, Conditional };
+// item tree, exported), the instances of a conditional or repeated element (their own item
+// tree, owned by a Conditional or Repeater of the class that holds the element), or the
+// instances of such an element that is a component: the component itself, its members and the
+// element's bindings in one class, its root the instance's root.
+enum class ClassKind { Sub, Root, Conditional, Instance };
 
 // A node of a class's item tree: its own elements, with the sub-components it embeds expanded
 // into their items; a conditional element is one dynamic node.
@@ -215,16 +217,87 @@ bool needs_globals(const ComponentModel& component) {
     return any(*component.root);
 }
 
+void all_elements(const ElementModel& element, std::vector<const ElementModel*>& out) {
+    out.push_back(&element);
+    for (const auto& child : element.children) {
+        all_elements(*child, out);
+    }
+}
+
+// Whether a conditional or repeated element's instances are its component itself: a component
+// without dynamic elements of its own, given no children.
+bool is_flattened_instance(const ElementModel& element) {
+    if (element.component == nullptr || element.is_popup || !element.children.empty()) {
+        return false;
+    }
+    std::vector<const ElementModel*> inner;
+    all_elements(*element.component->root, inner);
+    // The element's own bindings and handlers are named after it, beside the component's.
+    return std::none_of(inner.begin(), inner.end(), [&](const ElementModel* e) {
+        return e->is_dynamic() || e->id == element.id;
+    });
+}
+
+// Whether text reads `name` at its start: not as a member of something else (`a.name`,
+// `a->name`, `A::name`) nor as part of a longer name.
+bool reads_at(const std::string& text, std::size_t at, const std::string& name) {
+    if (text.compare(at, name.size(), name) != 0) {
+        return false;
+    }
+    if (at > 0) {
+        const char before = text[at - 1];
+        if (std::isalnum(static_cast<unsigned char>(before)) != 0 || before == '_' ||
+            before == '.' || before == '>' || before == ':') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// text with every read of `read` (a member path from the class) replaced.
+std::string replace_reads(const std::string& text, const std::string& read,
+                          const std::string& replacement) {
+    std::string result;
+    std::size_t at = 0;
+    for (std::size_t found = text.find(read); found != std::string::npos;
+         found = text.find(read, found + 1)) {
+        if (found < at || !reads_at(text, found, read)) {
+            continue;
+        }
+        result.append(text, at, found - at);
+        result += replacement;
+        at = found + read.size();
+    }
+    result.append(text, at, std::string::npos);
+    return result;
+}
+
 class ComponentWriter {
 public:
     ComponentWriter(const ComponentModel& component, const ElementModel& class_root, ClassKind kind,
                     const GeneratorOptions& options)
+        : ComponentWriter(component, class_root, kind, options, nullptr, nullptr) {}
+
+    // The class of a flattened instance: the component of `element`, held by `owner`.
+    ComponentWriter(const ComponentModel& owner, const ElementModel& element,
+                    const GeneratorOptions& options)
+        : ComponentWriter(*element.component, *element.component->root, ClassKind::Instance,
+                          options, &element, &owner) {}
+
+private:
+    ComponentWriter(const ComponentModel& component, const ElementModel& class_root, ClassKind kind,
+                    const GeneratorOptions& options, const ElementModel* outer,
+                    const ComponentModel* outer_owner)
         : component_(component)
         , root_(class_root)
         , kind_(kind)
-        , options_(options) {
-        owner_class_ = component.exported ? component.name + "Inner" : component.name;
-        class_name_ = kind == ClassKind::Conditional ? class_root.instance_class : owner_class_;
+        , options_(options)
+        , outer_(outer)
+        , holder_(outer_owner != nullptr ? *outer_owner : component) {
+        owner_class_ = holder_.exported ? holder_.name + "Inner" : holder_.name;
+        class_name_ = kind == ClassKind::Conditional ? class_root.instance_class
+                      : kind == ClassKind::Instance  ? outer->instance_class
+                                                     : owner_class_;
         tree_ = tree_of(class_root, component, "", &class_root);
         std::uint32_t next = 1;
         number_children(tree_, next);
@@ -248,8 +321,12 @@ public:
                 item_index_[node] = items++;
             }
         }
+        if (kind == ClassKind::Instance) {
+            find_inlined_properties();
+        }
     }
 
+public:
     bool item_tree_class() const { return kind_ != ClassKind::Sub; }
 
     void write_declaration(std::ostream& out) {
@@ -265,10 +342,10 @@ public:
         }
         if (item_tree_class()) {
             out << "\n    ItemTreeWeak self_weak;\n";
-            if (kind_ == ClassKind::Conditional) {
+            if (is_instance()) {
                 out << "    ItemWeak parent;\n";
-                if (root_.is_repeated()) {
-                    out << "    RepeatedRow<" << cpp_property_type(root_.row_type)
+                if (dynamic_element().is_repeated()) {
+                    out << "    RepeatedRow<" << cpp_property_type(dynamic_element().row_type)
                         << "> repeated;\n";
                 }
             }
@@ -289,7 +366,8 @@ public:
         out << "\n";
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (!property.is_constant && property.alias.empty()) {
+                if (!property.is_constant && property.alias.empty() &&
+                    inlined_.count(property.name) == 0) {
                     out << "    Property<" << cpp_property_type(property.type) << "> "
                         << property.name << ";\n";
                 }
@@ -347,6 +425,7 @@ public:
             out << "    LogicalRect item_geometry(std::uint32_t node) const;\n";
             break;
         case ClassKind::Conditional:
+        case ClassKind::Instance:
             write_tables(out);
             out << "    void setup(const VRc<ItemTreeVTable, " << class_name_ << ">& self);\n";
             out << "    LogicalRect item_geometry(std::uint32_t node) const;\n";
@@ -354,14 +433,14 @@ public:
             out << "    " << owner_class_ << "& owner() const;\n";
             break;
         }
-        if (has_layout_info(component_, root_)) {
+        if (answers_layout_info()) {
             out << "    LayoutInfo layout_info(Orientation orientation) const;\n";
         }
         if (trackers_) {
             out << "    // Its timers and change trackers, and those of its sub-components: once "
                    "built.\n"
                 << "    void init_trackers();\n";
-            if (kind_ == ClassKind::Conditional) {
+            if (is_instance()) {
                 out << "    void init() { init_trackers(); }\n";
             }
         }
@@ -380,22 +459,72 @@ public:
     }
 
     void write_definitions(std::ostream& out) {
-        write_init(out);
-        write_item_geometry(out);
-        write_sizes(out);
-        if (kind_ == ClassKind::Conditional) {
-            write_owner(out);
+        std::ostringstream text;
+        write_init(text);
+        write_item_geometry(text);
+        write_sizes(text);
+        if (is_instance()) {
+            write_owner(text);
         }
-        if (has_layout_info(component_, root_)) {
-            write_layout_info(out);
+        if (answers_layout_info()) {
+            write_layout_info(text);
         }
-        write_members(out);
+        write_members(text);
         if (kind_ == ClassKind::Root) {
-            write_handle_definitions(out);
+            write_handle_definitions(text);
         }
+        out << with_inlined_reads(text.str());
     }
 
 private:
+    // The instances of a conditional or repeated element, flattened or not.
+    bool is_instance() const {
+        return kind_ == ClassKind::Conditional || kind_ == ClassKind::Instance;
+    }
+    // The conditional or repeated element of an instance class.
+    const ElementModel& dynamic_element() const {
+        return kind_ == ClassKind::Instance ? *outer_ : root_;
+    }
+    bool answers_layout_info() const {
+        if (kind_ == ClassKind::Instance) {
+            return has_layout_info(holder_, *outer_) || has_layout_info(component_, root_);
+        }
+        return has_layout_info(component_, root_);
+    }
+
+    // An expression of the flattened element, compiled where the component was a member
+    // named after it: the component's members are the class's own.
+    std::string flat(const std::string& cpp) const {
+        if (kind_ != ClassKind::Instance) {
+            return cpp;
+        }
+        return replace_reads(cpp, outer_->id + ".", "");
+    }
+
+    // The properties of a flattened component that its element binds without an animation and
+    // that nothing assigns: no field, every read reads the element's binding instead, as a
+    // hand-written instance reads its row.
+    void find_inlined_properties() {
+        for (const BoundProperty& binding : outer_->bindings) {
+            const PropertyModel* property = component_.property(binding.property);
+            if (property == nullptr || property->is_constant || !property->alias.empty() ||
+                !binding.animation.empty() || component_.assigned.count(property->name) != 0 ||
+                holder_.assigned.count(outer_->id + "." + property->name) != 0) {
+                continue;
+            }
+            inlined_[property->name] = "(" + flat(binding.value.cpp) + ")";
+        }
+    }
+
+    // The class's definitions with the inlined properties' reads replaced.
+    std::string with_inlined_reads(std::string text) const {
+        for (const auto& [name, value] : inlined_) {
+            const PropertyModel& property = *component_.property(name);
+            text = replace_reads(text, cpp_read(name, property.type), value);
+        }
+        return text;
+    }
+
     std::string globals_parameter() const {
         return needs_globals(component_) ? "const Rc<" + options_.globals_type + ">& shared, "
                                          : std::string();
@@ -481,7 +610,8 @@ private:
         std::vector<std::string> declarations;
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (property.value && !property.value->constant && !property.is_constant) {
+                if (property.value && !property.value->constant && !property.is_constant &&
+                    !bound_by_element(property.name)) {
                     declarations.push_back(cpp_property_type(property.type) + " default_" +
                                            property.name + "() const");
                 }
@@ -541,6 +671,22 @@ private:
         if (kind_ == ClassKind::Root) {
             declarations.emplace_back("LogicalRect root_geometry() const");
         }
+        if (kind_ == ClassKind::Instance) {
+            for (const BoundProperty& binding : outer_->bindings) {
+                if (!binding.value.constant && inlined_.count(binding.property) == 0) {
+                    declarations.push_back(cpp_property_type(binding.type) + " " +
+                                           binding_name(*outer_, binding.property) + "() const");
+                }
+                if (!binding.animation.empty()) {
+                    declarations.push_back("AnimationDetails animate_" + outer_->id + "_" +
+                                           binding.property + "() const");
+                }
+            }
+            declarations.push_back("LogicalRect " + outer_->id + "_geometry() const");
+            for (const HandledCallback& handler : outer_->handlers) {
+                declarations.push_back(handler_signature(*outer_, handler, ""));
+            }
+        }
         return declarations;
     }
 
@@ -576,6 +722,7 @@ private:
                 << ">&" << (embeds ? " self" : "") << ") {\n";
             break;
         case ClassKind::Conditional:
+        case ClassKind::Instance:
             out << "void " << class_name_ << "::setup(const VRc<ItemTreeVTable, " << class_name_
                 << ">&" << (embeds ? " self" : "") << ") {\n";
             break;
@@ -617,7 +764,8 @@ private:
         }
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (!property.value || property.is_constant) {
+                // A flattened element's binding of the property takes the default's place.
+                if (!property.value || property.is_constant || bound_by_element(property.name)) {
                     continue;
                 }
                 if (property.value->constant) {
@@ -674,6 +822,9 @@ private:
                     << handler.callback << ">(" << element->id << "." << handler.callback << ");\n";
             }
         }
+        if (kind_ == ClassKind::Instance) {
+            write_element_bindings(out, constants);
+        }
         if (!constants.empty()) {
             out << "    install.mark_constant(";
             for (std::size_t i = 0; i < constants.size(); ++i) {
@@ -687,6 +838,44 @@ private:
         out << "}\n\n";
         if (trackers_) {
             write_init_trackers(out);
+        }
+    }
+
+    bool bound_by_element(const std::string& property) const {
+        return kind_ == ClassKind::Instance &&
+               std::any_of(outer_->bindings.begin(), outer_->bindings.end(),
+                           [&](const BoundProperty& b) { return b.property == property; });
+    }
+
+    // What a flattened element binds and handles of its component, the inlined properties
+    // aside.
+    void write_element_bindings(std::ostream& out, std::vector<std::string>& constants) {
+        const ElementModel& element = *outer_;
+        for (const BoundProperty& binding : element.bindings) {
+            if (inlined_.count(binding.property) != 0) {
+                continue;
+            }
+            const std::string target = component_.member_path(binding.property);
+            if (binding.value.constant) {
+                out << "    install.set(" << target << ", "
+                    << cpp_to_property(flat(binding.value.cpp), binding.type) << ");\n";
+                if (holder_.assigned.count(element.id + "." + binding.property) == 0 &&
+                    component_.assigned.count(binding.property) == 0) {
+                    constants.push_back(target);
+                }
+            } else if (!binding.animation.empty()) {
+                out << "    install.bind_animated<&" << class_name_
+                    << "::" << binding_name(element, binding.property) << ", &" << class_name_
+                    << "::animate_" << element.id << "_" << binding.property << ">(" << target
+                    << ");\n";
+            } else {
+                out << "    install.bind<&" << class_name_
+                    << "::" << binding_name(element, binding.property) << ">(" << target << ");\n";
+            }
+        }
+        for (const HandledCallback& handler : element.handlers) {
+            out << "    install.handle<&" << class_name_ << "::on_" << element.id << "_"
+                << handler.callback << ">(" << handler.callback << ");\n";
         }
     }
 
@@ -720,7 +909,7 @@ private:
     void write_item_geometry(std::ostream& out) {
         // A class whose root has no children asks nothing of the node.
         const bool reads_node =
-            kind_ == ClassKind::Root ||
+            kind_ == ClassKind::Root || kind_ == ClassKind::Instance ||
             std::any_of(elements_.begin(), elements_.end(), [this](const ElementModel* e) {
                 return has_geometry_function(*e) || (e->component != nullptr && !is_dynamic(*e));
             });
@@ -730,6 +919,10 @@ private:
                 << ") const {\n";
             if (kind_ == ClassKind::Root) {
                 out << "    if (node == 0) {\n        return root_geometry();\n    }\n";
+            }
+            if (kind_ == ClassKind::Instance) {
+                out << "    if (node == 0) {\n        return " << outer_->id
+                    << "_geometry();\n    }\n";
             }
         } else {
             out << "std::optional<LogicalRect> " << class_name_ << "::item_geometry(" << parameter
@@ -754,6 +947,11 @@ private:
     // The size of the element's parent along a dimension, for an element that fills it.
     std::string parent_size(const ElementModel& element, const std::string& dimension) const {
         const ElementModel* parent = element.parent;
+        if (&element == outer_) {
+            return parent->parent == nullptr
+                       ? "owner().own_" + dimension + "()"
+                       : "owner()." + parent->id + "_geometry().size." + dimension;
+        }
         if (&element != &root_ && parent->component != nullptr &&
             parent->component->children_slot != nullptr &&
             parent->component->children_slot != parent->component->root.get()) {
@@ -819,8 +1017,9 @@ private:
                 out << "    return " << root_.id << "." << dimension << ".get().get();\n";
             } else if (kind_ == ClassKind::Root) {
                 out << "    return 0.0f;\n";
-            } else if (kind_ == ClassKind::Conditional) {
-                out << "    return " << root_.id << "_geometry().size." << dimension << ";\n";
+            } else if (is_instance()) {
+                out << "    return " << dynamic_element().id << "_geometry().size." << dimension
+                    << ";\n";
             } else {
                 out << "    // The size its user gives the root.\n"
                     << "    return link.item_rc(0).geometry().size." << dimension << ";\n";
@@ -840,12 +1039,13 @@ private:
     // The owner is found from the item the instance stands under: the parent item of its
     // dynamic node, a member of the owner at a known offset.
     void write_owner(std::ostream& out) {
-        FlatNode owner_tree = tree_of(*component_.root, component_, "", component_.root.get());
+        FlatNode owner_tree = tree_of(*holder_.root, holder_, "", holder_.root.get());
         std::uint32_t next = 1;
         number_children(owner_tree, next);
         std::string host_path;
         std::function<void(const FlatNode&)> find = [&](const FlatNode& node) {
-            if (node.element == root_.parent && node.owner == &component_ && !node.dynamic) {
+            if (node.element == dynamic_element().parent && node.owner == &holder_ &&
+                !node.dynamic) {
                 host_path = node.path;
             }
             for (const FlatNode& child : node.children) {
@@ -857,7 +1057,7 @@ private:
             << "    const std::optional<ItemTreeRc> tree = parent.item_tree().upgrade();\n"
             << "    if (!tree) {\n"
             << "        fatal(\"the owner of a conditional instance is gone\");\n    }\n"
-            << (root_.is_popup
+            << (dynamic_element().is_popup
                     ? "    // A popup stands under its parent item itself.\n"
                       "    const ItemRc host(*tree, parent.index());\n"
                     : "    const ItemTreeNodeArray nodes(ItemRc(*tree, parent.index()).nodes());\n"
@@ -921,7 +1121,8 @@ private:
             const bool horizontal = std::string(dimension) == "width";
             out << "    if (orientation == Orientation::"
                 << (horizontal ? "Horizontal" : "Vertical") << ") {\n";
-            if (fixed_along(component_, root_, dimension)) {
+            if (fixed_along(component_, root_, dimension) ||
+                (kind_ == ClassKind::Instance && fixed_along(holder_, *outer_, dimension))) {
                 out << "        return fixed_size_constraint(own_" << dimension << "());\n";
             } else if (root_.layout) {
                 // The root's own constraints merged with its layout's.
@@ -1012,7 +1213,8 @@ private:
     void write_members(std::ostream& out) {
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (property.value && !property.value->constant && !property.is_constant) {
+                if (property.value && !property.value->constant && !property.is_constant &&
+                    !bound_by_element(property.name)) {
                     out << cpp_property_type(property.type) << " " << class_name_ << "::default_"
                         << property.name << "() const {\n    return "
                         << cpp_to_property(property.value->cpp, property.type) << ";\n}\n\n";
@@ -1084,6 +1286,35 @@ private:
             out << "LogicalRect " << class_name_ << "::root_geometry() const {\n"
                 << "    return LogicalRect{{0, 0}, {own_width(), own_height()}};\n}\n\n";
         }
+        if (kind_ == ClassKind::Instance) {
+            write_element_members(out);
+        }
+    }
+
+    // A flattened element's bindings, its handlers and its geometry, the instance root's.
+    void write_element_members(std::ostream& out) {
+        const ElementModel& element = *outer_;
+        for (const BoundProperty& binding : element.bindings) {
+            if (!binding.value.constant && inlined_.count(binding.property) == 0) {
+                out << cpp_property_type(binding.type) << " " << class_name_
+                    << "::" << binding_name(element, binding.property) << "() const {\n"
+                    << "    return " << cpp_to_property(flat(binding.value.cpp), binding.type)
+                    << ";\n}\n\n";
+            }
+            if (!binding.animation.empty()) {
+                out << "AnimationDetails " << class_name_ << "::animate_" << element.id << "_"
+                    << binding.property << "() const {\n    return {" << binding.animation
+                    << ", std::nullopt};\n}\n\n";
+            }
+        }
+        write_geometry(out, element);
+        for (const HandledCallback& handler : element.handlers) {
+            out << handler_signature(element, handler, class_name_ + "::") << " {\n";
+            for (const std::string& line : handler.body) {
+                out << flat(line) << "\n";
+            }
+            out << "}\n\n";
+        }
     }
 
     // The element's rectangle; its natural size is measured once, for its size and for the
@@ -1114,7 +1345,7 @@ private:
                     << "_layout_cache, " << element.layout_cell << ");\n";
             }
         }
-        out << "    return " << rect << ";\n}\n\n";
+        out << "    return " << (&element == outer_ ? flat(rect) : rect) << ";\n}\n\n";
     }
 
     void write_handle_declaration(std::ostream& out) {
@@ -1179,6 +1410,12 @@ private:
     const ElementModel& root_;
     ClassKind kind_;
     const GeneratorOptions& options_;
+    // A flattened instance's element, and the component that holds it (for every other
+    // class, the component itself).
+    const ElementModel* outer_ = nullptr;
+    const ComponentModel& holder_;
+    // The flattened component's properties that are no fields, and what reads them.
+    std::map<std::string, std::string> inlined_;
     std::string owner_class_;
     std::string class_name_;
     FlatNode tree_;
@@ -1230,13 +1467,6 @@ bool mentions(const std::string& text, const std::string& identifier) {
         }
     }
     return false;
-}
-
-void all_elements(const ElementModel& element, std::vector<const ElementModel*>& out) {
-    out.push_back(&element);
-    for (const auto& child : element.children) {
-        all_elements(*child, out);
-    }
 }
 
 const char* const HEADER_INCLUDES[] = {
@@ -1435,6 +1665,12 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
                      << (component->exported ? component->name + "Inner" : component->name)
                      << ";\n\n";
                 declared_owner = true;
+            }
+            if (is_flattened_instance(*element)) {
+                ComponentWriter instance(*component, *element, options);
+                instance.write_declaration(body);
+                instance.write_definitions(definitions);
+                continue;
             }
             ComponentWriter instance(*component, *element, ClassKind::Conditional, options);
             instance.write_declaration(body);

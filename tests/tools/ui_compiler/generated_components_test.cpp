@@ -511,6 +511,11 @@ TEST(GeneratedRepeaterTest, TheIconsFollowTheirModel) {
     window.ensure_tree_instantiated();
     ASSERT_EQ(column.icons.instances_vec().size(), 2u);
     const auto icon_at = [&column](std::uint32_t row) { return *column.icons.instance_at(row); };
+    // The icon of the page shown is lit: its row's binding of `active`, read where the icon
+    // reads it (the instance holds no `active` of its own).
+    const auto lit = [&icon_at](std::uint32_t row) {
+        return icon_at(row)->image.colorize.get() == Brush(Color::from_argb_encoded(0xffffffff));
+    };
     for (std::uint32_t row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
         const ItemTreeRc instance(icon_at(row));
@@ -522,20 +527,20 @@ TEST(GeneratedRepeaterTest, TheIconsFollowTheirModel) {
         instance.vtable()->parent_node(instance.borrow(), parent);
         EXPECT_EQ(parent.index(), generated::ColumnHostInner::COLUMN + 0u + 1u);
     }
-    EXPECT_EQ(icon_at(0)->icons.image.source.get(),
+    EXPECT_EQ(icon_at(0)->image.source.get(),
               Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_0));
-    EXPECT_TRUE(icon_at(0)->icons.active.get());
-    EXPECT_FALSE(icon_at(1)->icons.active.get());
+    EXPECT_TRUE(lit(0));
+    EXPECT_FALSE(lit(1));
 
     const Rc<generated::Navigation>& navigation = host.global<generated::Navigation>();
     std::vector<std::int32_t> chosen;
     navigation->page_chosen.set_handler(
         [&chosen](const std::tuple<std::int32_t>& row) { chosen.push_back(std::get<0>(row)); });
-    icon_at(1)->icons.touch_area.clicked.call(std::tuple<>());
+    icon_at(1)->touch_area.clicked.call(std::tuple<>());
     EXPECT_EQ(navigation->current_page.get(), 1);
     EXPECT_EQ(chosen, std::vector<std::int32_t>{1});
-    EXPECT_FALSE(icon_at(0)->icons.active.get());
-    EXPECT_TRUE(icon_at(1)->icons.active.get());
+    EXPECT_FALSE(lit(0));
+    EXPECT_TRUE(lit(1));
 
     // A pure function of the global, called from a binding and by the application.
     const SimpleText& heading = host.component()->heading;
@@ -556,8 +561,8 @@ TEST(GeneratedRepeaterTest, TheIconsFollowTheirModel) {
     window.ensure_tree_instantiated();
     ASSERT_EQ(column.icons.instances_vec().size(), 3u);
     EXPECT_EQ(ItemRc(ItemTreeRc(icon_at(2)), 0).geometry().origin.y, 12 + 48 * 2);
-    EXPECT_TRUE(icon_at(1)->icons.active.get());
-    EXPECT_FALSE(icon_at(2)->icons.active.get());
+    EXPECT_TRUE(lit(1));
+    EXPECT_FALSE(lit(2));
 }
 
 } // namespace
