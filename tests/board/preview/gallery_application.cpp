@@ -1,13 +1,13 @@
 // The application of korva-gallery-sim: the tests' gallery of described components, compiled
 // into the simulator as a firmware would have it, to hold the live preview's frames against.
+#include "board/application.h"
 #include "board/init.h"
-#include "board/simulator/sim_application.h"
 #include "core/base/fatal.h"
 #include "core/platform/korva_context.h"
 #include "demo/assets/embedded_fonts.h"
 #include "gallery.h"
 
-namespace korva::sim {
+namespace korva {
 namespace {
 
 void use_embedded_fonts(WindowAdapter& adapter) {
@@ -25,4 +25,4 @@ void run_application() {
     fatal("the board's event loop ended");
 }
 
-} // namespace korva::sim
+} // namespace korva
