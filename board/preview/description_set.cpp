@@ -75,6 +75,8 @@ DescriptionStamp DescriptionSet::look() const {
         const std::filesystem::file_time_type written =
             std::filesystem::last_write_time(file, error);
         stamp.written.push_back(error ? std::filesystem::file_time_type{} : written);
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        stamp.sizes.push_back(error ? 0 : size);
         stamp.files.push_back(std::move(file));
     }
     return stamp;

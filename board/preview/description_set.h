@@ -5,17 +5,20 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace korva::preview {
 
-// When each file was last written, in the order of the files: two stamps differ exactly when
-// some file was written, added or removed.
+// When each file was last written and its size, in the order of the files: two stamps differ
+// when some file was written, added or removed. The size catches a save seen half-way, whose
+// end the file system may stamp with the same time as its start.
 struct DescriptionStamp {
     std::vector<std::filesystem::path> files;
     std::vector<std::filesystem::file_time_type> written;
+    std::vector<std::uintmax_t> sizes;
 
     bool operator==(const DescriptionStamp&) const = default;
     // The newest write among the files, on the system clock: when the last save happened.

@@ -56,9 +56,11 @@ std::string read_file(const std::filesystem::path& path) {
     return contents.str();
 }
 
-// A save as an editor makes it: the whole file written anew.
+// A save as editors make it: the whole text written beside the file, then put in its place.
 void save(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::trunc) << text;
+    const std::filesystem::path written = path.string() + ".saving";
+    std::ofstream(written, std::ios::trunc) << text;
+    std::filesystem::rename(written, path);
 }
 
 // korva-preview following a description headless, in the background; what it prints goes to
