@@ -35,7 +35,7 @@ constexpr int refused = 2;
     ::_exit(1);
 }
 
-SdlDisplay* open_window(const SimOptions& options) {
+SdlDisplay* open_window(const SimOptions& options, const std::filesystem::path& file) {
     if (!SdlDisplay::available()) {
         std::fprintf(stderr, "korva-preview: no display to open a window on (DISPLAY and "
                              "WAYLAND_DISPLAY are not set); use --headless\n");
@@ -49,6 +49,9 @@ SdlDisplay* open_window(const SimOptions& options) {
         delete display;
         return nullptr;
     }
+    display->set_title("korva-preview " + file.filename().string() +
+                       " (simulated STM32H735G-DK) - keys: S screenshot, D redrawn regions, "
+                       "F figures");
     return display;
 }
 
@@ -91,7 +94,7 @@ int main(int argc, char** argv) {
                         (simulator_options.mode == SimOptions::Mode::Auto &&
                          SdlDisplay::available() && !options.follow);
     SdlDisplay* display = nullptr;
-    if (window && (display = open_window(simulator_options)) == nullptr) {
+    if (window && (display = open_window(simulator_options, options.file)) == nullptr) {
         return refused;
     }
     if (options.follow && !simulator_options.run_ms) {

@@ -84,6 +84,12 @@ SdlDisplay::~SdlDisplay() {
     SDL_Quit();
 }
 
+void SdlDisplay::set_title(std::string_view title) {
+    if (window_ != nullptr) {
+        SDL_SetWindowTitle(window_, std::pmr::string(title).c_str());
+    }
+}
+
 WindowRequests SdlDisplay::poll(std::optional<TouchPoint>& finger) {
     SDL_Event event;
     WindowRequests requests;

@@ -63,6 +63,8 @@ public:
     WindowRequests poll(std::optional<TouchPoint>& finger_in_display_pixels);
 
     bool figures_shown() const { return show_figures_; }
+    // Another title than the panel's (another program's window: the live preview's).
+    void set_title(std::string_view title);
 
     // Shows a frame, with the outlines of the rectangles redrawn for it and the figures'
     // lines where those overlays are on.
