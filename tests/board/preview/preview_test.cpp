@@ -5,6 +5,7 @@
 #include "board/simulator/png_rgb565.h"
 #include "support/sim_process.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -201,6 +202,63 @@ TEST_F(LivePreviewTest, ErrorsKeepTheLastGoodUiUnderTheirMessagesUntilFixed) {
     EXPECT_TRUE(std::equal(good.pixels.begin(), good.pixels.end(), fixed.pixels.begin(),
                            fixed.pixels.end(),
                            [](Rgb565Pixel a, Rgb565Pixel b) { return a.value == b.value; }));
+}
+
+// A status line as a panel's native side would feed it, through a global whose callback the
+// preview leaves unhandled, or with the global's default written in.
+std::string status_line(bool through_global) {
+    const std::string global = "global Printer {\n"
+                               "    property status: string = \"Idle, 3 jobs queued\";\n"
+                               "    callback cancel_all();\n"
+                               "}\n";
+    return (through_global ? global : std::string()) +
+           "export component Status {\n"
+           "    Window window {\n"
+           "        background: #f8fafc;\n"
+           "        Text line {\n"
+           "            x: 20px;\n"
+           "            y: 20px;\n"
+           "            text: " +
+           (through_global ? "Printer.status" : "\"Idle, 3 jobs queued\"") +
+           ";\n"
+           "            font_size: 16px;\n"
+           "            color: #473f74;\n"
+           "        }\n"
+           "        TouchArea touch {\n"
+           "            enabled: true;\n"
+           "            clicked => {\n" +
+           (through_global ? "                Printer.cancel_all();\n" : "") +
+           "            }\n"
+           "        }\n"
+           "    }\n"
+           "}\n";
+}
+
+TEST_F(LivePreviewTest, GlobalsWithANativeSideShowTheirDeclaredDefaults) {
+    const std::string script = "wait 50\ntap 200 100\nwait 50\nscreenshot status.png\n";
+    std::vector<Rgb565Image> frames;
+    for (const bool through_global : {true, false}) {
+        const std::filesystem::path folder = folder_ / (through_global ? "global" : "literal");
+        std::filesystem::create_directories(folder);
+        save(folder / "status.kui", status_line(through_global));
+        save(folder / "tour.txt", script);
+        testing::SimProcess preview(KORVA_PREVIEW);
+        preview.set_directory(folder);
+        const testing::SimRun run =
+            preview.run("status.kui --cache cache --headless --script tour.txt");
+        ASSERT_EQ(run.status, 0) << run.output;
+        std::optional<Rgb565Image> frame = sim::read_png_rgb565((folder / "status.png").string());
+        ASSERT_TRUE(frame.has_value());
+        frames.push_back(std::move(*frame));
+    }
+    EXPECT_TRUE(std::equal(frames[0].pixels.begin(), frames[0].pixels.end(),
+                           frames[1].pixels.begin(), frames[1].pixels.end(),
+                           [](Rgb565Pixel a, Rgb565Pixel b) { return a.value == b.value; }));
+    // The line is drawn: the frame is not the bare background.
+    EXPECT_NE(
+        std::count_if(frames[0].pixels.begin(), frames[0].pixels.end(),
+                      [](Rgb565Pixel pixel) { return pixel.value != rgb(0xf8, 0xfa, 0xfc).value; }),
+        0);
 }
 
 TEST(LivePreviewFrames, ThePreviewedGalleryDrawsTheCompiledGallerysPixels) {
