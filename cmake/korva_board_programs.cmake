@@ -2,9 +2,9 @@
 # korva::run_application (board/application.h) and links its assets library (korva_add_assets);
 # each function builds in the builds where it applies and does nothing in the others.
 #
-#   korva_add_simulator(NAME APPLICATION lib)
-#       the desktop simulator (host builds): the simulated board, its window, touch scripts
-#       and figures around the application's event loop
+#   korva_add_simulator(NAME APPLICATION lib TITLE "Korva thermostat")
+#       the desktop simulator (host builds): the simulated board, its window (titled after the
+#       application), touch scripts and figures around the application's event loop
 #   korva_add_discovery_firmware(NAME APPLICATION lib ASSETS assets_lib [ASSET_IMAGE file])
 #       the STM32H735G-DK's firmware (cross build): NAME.elf with its map and NAME.bin for the
 #       internal flash, checked by tools/check_firmware, and the asset image for offset 0 of
@@ -22,7 +22,7 @@ macro(korva_board_paths)
 endmacro()
 
 function(korva_add_simulator name)
-    cmake_parse_arguments(PARSE_ARGV 1 program "" "APPLICATION" "")
+    cmake_parse_arguments(PARSE_ARGV 1 program "" "APPLICATION;TITLE" "")
     korva_board_paths()
     if(CMAKE_CROSSCOMPILING)
         return()
@@ -30,6 +30,7 @@ function(korva_add_simulator name)
     set(dir ${korva_board_dir}/simulator)
     add_executable(${name} ${dir}/main.cpp ${dir}/sim_init.cpp ${dir}/board_application.cpp)
     target_link_libraries(${name} PRIVATE ${program_APPLICATION} korva_simulator korva_warnings)
+    target_compile_definitions(${name} PRIVATE KORVA_APPLICATION_TITLE="${program_TITLE}")
 endfunction()
 
 # The linker options of a firmware image: no C start files, the board's linker script (which
@@ -97,6 +98,8 @@ function(korva_add_emulated_firmware name)
     # that the image is laid out as the board's own objects first.
     add_library(${name}_entry STATIC ${korva_board_dir}/simulator/board_application.cpp)
     target_link_libraries(${name}_entry PUBLIC ${program_APPLICATION} PRIVATE korva_warnings)
+    # No window on the emulated board; the title is the simulator's only.
+    target_compile_definitions(${name}_entry PRIVATE KORVA_APPLICATION_TITLE="")
     get_property(board_sources GLOBAL PROPERTY KORVA_EMULATOR_SOURCES)
     add_executable(${name} ${board_sources}
         $<TARGET_OBJECTS:korva_cortex_m7_runtime> $<TARGET_OBJECTS:${program_ASSETS}>)

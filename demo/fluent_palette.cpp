@@ -2,16 +2,8 @@
 
 #include "core/properties/property_binding.h"
 
-#include <optional>
-
 namespace korva {
 namespace {
-
-// The scheme of the context the main window runs in; unknown without one.
-ColorScheme context_color_scheme() {
-    const std::optional<KorvaContext> context = global_context();
-    return context ? context->color_scheme() : ColorScheme::Unknown;
-}
 
 Brush background_for(ColorScheme scheme) {
     switch (scheme) {

@@ -9,6 +9,7 @@
 #include "board/preview/live_preview.h"
 #include "board/preview/preview_options.h"
 #include "board/simulator/host_memory.h"
+#include "board/simulator/program_name.h"
 #include "board/simulator/sim_board.h"
 #include "board/simulator/simulator.h"
 #include "board/simulator/touch_script.h"
@@ -42,16 +43,14 @@ SdlDisplay* open_window(const SimOptions& options, const std::filesystem::path& 
         return nullptr;
     }
     // Never destroyed, as in the simulator: the run ends by leaving the process.
-    auto* display = new SdlDisplay(options.zoom, options.show_dirty);
+    auto* display = new SdlDisplay(options.zoom, options.show_dirty,
+                                   "korva-preview " + file.filename().string());
     if (!display->opened()) {
         std::fprintf(stderr, "korva-preview: no window could be opened (%s); use --headless\n",
                      std::pmr::string(display->open_error()).c_str());
         delete display;
         return nullptr;
     }
-    display->set_title("korva-preview " + file.filename().string() +
-                       " (simulated STM32H735G-DK) - keys: S screenshot, D redrawn regions, "
-                       "F figures");
     return display;
 }
 
@@ -61,6 +60,7 @@ int main(int argc, char** argv) {
     korva::set_default_heap_route(korva::HeapRoute::Process);
     std::pmr::set_default_resource(korva::sim::host_memory());
 
+    korva::sim::set_program_name(argv[0]);
     std::vector<std::string_view> arguments(argv + 1, argv + argc);
     auto parsed = parse_preview_options(arguments);
     if (parsed.is_err()) {

@@ -98,11 +98,7 @@ parse_preview_options(std::span<const std::string_view> arguments) {
     }
     auto simulator = sim::parse_sim_options(rest);
     if (simulator.is_err()) {
-        std::string error = simulator.error();
-        if (error.starts_with("korva-printer-sim")) {
-            error.replace(0, 17, "korva-preview");
-        }
-        return Err(error);
+        return Err(simulator.error());
     }
     options.simulator = simulator.value();
     if (options.file.empty()) {

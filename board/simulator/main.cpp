@@ -1,7 +1,9 @@
-// korva-printer-sim: the printer panel on a simulated STM32H735G-DK. It reads the command line
-// and the touch script, sets up the simulated board, and hands over to the application entry,
-// which runs the board's `init` and event loop exactly as the firmware does.
+// A board application's simulator (korva-printer-sim: the printer panel) on a simulated
+// STM32H735G-DK. It reads the command line and the touch script, sets up the simulated board,
+// and hands over to the application entry, which runs the board's `init` and event loop exactly
+// as the firmware does.
 #include "board/simulator/host_memory.h"
+#include "board/simulator/program_name.h"
 #include "board/simulator/sim_application.h"
 #include "board/simulator/sim_board.h"
 #include "board/simulator/sim_options.h"
@@ -23,6 +25,11 @@ namespace {
 
 using namespace korva::sim;
 
+// The program's name, for messages.
+const char* name() {
+    return program_name().data();
+}
+
 // Status for a command line or script that was refused before the run started.
 constexpr int refused = 2;
 
@@ -37,7 +44,7 @@ constexpr int refused = 2;
 std::optional<std::pmr::string> read_file(std::string_view path) {
     std::ifstream in{std::pmr::string(path).c_str(), std::ios::binary};
     if (!in) {
-        std::fprintf(stderr, "korva-printer-sim: cannot read %s\n", std::pmr::string(path).c_str());
+        std::fprintf(stderr, "%s: cannot read %s\n", name(), std::pmr::string(path).c_str());
         return std::nullopt;
     }
     std::ostringstream contents;
@@ -66,6 +73,7 @@ int main(int argc, char** argv) {
     korva::set_default_heap_route(korva::HeapRoute::Process);
     std::pmr::set_default_resource(host_memory());
 
+    set_program_name(argv[0]);
     std::pmr::vector<std::string_view> arguments(argv + 1, argv + argc);
     auto parsed = parse_sim_options(arguments);
     if (parsed.is_err()) {
@@ -74,6 +82,7 @@ int main(int argc, char** argv) {
     }
     static const SimOptions options = parsed.value();
     if (options.help) {
+        std::printf("usage: %s ", name());
         std::fwrite(sim_usage().data(), 1, sim_usage().size(), stdout);
         return 0;
     }
@@ -86,8 +95,8 @@ int main(int argc, char** argv) {
         }
         auto read = parse_touch_script(*source);
         if (read.is_err()) {
-            std::fprintf(stderr, "korva-printer-sim: %s: %s\n",
-                         std::pmr::string(options.script).c_str(), read.error().message.c_str());
+            std::fprintf(stderr, "%s: %s: %s\n", name(), std::pmr::string(options.script).c_str(),
+                         read.error().message.c_str());
             return refused;
         }
         script = std::move(read.value());
@@ -100,14 +109,15 @@ int main(int argc, char** argv) {
     SdlDisplay* display = nullptr;
     if (window) {
         if (!SdlDisplay::available()) {
-            std::fprintf(stderr, "korva-printer-sim: no display to open a window on (DISPLAY and "
-                                 "WAYLAND_DISPLAY are not set); use --headless\n");
+            std::fprintf(stderr,
+                         "%s: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are "
+                         "not set); use --headless\n",
+                         name());
             return refused;
         }
-        display = new SdlDisplay(options.zoom, options.show_dirty);
+        display = new SdlDisplay(options.zoom, options.show_dirty, application_title());
         if (!display->opened()) {
-            std::fprintf(stderr,
-                         "korva-printer-sim: no window could be opened (%s); use --headless\n",
+            std::fprintf(stderr, "%s: no window could be opened (%s); use --headless\n", name(),
                          std::pmr::string(display->open_error()).c_str());
             delete display;
             return refused;

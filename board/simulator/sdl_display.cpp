@@ -28,7 +28,7 @@ bool SdlDisplay::available() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
-SdlDisplay::SdlDisplay(std::uint32_t zoom, bool show_dirty)
+SdlDisplay::SdlDisplay(std::uint32_t zoom, bool show_dirty, std::string_view application)
     : zoom_(zoom)
     , show_dirty_(show_dirty) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -49,8 +49,10 @@ SdlDisplay::SdlDisplay(std::uint32_t zoom, bool show_dirty)
     }
     const int width = static_cast<int>(DISPLAY_WIDTH * zoom_);
     const int height = static_cast<int>(DISPLAY_HEIGHT * zoom_);
-    window_ = SDL_CreateWindow(std::pmr::string(TITLE).c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, width, height, 0);
+    std::pmr::string title(application);
+    title += TITLE_AFTER_NAME;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, 0);
     if (window_ == nullptr) {
         open_error_ = SDL_GetError();
         return;
@@ -82,12 +84,6 @@ SdlDisplay::~SdlDisplay() {
         SDL_DestroyWindow(window_);
     }
     SDL_Quit();
-}
-
-void SdlDisplay::set_title(std::string_view title) {
-    if (window_ != nullptr) {
-        SDL_SetWindowTitle(window_, std::pmr::string(title).c_str());
-    }
 }
 
 WindowRequests SdlDisplay::poll(std::optional<TouchPoint>& finger) {

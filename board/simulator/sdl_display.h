@@ -41,15 +41,16 @@ struct WindowRequests {
 
 class SdlDisplay {
 public:
-    // The window's title.
-    static constexpr std::string_view TITLE =
-        "Korva printer panel (simulated STM32H735G-DK) - keys: S screenshot, D redrawn regions, "
-        "F figures";
+    // What the window's title says after the application's name.
+    static constexpr std::string_view TITLE_AFTER_NAME =
+        " (simulated STM32H735G-DK) - keys: S screenshot, D redrawn regions, F figures";
 
     // Whether a display is there to open a window on.
     static bool available();
 
-    SdlDisplay(std::uint32_t zoom, bool show_dirty);
+    // The title names the application ("Korva printer panel", "Korva thermostat").
+    SdlDisplay(std::uint32_t zoom, bool show_dirty,
+               std::string_view application = "Korva printer panel");
     ~SdlDisplay();
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -63,8 +64,6 @@ public:
     WindowRequests poll(std::optional<TouchPoint>& finger_in_display_pixels);
 
     bool figures_shown() const { return show_figures_; }
-    // Another title than the panel's (another program's window: the live preview's).
-    void set_title(std::string_view title);
 
     // Shows a frame, with the outlines of the rectangles redrawn for it and the figures'
     // lines where those overlays are on.

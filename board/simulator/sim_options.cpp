@@ -1,5 +1,7 @@
 #include "board/simulator/sim_options.h"
 
+#include "board/simulator/program_name.h"
+
 #include <charconv>
 
 namespace korva::sim {
@@ -37,9 +39,9 @@ std::string_view* file_option_of(SimOptions& options, std::string_view flag) {
 } // namespace
 
 std::string_view sim_usage() {
-    return R"(usage: korva-printer-sim [options]
+    return R"([options]
 
-Runs the printer panel on a simulated STM32H735G-DK: the same start-up and event loop as the
+Runs the application on a simulated STM32H735G-DK: the same start-up and event loop as the
 firmware, over simulated frame buffers, touch controller, 10 kHz counter and 200 KiB heap.
 
   --headless          no window: virtual time, a fixed step per loop pass (the default when no
@@ -108,7 +110,8 @@ Result<SimOptions, std::string> parse_sim_options(std::span<const std::string_vi
             return arguments[++i];
         };
         auto missing = [&](std::string_view what) {
-            return Err("korva-printer-sim: " + std::string(flag) + " needs " + std::string(what));
+            return Err(std::string(program_name()) + ": " + std::string(flag) + " needs " +
+                       std::string(what));
         };
         // A whole number above zero.
         auto number = [&](auto& out) -> bool {
@@ -173,12 +176,12 @@ Result<SimOptions, std::string> parse_sim_options(std::span<const std::string_vi
         } else if (flag == "--full-frames") {
             options.full_frames = true;
         } else {
-            return Err("korva-printer-sim: unknown option " + std::string(flag) +
+            return Err(std::string(program_name()) + ": unknown option " + std::string(flag) +
                        " (--help lists them)");
         }
     }
     if (options.visit_every_ms && (options.script.empty() || !options.run_ms)) {
-        return Err(std::string("korva-printer-sim: --visit-every needs --script and --run-ms"));
+        return Err(std::string(program_name()) + ": --visit-every needs --script and --run-ms");
     }
     return options;
 }

@@ -47,6 +47,7 @@ struct SimOptions {
 Result<SimOptions, std::string> parse_sim_options(std::span<const std::string_view> arguments);
 
 // What --help prints.
+// What --help prints after "usage: " and the program's name.
 std::string_view sim_usage();
 
 } // namespace korva::sim

@@ -4,6 +4,7 @@
 #include "board/heap_owner_report.h"
 #include "board/simulator/pass_log.h"
 #include "board/simulator/png_rgb565.h"
+#include "board/simulator/program_name.h"
 #include "core/platform/korva_context.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ std::pmr::string number(std::uint64_t value) {
 }
 
 void say(std::FILE* stream, std::string_view message) {
-    std::fputs(text({"korva-printer-sim: ", message, "\n"}).c_str(), stream);
+    std::fputs(text({program_name(), ": ", message, "\n"}).c_str(), stream);
 }
 
 // The first name of korva-screenshot-001.png, korva-screenshot-002.png, ... from `number` on

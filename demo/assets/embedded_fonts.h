@@ -3,7 +3,7 @@
 // ship under the SIL Open Font License beside the list (Inter-OFL.txt).
 //
 // The records are ordinary constant data; the glyph bitmaps they point at lie in the asset
-// section with the images' pixels (embedded_asset_section.h), so draw text only after the
+// section with the images' pixels (board/asset_section.h), so draw text only after the
 // board has copied it.
 #pragma once
 

@@ -3,7 +3,7 @@
 // image n through its descriptor KORVA_EMBEDDED_RESOURCE_<n>.
 //
 // The descriptors are ordinary constant data. The pixels they point at lie in the asset
-// section (embedded_asset_section.h), image after image, which the board copies from the start
+// section (board/asset_section.h), image after image, which the board copies from the start
 // of the external flash into external RAM at start-up. Read the pixels only after that copy.
 #pragma once
 

@@ -35,8 +35,13 @@ std::filesystem::path source_path(const std::string& file) {
 
 ::testing::AssertionResult matches_golden(const Frame& frame, const std::string& name,
                                           const std::string& test_source) {
-    const std::filesystem::path golden =
-        source_path(test_source).parent_path() / "golden" / (name + ".png");
+    return matches_image_file(
+        frame, source_path(test_source).parent_path() / "golden" / (name + ".png"), name);
+}
+
+::testing::AssertionResult matches_image_file(const Frame& frame,
+                                              const std::filesystem::path& golden,
+                                              const std::string& name) {
     if (update_requested()) {
         if (!write_frame(golden, frame.pixels, frame.width, frame.height)) {
             return ::testing::AssertionFailure() << "cannot write " << golden;

@@ -8,6 +8,7 @@
 #include "renderers/software/target_pixel_slice.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ struct Frame {
 // __FILE__).
 ::testing::AssertionResult matches_golden(const Frame& frame, const std::string& name,
                                           const std::string& test_source);
+
+// Success when the frame equals the PNG file `golden` (written instead under
+// KORVA_UPDATE_GOLDEN=1); a mismatch leaves <name>.actual.png and <name>.diff.png under the
+// build folder's golden-failures/.
+::testing::AssertionResult matches_image_file(const Frame& frame,
+                                              const std::filesystem::path& golden,
+                                              const std::string& name);
 
 } // namespace korva::test_support
 

@@ -30,9 +30,12 @@ struct EmbeddedAssets {
     std::vector<EncodedFont> fonts;
 };
 
-// sources names the lists the assets came from, for the file's header.
+// sources names the lists the assets came from, for the file's header; header_folder is where
+// the application declares the descriptors (embedded_images.h and embedded_fonts.h there, as
+// included from the source tree's root), which the source includes so that the compiler holds
+// the declarations against the definitions.
 void write_asset_source(const std::filesystem::path& path, const std::string& sources,
-                        const EmbeddedAssets& assets);
+                        const std::string& header_folder, const EmbeddedAssets& assets);
 
 void write_flash_image(const std::filesystem::path& path, const EmbeddedAssets& assets);
 

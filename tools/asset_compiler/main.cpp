@@ -26,7 +26,8 @@ namespace korva::assets {
 namespace {
 
 constexpr const char* USAGE =
-    "usage: korva_asset_compiler assets IMAGE_LIST FONT_LIST SOURCE FLASH_IMAGE\n"
+    "usage: korva_asset_compiler assets IMAGE_LIST FONT_LIST SOURCE FLASH_IMAGE [HEADER_FOLDER]\n"
+    "       (HEADER_FOLDER holds embedded_images.h and embedded_fonts.h; default demo/assets)\n"
     "       korva_asset_compiler font --input FONT_FILE ... (see: korva_asset_compiler font)";
 
 EmbeddedAssets compile_assets(const std::filesystem::path& image_list,
@@ -57,14 +58,16 @@ int main(int argc, char** argv) {
     if (command == "font") {
         return run_font_command(argc - 2, argv + 2);
     }
-    if (command != "assets" || argc != 6) {
+    if (command != "assets" || (argc != 6 && argc != 7)) {
         fail(USAGE);
     }
+    const std::string header_folder = argc == 7 ? argv[6] : "demo/assets";
     const std::filesystem::path image_list = argv[2];
     const std::filesystem::path font_list = argv[3];
     const EmbeddedAssets assets = compile_assets(image_list, font_list);
-    write_asset_source(
-        argv[4], image_list.filename().string() + " and " + font_list.filename().string(), assets);
+    write_asset_source(argv[4],
+                       image_list.filename().string() + " and " + font_list.filename().string(),
+                       header_folder, assets);
     write_flash_image(argv[5], assets);
     return 0;
 }

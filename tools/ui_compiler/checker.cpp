@@ -150,6 +150,7 @@ public:
         , diagnostics_(diagnostics) {}
 
     ProgramModel run(const std::vector<FileSyntax>& files) {
+        declare_enums(files);
         declare_structs(files);
         for (const FileSyntax& file : files) {
             for (const ComponentSyntax& syntax : file.components) {
@@ -177,6 +178,7 @@ public:
         for (auto& component : program_.components) {
             check_component(*component);
         }
+        choose_globals_file();
         return std::move(program_);
     }
 
@@ -190,6 +192,7 @@ private:
         component->name = syntax.name;
         component->location = syntax.location;
         component->exported = syntax.exported;
+        component->is_instance = syntax.is_instance;
         component->syntax = &syntax;
         std::set<std::string> names;
         for (const PropertyDeclaration& declaration : syntax.properties) {
@@ -238,12 +241,6 @@ private:
         }
         if (syntax.is_global) {
             component->is_global = true;
-            if (program_.globals_file != nullptr && program_.globals_file != file) {
-                diagnostics_.error(syntax.location,
-                                   "the globals are declared in one file; the others are in " +
-                                       program_.globals_file->path());
-                return;
-            }
             program_.globals_file = file;
             program_.files[component.get()] = file;
             program_.globals.push_back(std::move(component));
@@ -257,13 +254,60 @@ private:
         program_.components.push_back(std::move(component));
     }
 
+    // The application's enumerations: values in lower snake case, numbered from 0, written
+    // in C++ in camel case (`copy_position` is `SubPage::CopyPosition`).
+    void declare_enums(const std::vector<FileSyntax>& files) {
+        for (const FileSyntax& file : files) {
+            for (const EnumSyntax& declared : file.enums) {
+                if (type_from_name(declared.name) || builtin_element(declared.name) != nullptr ||
+                    enum_named(declared.name) != nullptr) {
+                    diagnostics_.error(declared.location,
+                                       "`" + declared.name + "` is declared already");
+                    continue;
+                }
+                auto enumeration = std::make_unique<EnumType>();
+                enumeration->name = declared.name;
+                std::set<std::string> names;
+                for (std::size_t v = 0; v < declared.values.size(); ++v) {
+                    const std::string& value = declared.values[v];
+                    if (!names.insert(value).second) {
+                        diagnostics_.error(declared.value_locations[v],
+                                           "`" + value + "` is declared twice");
+                        continue;
+                    }
+                    enumeration->values.emplace_back(value, camel_case(value));
+                }
+                if (declared.values.empty()) {
+                    diagnostics_.error(declared.location,
+                                       "`" + declared.name + "` needs at least one value");
+                }
+                program_.enum_files[enumeration.get()] = file.file;
+                program_.enums.push_back(std::move(enumeration));
+            }
+        }
+    }
+
+    // A runtime enumeration, or one of the application's.
+    const EnumType* enum_named(const std::string& name) const {
+        if (const EnumType* builtin = enum_type(name)) {
+            return builtin;
+        }
+        for (const auto& enumeration : program_.enums) {
+            if (enumeration->name == name) {
+                return enumeration.get();
+            }
+        }
+        return nullptr;
+    }
+
     // Struct names first, then their fields, so that a field may name any struct.
     void declare_structs(const std::vector<FileSyntax>& files) {
         std::vector<const StructSyntax*> syntax;
         for (const FileSyntax& file : files) {
             for (const StructSyntax& declared : file.structs) {
                 if (type_from_name(declared.name) || builtin_element(declared.name) != nullptr ||
-                    struct_named(declared.name) != nullptr) {
+                    struct_named(declared.name) != nullptr ||
+                    enum_named(declared.name) != nullptr) {
                     diagnostics_.error(declared.location,
                                        "`" + declared.name + "` is declared already");
                     continue;
@@ -309,6 +353,8 @@ private:
         if (!type) {
             if (const StructType* structure = struct_named(name.name)) {
                 type = Type{TypeKind::Struct, nullptr, structure, nullptr};
+            } else if (const EnumType* enumeration = enum_named(name.name)) {
+                type = Type{TypeKind::Enum, enumeration};
             }
         }
         if (type) {
@@ -317,6 +363,9 @@ private:
         std::vector<std::string> names = type_names();
         for (const auto& structure : program_.structs) {
             names.push_back(structure->name);
+        }
+        for (const auto& enumeration : program_.enums) {
+            names.push_back(enumeration->name);
         }
         diagnostics_.error(name.location,
                            "unknown type `" + name.name + "`" + suggestion(name.name, names));
@@ -393,7 +442,89 @@ private:
         property.alias = path;
     }
 
-    // A global's defaults are constants, set when the root builds its globals.
+    // A binding of a global's default that reads itself through its global's other defaults.
+    void check_global_loops(const ComponentModel& global) {
+        std::map<std::string, const PropertyModel*> bound;
+        for (const PropertyModel& property : global.properties) {
+            if (property.value) {
+                bound[property.name] = &property;
+            }
+        }
+        std::set<std::string> reported;
+        for (const PropertyModel& property : global.properties) {
+            std::vector<std::string> chain{property.name};
+            if (property.value && reported.count(property.name) == 0 &&
+                global_loop_from(bound, chain)) {
+                std::string path;
+                for (const std::string& name : chain) {
+                    path += (path.empty() ? "`" : " -> `") + name + "`";
+                    reported.insert(name);
+                }
+                diagnostics_.error(property.location,
+                                   chain.size() == 2 ? "`" + property.name + "` is bound to itself"
+                                                     : "binding loop: " + path);
+            }
+        }
+    }
+    static bool global_loop_from(const std::map<std::string, const PropertyModel*>& bound,
+                                 std::vector<std::string>& chain) {
+        const auto found = bound.find(chain.back());
+        if (found == bound.end()) {
+            return false;
+        }
+        for (const std::string& read : found->second->value->reads) {
+            chain.push_back(read);
+            if (read == chain.front() ||
+                (std::find(chain.begin(), chain.end() - 1, read) == chain.end() - 1 &&
+                 global_loop_from(bound, chain))) {
+                return true;
+            }
+            chain.pop_back();
+        }
+        return false;
+    }
+
+    // The components that hold the globals, or embed one that does, include SharedGlobals.
+    static bool holds_globals(const ComponentModel& component) {
+        if (component.uses_globals || component.has_popups) {
+            return true;
+        }
+        return std::any_of(component.uses.begin(), component.uses.end(),
+                           [](const ComponentModel* used) { return holds_globals(*used); });
+    }
+
+    // SharedGlobals is written beside the globals of the one file whose components hold them
+    // (it includes the other files of globals), or else in the last file of globals.
+    void choose_globals_file() {
+        std::set<const SourceFile*> declaring;
+        for (const auto& global : program_.globals) {
+            declaring.insert(program_.files.at(global.get()));
+        }
+        const SourceFile* holder = nullptr;
+        for (const auto& component : program_.components) {
+            const SourceFile* file = program_.files.at(component.get());
+            if (declaring.count(file) == 0 || !holds_globals(*component) || holder == file) {
+                continue;
+            }
+            if (holder != nullptr) {
+                diagnostics_.error(component->location,
+                                   "`" + component->name +
+                                       "` holds the globals beside globals of its own file, as "
+                                       "components of " +
+                                       holder->path() +
+                                       " do; declare the globals of one of the two files "
+                                       "apart from its components");
+                continue;
+            }
+            holder = file;
+        }
+        if (holder != nullptr) {
+            program_.globals_file = holder;
+        }
+    }
+
+    // A global's defaults are bindings installed when the root builds its globals: constants,
+    // or expressions of the global's own properties and of the platform.
     void check_global(ComponentModel& global) {
         Scope scope{&global, nullptr, nullptr, false};
         for (PropertyModel& property : global.properties) {
@@ -408,12 +539,9 @@ private:
             }
             CompiledExpression value = compile(*declaration.value, scope, &property.type);
             value = expect_type(std::move(value), property.type, declaration.value->location);
-            if (!value.constant) {
-                diagnostics_.error(declaration.value->location,
-                                   "a global's default value is a constant");
-            }
             property.value = std::move(value);
         }
+        check_global_loops(global);
         for (PureFunctionModel& function : global.functions) {
             const std::vector<Statement>& body = function.syntax->body;
             if (body.empty() || body.back().kind != Statement::Kind::Return) {
@@ -438,6 +566,13 @@ private:
             scope.component->uses_globals = true;
         }
         return global;
+    }
+    // `Platform.color_scheme`: what the platform reports, when nothing else takes the name.
+    bool names_platform(const Expression& object, const Scope& scope) {
+        return object.kind == Expression::Kind::Name && object.text == "Platform" &&
+               scope.component->property(object.text) == nullptr &&
+               (!scope.component->root || !find_element(*scope.component->root, object.text)) &&
+               program_.global(object.text) == nullptr;
     }
     static std::string global_path(const ComponentModel& global) {
         return "(*globals)->" + global_member_name(global.name) + "->";
@@ -500,6 +635,13 @@ private:
                 return nullptr;
             }
             component.uses.insert(element->component);
+            if (element->component->is_instance && ((!syntax.model && !syntax.condition) ||
+                                                    syntax.popup || !syntax.children.empty())) {
+                diagnostics_.error(syntax.location,
+                                   "`" + syntax.type +
+                                       "` is an instance component: it is shown by `if` or "
+                                       "`for`, without children");
+            }
         }
         element->id = syntax.id;
         if (element->id.empty()) {
@@ -711,7 +853,7 @@ private:
                 CompiledExpression value = compile(*binding.value, scope, &member.type);
                 value = expect_type(std::move(value), member.type, binding.value->location);
                 element.bindings.push_back(
-                    {binding.name, member.type, std::move(value), binding.location, {}});
+                    {binding.name, member.type, std::move(value), binding.location, {}, {}});
                 continue;
             }
             if (const auto constraint = CELL_CONSTRAINTS.find(binding.name);
@@ -787,6 +929,12 @@ private:
                                                     "` is " + type_name(binding->type));
             return;
         }
+        binding->animation = animation_of(scope, syntax.settings);
+        binding->value.constant = false;
+    }
+
+    // The C++ PropertyAnimation of an animation's settings.
+    std::string animation_of(Scope& scope, const std::vector<BindingSyntax>& settings) {
         std::string delay = "0";
         std::string duration = "0";
         std::string iterations = "1.0f";
@@ -794,7 +942,7 @@ private:
         std::string easing = "EasingCurve::linear()";
         const Type milliseconds = of(TypeKind::Duration);
         const Type number = of(TypeKind::Float);
-        for (const BindingSyntax& setting : syntax.settings) {
+        for (const BindingSyntax& setting : settings) {
             if (setting.name == "duration" || setting.name == "delay") {
                 CompiledExpression value = compile(*setting.value, scope, &milliseconds);
                 value = expect_type(std::move(value), milliseconds, setting.value->location);
@@ -819,10 +967,9 @@ private:
                                                                  "direction", "easing"}));
             }
         }
-        binding->animation = "PropertyAnimation{.delay = " + delay + ", .duration = " + duration +
-                             ", .iteration_count = " + iterations + ", .direction = " + direction +
-                             ", .easing = " + easing + "}";
-        binding->value.constant = false;
+        return "PropertyAnimation{.delay = " + delay + ", .duration = " + duration +
+               ", .iteration_count = " + iterations + ", .direction = " + direction +
+               ", .easing = " + easing + "}";
     }
 
     std::string named_setting(const BindingSyntax& setting,
@@ -909,6 +1056,10 @@ private:
             }
             cell->laid_out_by = &element;
             cell->layout_cell = layout.cells.size();
+            // A cell with a layout of its own asks for what its layout asks for.
+            if (cell->builtin != nullptr && cell->syntax != nullptr && cell->syntax->layout) {
+                scope.component->measured_layouts.insert(cell->id);
+            }
             layout.cells.push_back(cell);
         }
         const Type length = of(TypeKind::Length);
@@ -1110,10 +1261,83 @@ private:
             }
         }
         component.current_state = current;
+        for (std::size_t k = 0; k < states.size(); ++k) {
+            for (const TransitionSyntax& transition : states[k].transitions) {
+                add_transition(scope, transition, k + 1);
+            }
+        }
+    }
+
+    // `animate in fill.y { ... }`: the target's binding animates so when its state is entered
+    // (or left, `out`), the first transition written that matches the change winning.
+    void add_transition(Scope& scope, const TransitionSyntax& transition, std::size_t state) {
+        const Expression& target = *transition.target;
+        std::vector<TransitionModel>* transitions = nullptr;
+        Type type;
+        std::string name;
+        if (target.kind == Expression::Kind::Name) {
+            PropertyModel* property = own_property(*scope.component, target.text);
+            if (property == nullptr || property->is_constant || !property->alias.empty() ||
+                !property->value) {
+                diagnostics_.error(target.location,
+                                   "`" + target.text +
+                                       "` is no property of the component with a binding to "
+                                       "animate");
+                return;
+            }
+            transitions = &property->transitions;
+            type = property->type;
+            name = target.text;
+        } else if (target.kind == Expression::Kind::Member &&
+                   target.operands[0]->kind == Expression::Kind::Name) {
+            ElementModel* element = element_named(*target.operands[0], scope);
+            if (element == nullptr) {
+                return;
+            }
+            for (BoundProperty& candidate : element->bindings) {
+                if (candidate.property == target.text) {
+                    transitions = &candidate.transitions;
+                    type = candidate.type;
+                    candidate.value.constant = false;
+                }
+            }
+            name = element->id + "." + target.text;
+            if (transitions == nullptr) {
+                diagnostics_.error(target.operands[0]->location,
+                                   "`" + name + "` has no binding to animate");
+                return;
+            }
+        } else {
+            diagnostics_.error(target.location,
+                               "a transition animates a property: `id.name` or the component's");
+            return;
+        }
+        if (!type.is(TypeKind::Length)) {
+            diagnostics_.error(target.location,
+                               "only lengths animate; `" + name + "` is " + type_name(type));
+            return;
+        }
+        transitions->push_back(
+            {std::string(transition.entering ? "info.current_state" : "info.previous_state") +
+                 " == " + std::to_string(state),
+             animation_of(scope, transition.settings)});
+    }
+
+    static PropertyModel* own_property(ComponentModel& component, const std::string& name) {
+        for (PropertyModel& property : component.properties) {
+            if (property.name == name) {
+                return &property;
+            }
+        }
+        return nullptr;
     }
 
     void override_in_state(Scope& scope, const Expression& target, const Expression& value,
                            std::size_t state) {
+        if (target.kind == Expression::Kind::Name) {
+            override_property_in_state(scope, target, value, state);
+            return;
+        }
         if (target.kind != Expression::Kind::Member ||
             target.operands[0]->kind != Expression::Kind::Name) {
             diagnostics_.error(target.location, "a state sets an element's property: `id.name`");
@@ -1152,14 +1376,51 @@ private:
             const std::string fallback = member.type.is(TypeKind::Length)
                                              ? std::string("0.0f")
                                              : cpp_value_type(member.type) + "{}";
-            element->bindings.push_back(
-                {target.text, member.type, {member.type, fallback, {}, true}, target.location, {}});
+            element->bindings.push_back({target.text,
+                                         member.type,
+                                         {member.type, fallback, {}, true},
+                                         target.location,
+                                         {},
+                                         {}});
             binding = &element->bindings.back();
         }
         binding->value.cpp = "(state.get().current_state == " + std::to_string(state) + " ? " +
                              in_state.cpp + " : " + binding->value.cpp + ")";
         binding->value.reads.insert(in_state.reads.begin(), in_state.reads.end());
         binding->value.constant = false;
+    }
+
+    // A state setting a property of the component: its default binding follows the state.
+    void override_property_in_state(Scope& scope, const Expression& target, const Expression& value,
+                                    std::size_t state) {
+        PropertyModel* property = own_property(*scope.component, target.text);
+        if (property == nullptr || property->is_constant || !property->alias.empty()) {
+            std::vector<std::string> names;
+            for (const PropertyModel& candidate : scope.component->properties) {
+                names.push_back(candidate.name);
+            }
+            diagnostics_.error(
+                target.location,
+                property == nullptr
+                    ? "unknown property `" + target.text + "`" + suggestion(target.text, names)
+                    : "a state sets a property with a value of its own, not `" + target.text + "`");
+            return;
+        }
+        CompiledExpression in_state = compile(value, scope, &property->type);
+        in_state = expect_type(std::move(in_state), property->type, value.location);
+        if (!property->value) {
+            // Outside the states the property keeps the default of its type.
+            property->value = CompiledExpression{property->type,
+                                                 property->type.is(TypeKind::Length)
+                                                     ? std::string("0.0f")
+                                                     : cpp_value_type(property->type) + "{}",
+                                                 {},
+                                                 true};
+        }
+        property->value->cpp = "(state.get().current_state == " + std::to_string(state) + " ? " +
+                               in_state.cpp + " : " + property->value->cpp + ")";
+        property->value->reads.insert(in_state.reads.begin(), in_state.reads.end());
+        property->value->constant = false;
     }
 
     void check_change_handler(ComponentModel& component, const ChangeHandlerSyntax& syntax) {
@@ -1468,8 +1729,10 @@ private:
         for (const CallbackModel& callback : scope.component->callbacks) {
             names.push_back(callback.name);
         }
-        for (const std::string& id : element_ids(scope)) {
-            names.push_back(id);
+        if (scope.component->root) {
+            for (const std::string& id : element_ids(scope)) {
+                names.push_back(id);
+            }
         }
         return names;
     }
@@ -1654,7 +1917,25 @@ private:
 
     CompiledExpression member(const Expression& expression, Scope& scope) {
         const Expression& object = *expression.operands[0];
+        if (names_platform(object, scope)) {
+            if (expression.text != "color_scheme") {
+                diagnostics_.error(expression.location,
+                                   "unknown property `" + expression.text + "` of `Platform`" +
+                                       suggestion(expression.text, {"color_scheme"}));
+                return error_value();
+            }
+            return {Type{TypeKind::Enum, enum_named("ColorScheme")},
+                    "context_color_scheme()",
+                    {},
+                    false};
+        }
         if (const ComponentModel* global = global_named(object, scope)) {
+            if (scope.component->is_global) {
+                diagnostics_.error(object.location, "a global's default reads its own "
+                                                    "properties by name, not through `" +
+                                                        global->name + "`");
+                return error_value();
+            }
             const PropertyModel* property = global->property(expression.text);
             if (property == nullptr) {
                 std::vector<std::string> names;
@@ -1672,7 +1953,7 @@ private:
                     false};
         }
         if (object.kind == Expression::Kind::Name) {
-            if (const EnumType* enumeration = enum_type(object.text)) {
+            if (const EnumType* enumeration = enum_named(object.text)) {
                 for (const auto& value : enumeration->values) {
                     if (value.first == expression.text) {
                         return {Type{TypeKind::Enum, enumeration},
@@ -1690,6 +1971,17 @@ private:
                                                             suggestion(expression.text, values));
                 return error_value();
             }
+        }
+        // The root of an instance component fills the item it is made under, its parent.
+        if (object.kind == Expression::Kind::Name && object.text == "parent" &&
+            scope.element != nullptr && scope.element->parent == nullptr &&
+            scope.component->is_instance && GEOMETRY.count(expression.text) != 0) {
+            const bool size = expression.text == "width" || expression.text == "height";
+            return {of(TypeKind::Length),
+                    std::string("parent_geometry().") + (size ? "size." : "origin.") +
+                        expression.text,
+                    {"parent." + expression.text},
+                    false};
         }
         if (object.kind != Expression::Kind::Name ||
             (object.text != "self" && object.text != "parent" &&
@@ -1913,7 +2205,8 @@ private:
                                                             suggestion(callee.text, names));
                     return error_value();
                 }
-                return invoke(expression, scope, *callback, global_path(*global) + callee.text);
+                return invoke(expression, scope, *callback, global_path(*global) + callee.text,
+                              global_path(*global) + "invoke_" + callee.text);
             }
             if (callee.operands[0]->kind == Expression::Kind::Name) {
                 ElementModel* element = element_named(*callee.operands[0], scope);
@@ -2000,8 +2293,11 @@ private:
         return result;
     }
 
+    // A callback call; a global's callback goes through its invoke_ function, which reads the
+    // callback's change marker first.
     CompiledExpression invoke(const Expression& expression, Scope& scope,
-                              const CallbackModel& callback, const std::string& cpp_name) {
+                              const CallbackModel& callback, const std::string& cpp_name,
+                              const std::string& marked_call = {}) {
         if (!scope.in_handler) {
             diagnostics_.error(expression.location,
                                "a callback is invoked from a handler, not from a binding");
@@ -2022,7 +2318,9 @@ private:
                 (i == 0 ? "" : ", ") + cpp_to_property(argument.cpp, callback.arguments[i]);
         }
         tuple += ">";
-        const std::string call_text = cpp_name + ".call(" + tuple + "(" + arguments + "))";
+        const std::string call_text = marked_call.empty()
+                                          ? cpp_name + ".call(" + tuple + "(" + arguments + "))"
+                                          : marked_call + "(" + arguments + ")";
         if (callback.result.is(TypeKind::Length)) {
             return {callback.result, call_text + ".get()", {}, false};
         }

@@ -145,8 +145,10 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
     const std::string holder = root.parent != nullptr ? root.parent->id + "." : std::string();
     const auto add_public = [&](const std::set<std::string>& reads) {
         for (const std::string& read : reads) {
+            // An instance component's root reads the size of the item it fills from `parent`.
             if (is_public_property(component, read) ||
-                (!holder.empty() && read.rfind(holder, 0) == 0)) {
+                (!holder.empty() && read.rfind(holder, 0) == 0) ||
+                (component.is_instance && read.rfind("parent.", 0) == 0)) {
                 result.insert(read);
             }
         }
@@ -181,7 +183,7 @@ const char* dimension_along(bool horizontal) {
 // Whether the class whose root this is answers layout_info.
 bool has_layout_info(const ComponentModel& component, const ElementModel& root) {
     return fixed_along(component, root, "width") || fixed_along(component, root, "height") ||
-           root.layout.has_value() ||
+           root.layout.has_value() || (root.builtin != nullptr && root.builtin->natural_size) ||
            (root.component != nullptr && has_layout_info(*root.component, *root.component->root));
 }
 
@@ -225,7 +227,8 @@ void all_elements(const ElementModel& element, std::vector<const ElementModel*>&
 }
 
 // Whether a conditional or repeated element's instances are its component itself: a component
-// without dynamic elements of its own, given no children.
+// without popups, given no children. The instances of the component's own conditional and
+// repeated elements are then classes of their own for each such element, owned by its class.
 bool is_flattened_instance(const ElementModel& element) {
     if (element.component == nullptr || element.is_popup || !element.children.empty()) {
         return false;
@@ -233,9 +236,25 @@ bool is_flattened_instance(const ElementModel& element) {
     std::vector<const ElementModel*> inner;
     all_elements(*element.component->root, inner);
     // The element's own bindings and handlers are named after it, beside the component's.
-    return std::none_of(inner.begin(), inner.end(), [&](const ElementModel* e) {
-        return e->is_dynamic() || e->id == element.id;
-    });
+    return std::none_of(inner.begin(), inner.end(),
+                        [&](const ElementModel* e) { return e->is_popup || e->id == element.id; });
+}
+
+bool has_dynamic_elements(const ComponentModel& component) {
+    std::vector<const ElementModel*> inner;
+    all_elements(*component.root, inner);
+    return std::any_of(inner.begin(), inner.end(),
+                       [](const ElementModel* e) { return e->is_dynamic(); });
+}
+
+// The class of a conditional or repeated element's instances; inside the flattened instance
+// `holder`, a class of that instance's own.
+std::string instance_class_in(const ElementModel& element, const ComponentModel& component,
+                              const std::string& holder) {
+    if (holder.empty()) {
+        return element.instance_class;
+    }
+    return holder + element.instance_class.substr(component.name.size());
 }
 
 // Whether text reads `name` at its start: not as a member of something else (`a.name`,
@@ -274,15 +293,22 @@ std::string replace_reads(const std::string& text, const std::string& read,
 
 class ComponentWriter {
 public:
+    // Inside the flattened instance `holder`, the instances of a conditional or repeated
+    // element of the component it is are owned by that class.
     ComponentWriter(const ComponentModel& component, const ElementModel& class_root, ClassKind kind,
-                    const GeneratorOptions& options)
-        : ComponentWriter(component, class_root, kind, options, nullptr, nullptr) {}
+                    const GeneratorOptions& options, const std::string& holder = {})
+        : ComponentWriter(component, class_root, kind, options, nullptr, nullptr) {
+        use_holder(holder);
+    }
 
-    // The class of a flattened instance: the component of `element`, held by `owner`.
+    // The class of a flattened instance: the component of `element`, held by `owner`; inside
+    // the flattened instance `holder` (of owner), a class of that instance's own.
     ComponentWriter(const ComponentModel& owner, const ElementModel& element,
-                    const GeneratorOptions& options)
+                    const GeneratorOptions& options, const std::string& holder = {})
         : ComponentWriter(*element.component, *element.component->root, ClassKind::Instance,
-                          options, &element, &owner) {}
+                          options, &element, &owner) {
+        use_holder(holder);
+    }
 
 private:
     ComponentWriter(const ComponentModel& component, const ElementModel& class_root, ClassKind kind,
@@ -296,7 +322,7 @@ private:
         , holder_(outer_owner != nullptr ? *outer_owner : component) {
         owner_class_ = holder_.exported ? holder_.name + "Inner" : holder_.name;
         class_name_ = kind == ClassKind::Conditional ? class_root.instance_class
-                      : kind == ClassKind::Instance  ? outer->instance_class
+                      : outer != nullptr             ? outer->instance_class
                                                      : owner_class_;
         tree_ = tree_of(class_root, component, "", &class_root);
         std::uint32_t next = 1;
@@ -321,14 +347,49 @@ private:
                 item_index_[node] = items++;
             }
         }
-        if (kind == ClassKind::Instance) {
+        // Instances of the component's own elements read its properties through their owner:
+        // they stay fields.
+        if (flattened() && !has_dynamic_elements(component_)) {
             find_inlined_properties();
         }
+    }
+
+    // Instances owned by the flattened instance `holder`, and of a class named after it.
+    void use_holder(const std::string& holder) {
+        if (holder.empty()) {
+            return;
+        }
+        class_name_ = instance_class_in(dynamic_element(), holder_, holder);
+        owner_class_ = holder;
     }
 
 public:
     bool item_tree_class() const { return kind_ != ClassKind::Sub; }
 
+private:
+    static bool animated(const BoundProperty& binding) {
+        return !binding.animation.empty() || !binding.transitions.empty();
+    }
+
+    // The animation of a change: the first transition that the change of state matches, from
+    // the change; else the binding's own animation, or none.
+    static std::string animation_body(const std::string& animation,
+                                      const std::vector<TransitionModel>& transitions) {
+        if (transitions.empty()) {
+            return "    return {" + animation + ", std::nullopt};\n";
+        }
+        std::string body = "    const StateInfo& info = state.get();\n";
+        for (const TransitionModel& transition : transitions) {
+            body += "    if (" + transition.condition + ") {\n        return {" +
+                    transition.animation + ", info.change_time};\n    }\n";
+        }
+        if (!animation.empty()) {
+            return body + "    return {" + animation + ", std::nullopt};\n";
+        }
+        return body + "    return {PropertyAnimation{.duration = 0}, info.change_time};\n";
+    }
+
+public:
     void write_declaration(std::ostream& out) {
         out << "struct " << class_name_ << " {\n";
         write_node_enumeration(out);
@@ -358,7 +419,9 @@ public:
                     << "    std::optional<std::uint32_t> " << element->id << "_popup;\n";
             } else if (is_dynamic(*element)) {
                 out << "    " << (element->is_repeated() ? "Repeater<" : "Conditional<")
-                    << element->instance_class << "> " << element->id << ";\n";
+                    << instance_class_in(*element, component_,
+                                         kind_ == ClassKind::Instance ? class_name_ : "")
+                    << "> " << element->id << ";\n";
             } else {
                 out << "    " << element->cpp_type() << " " << element->id << ";\n";
             }
@@ -429,8 +492,11 @@ public:
             write_tables(out);
             out << "    void setup(const VRc<ItemTreeVTable, " << class_name_ << ">& self);\n";
             out << "    LogicalRect item_geometry(std::uint32_t node) const;\n";
-            out << "    // The class that holds the Repeater or Conditional of this instance.\n";
-            out << "    " << owner_class_ << "& owner() const;\n";
+            if (has_owner()) {
+                out << "    // The class that holds the Repeater or Conditional of this "
+                       "instance.\n";
+                out << "    " << owner_class_ << "& owner() const;\n";
+            }
             break;
         }
         if (answers_layout_info()) {
@@ -463,7 +529,7 @@ public:
         write_init(text);
         write_item_geometry(text);
         write_sizes(text);
-        if (is_instance()) {
+        if (has_owner()) {
             write_owner(text);
         }
         if (answers_layout_info()) {
@@ -481,12 +547,15 @@ private:
     bool is_instance() const {
         return kind_ == ClassKind::Conditional || kind_ == ClassKind::Instance;
     }
+    // A component flattened into the instances of an element of its user's; else an instance
+    // component for a holder written in C++, or no instance.
+    bool flattened() const { return kind_ == ClassKind::Instance && outer_ != nullptr; }
+    // Instances that find the class holding them.
+    bool has_owner() const { return kind_ == ClassKind::Conditional || flattened(); }
     // The conditional or repeated element of an instance class.
-    const ElementModel& dynamic_element() const {
-        return kind_ == ClassKind::Instance ? *outer_ : root_;
-    }
+    const ElementModel& dynamic_element() const { return flattened() ? *outer_ : root_; }
     bool answers_layout_info() const {
-        if (kind_ == ClassKind::Instance) {
+        if (flattened()) {
             return has_layout_info(holder_, *outer_) || has_layout_info(component_, root_);
         }
         return has_layout_info(component_, root_);
@@ -495,7 +564,7 @@ private:
     // An expression of the flattened element, compiled where the component was a member
     // named after it: the component's members are the class's own.
     std::string flat(const std::string& cpp) const {
-        if (kind_ != ClassKind::Instance) {
+        if (!flattened()) {
             return cpp;
         }
         return replace_reads(cpp, outer_->id + ".", "");
@@ -508,7 +577,7 @@ private:
         for (const BoundProperty& binding : outer_->bindings) {
             const PropertyModel* property = component_.property(binding.property);
             if (property == nullptr || property->is_constant || !property->alias.empty() ||
-                !binding.animation.empty() || component_.assigned.count(property->name) != 0 ||
+                animated(binding) || component_.assigned.count(property->name) != 0 ||
                 holder_.assigned.count(outer_->id + "." + property->name) != 0) {
                 continue;
             }
@@ -614,6 +683,10 @@ private:
                     !bound_by_element(property.name)) {
                     declarations.push_back(cpp_property_type(property.type) + " default_" +
                                            property.name + "() const");
+                    if (!property.transitions.empty()) {
+                        declarations.push_back("AnimationDetails animate_default_" + property.name +
+                                               "() const");
+                    }
                 }
             }
         }
@@ -646,7 +719,7 @@ private:
                     declarations.push_back(cpp_property_type(binding.type) + " " +
                                            binding_name(*element, binding.property) + "() const");
                 }
-                if (!binding.animation.empty()) {
+                if (animated(binding)) {
                     declarations.push_back("AnimationDetails animate_" + element->id + "_" +
                                            binding.property + "() const");
                 }
@@ -671,13 +744,16 @@ private:
         if (kind_ == ClassKind::Root) {
             declarations.emplace_back("LogicalRect root_geometry() const");
         }
-        if (kind_ == ClassKind::Instance) {
+        if (kind_ == ClassKind::Instance && component_.is_instance) {
+            declarations.emplace_back("LogicalRect parent_geometry() const");
+        }
+        if (flattened()) {
             for (const BoundProperty& binding : outer_->bindings) {
                 if (!binding.value.constant && inlined_.count(binding.property) == 0) {
                     declarations.push_back(cpp_property_type(binding.type) + " " +
                                            binding_name(*outer_, binding.property) + "() const");
                 }
-                if (!binding.animation.empty()) {
+                if (animated(binding)) {
                     declarations.push_back("AnimationDetails animate_" + outer_->id + "_" +
                                            binding.property + "() const");
                 }
@@ -771,6 +847,10 @@ private:
                 if (property.value->constant) {
                     out << "    install.set(" << property.name << ", "
                         << cpp_to_property(property.value->cpp, property.type) << ");\n";
+                } else if (!property.transitions.empty()) {
+                    out << "    install.bind_animated<&" << class_name_ << "::default_"
+                        << property.name << ", &" << class_name_ << "::animate_default_"
+                        << property.name << ">(" << property.name << ");\n";
                 } else {
                     out << "    install.bind<&" << class_name_ << "::default_" << property.name
                         << ">(" << property.name << ");\n";
@@ -806,7 +886,7 @@ private:
                     if (component_.assigned.count(element->id + "." + binding.property) == 0) {
                         constants.push_back(target);
                     }
-                } else if (!binding.animation.empty()) {
+                } else if (animated(binding)) {
                     out << "    install.bind_animated<&" << class_name_
                         << "::" << binding_name(*element, binding.property) << ", &" << class_name_
                         << "::animate_" << element->id << "_" << binding.property << ">(" << target
@@ -822,7 +902,7 @@ private:
                     << handler.callback << ">(" << element->id << "." << handler.callback << ");\n";
             }
         }
-        if (kind_ == ClassKind::Instance) {
+        if (flattened()) {
             write_element_bindings(out, constants);
         }
         if (!constants.empty()) {
@@ -842,7 +922,7 @@ private:
     }
 
     bool bound_by_element(const std::string& property) const {
-        return kind_ == ClassKind::Instance &&
+        return flattened() &&
                std::any_of(outer_->bindings.begin(), outer_->bindings.end(),
                            [&](const BoundProperty& b) { return b.property == property; });
     }
@@ -863,7 +943,7 @@ private:
                     component_.assigned.count(binding.property) == 0) {
                     constants.push_back(target);
                 }
-            } else if (!binding.animation.empty()) {
+            } else if (animated(binding)) {
                 out << "    install.bind_animated<&" << class_name_
                     << "::" << binding_name(element, binding.property) << ", &" << class_name_
                     << "::animate_" << element.id << "_" << binding.property << ">(" << target
@@ -920,9 +1000,12 @@ private:
             if (kind_ == ClassKind::Root) {
                 out << "    if (node == 0) {\n        return root_geometry();\n    }\n";
             }
-            if (kind_ == ClassKind::Instance) {
+            if (flattened()) {
                 out << "    if (node == 0) {\n        return " << outer_->id
                     << "_geometry();\n    }\n";
+            } else if (kind_ == ClassKind::Instance) {
+                out << "    if (node == 0) {\n        return LogicalRect{{0, 0}, {own_width(), "
+                       "own_height()}};\n    }\n";
             }
         } else {
             out << "std::optional<LogicalRect> " << class_name_ << "::item_geometry(" << parameter
@@ -1017,6 +1100,8 @@ private:
                 out << "    return " << root_.id << "." << dimension << ".get().get();\n";
             } else if (kind_ == ClassKind::Root) {
                 out << "    return 0.0f;\n";
+            } else if (kind_ == ClassKind::Instance && !flattened()) {
+                out << "    return parent_geometry().size." << dimension << ";\n";
             } else if (is_instance()) {
                 out << "    return " << dynamic_element().id << "_geometry().size." << dimension
                     << ";\n";
@@ -1121,10 +1206,22 @@ private:
             const bool horizontal = std::string(dimension) == "width";
             out << "    if (orientation == Orientation::"
                 << (horizontal ? "Horizontal" : "Vertical") << ") {\n";
+            // A text or an image at the root whose size is not given whole asks for its
+            // natural size too, its height at the width the root has.
+            const bool natural_root = root_.builtin != nullptr && root_.builtin->natural_size &&
+                                      !root_.layout &&
+                                      !(definite(root_, "width") && definite(root_, "height"));
+            const std::string own_info =
+                !horizontal && definite(root_, "width")
+                    ? "item_layout_info(item_rc(0), orientation, LogicalLength(own_width()))"
+                    : "item_layout_info(item_rc(0), orientation)";
             if (fixed_along(component_, root_, dimension) ||
-                (kind_ == ClassKind::Instance && fixed_along(holder_, *outer_, dimension))) {
-                out << "        return fixed_size_constraint(own_" << dimension << "());\n";
-            } else if (root_.layout) {
+                (flattened() && fixed_along(holder_, *outer_, dimension))) {
+                out << "        return " << (natural_root ? own_info + " + " : std::string())
+                    << "fixed_size_constraint(own_" << dimension << "());\n";
+            } else if (natural_root) {
+                out << "        return " << own_info << ";\n";
+            } else if (root_.layout && !lays_out_added_children(root_)) {
                 // The root's own constraints merged with its layout's.
                 out << "        return "
                     << (root_.builtin != nullptr ? "item_layout_info(item_rc(0), orientation) + "
@@ -1139,6 +1236,13 @@ private:
             out << "    }\n";
         }
         out << "    return LayoutInfo{};\n}\n\n";
+    }
+
+    // A layout on a component element lays out what its user adds in the component's place
+    // for children, over that place's size; the component's own constraints stay its own.
+    static bool lays_out_added_children(const ElementModel& element) {
+        return element.component != nullptr && element.component->children_slot != nullptr &&
+               element.component->children_slot != element.component->root.get();
     }
 
     void write_layout(std::ostream& out, const ElementModel& element) {
@@ -1161,6 +1265,8 @@ private:
                 info = has_layout_info(*cell->component, *cell->component->root)
                            ? cell->id + ".layout_info(orientation)"
                            : std::string("LayoutInfo{}");
+            } else if (cell->layout) {
+                info = cell->id + "_layout_info(orientation)";
             } else {
                 info = "item_layout_info(item_rc(" + upper(cell->id) + "), orientation)";
             }
@@ -1190,9 +1296,13 @@ private:
             out << "        }\n        cells.add(info);\n    }\n";
         }
         out << "    return cells;\n}\n\n";
-        const std::string size = &element == &root_ && kind_ != ClassKind::Conditional
-                                     ? "own_" + dimension + "()"
-                                     : element.id + "_geometry().size." + dimension;
+        std::string size = &element == &root_ && kind_ != ClassKind::Conditional
+                               ? "own_" + dimension + "()"
+                               : element.id + "_geometry().size." + dimension;
+        if (lays_out_added_children(element)) {
+            size = element.id + "." + element.component->children_slot->id + "_geometry().size." +
+                   dimension;
+        }
         out << "SharedVector<float> " << class_name_ << "::" << element.id
             << "_solve_layout() const {\n"
             << "    return " << element.id << "_cells(" << orientation << ").solve(" << size << ", "
@@ -1218,6 +1328,11 @@ private:
                     out << cpp_property_type(property.type) << " " << class_name_ << "::default_"
                         << property.name << "() const {\n    return "
                         << cpp_to_property(property.value->cpp, property.type) << ";\n}\n\n";
+                    if (!property.transitions.empty()) {
+                        out << "AnimationDetails " << class_name_ << "::animate_default_"
+                            << property.name << "() const {\n"
+                            << animation_body("", property.transitions) << "}\n\n";
+                    }
                 }
             }
         }
@@ -1262,10 +1377,10 @@ private:
                     << "::" << binding_name(*element, binding.property) << "() const {\n"
                     << "    return " << cpp_to_property(binding.value.cpp, binding.type)
                     << ";\n}\n\n";
-                if (!binding.animation.empty()) {
+                if (animated(binding)) {
                     out << "AnimationDetails " << class_name_ << "::animate_" << element->id << "_"
-                        << binding.property << "() const {\n    return {" << binding.animation
-                        << ", std::nullopt};\n}\n\n";
+                        << binding.property << "() const {\n"
+                        << animation_body(binding.animation, binding.transitions) << "}\n\n";
                 }
             }
             if (has_geometry_function(*element)) {
@@ -1286,8 +1401,18 @@ private:
             out << "LogicalRect " << class_name_ << "::root_geometry() const {\n"
                 << "    return LogicalRect{{0, 0}, {own_width(), own_height()}};\n}\n\n";
         }
-        if (kind_ == ClassKind::Instance) {
+        if (flattened()) {
             write_element_members(out);
+        }
+        if (kind_ == ClassKind::Instance && component_.is_instance) {
+            // The instance stands under its dynamic node; the item holding that node is the
+            // one it fills.
+            out << "LogicalRect " << class_name_ << "::parent_geometry() const {\n"
+                << "    const std::optional<ItemRc> node = parent.upgrade();\n"
+                << "    if (!node) {\n        return {};\n    }\n"
+                << "    const std::optional<ItemRc> holder =\n"
+                << "        node->parent_item(ParentItemTraversalMode::StopAtPopups);\n"
+                << "    return holder ? holder->geometry() : LogicalRect{};\n}\n\n";
         }
     }
 
@@ -1301,10 +1426,10 @@ private:
                     << "    return " << cpp_to_property(flat(binding.value.cpp), binding.type)
                     << ";\n}\n\n";
             }
-            if (!binding.animation.empty()) {
+            if (animated(binding)) {
                 out << "AnimationDetails " << class_name_ << "::animate_" << element.id << "_"
-                    << binding.property << "() const {\n    return {" << binding.animation
-                    << ", std::nullopt};\n}\n\n";
+                    << binding.property << "() const {\n"
+                    << animation_body(binding.animation, binding.transitions) << "}\n\n";
             }
         }
         write_geometry(out, element);
@@ -1341,8 +1466,10 @@ private:
                     << layout_element.id << "_layout_cache, " << element.layout_cell << ", "
                     << (element.is_repeated() ? "repeated.subtree_index()" : "0") << ");\n";
             } else {
-                out << "    const LayoutCell cell = read_layout_cell(" << layout_element.id
-                    << "_layout_cache, " << element.layout_cell << ");\n";
+                // A flickable reads its geometry when it initialises, before the cache is
+                // bound.
+                out << "    const LayoutCell cell = read_layout_cell_if_solved("
+                    << layout_element.id << "_layout_cache, " << element.layout_cell << ");\n";
             }
         }
         out << "    return " << (&element == outer_ ? flat(rect) : rect) << ";\n}\n\n";
@@ -1497,6 +1624,7 @@ const char* const HEADER_INCLUDES[] = {
     "core/items/border_rectangle.h",
     "core/items/clip.h",
     "core/items/empty.h",
+    "core/items/flickable.h",
     "core/items/image_item.h",
     "core/items/opacity.h",
     "core/items/rectangle.h",
@@ -1508,11 +1636,13 @@ const char* const HEADER_INCLUDES[] = {
     "core/layout/layout_info.h",
     "core/layout/orientation.h",
     "core/models/model_rc.h",
+    "core/platform/korva_context.h",
     "core/platform/platform.h",
     "core/platform/window_adapter.h",
     "core/properties/callback.h",
     "core/properties/change_tracker.h",
     "core/properties/property.h",
+    "core/properties/property_binding.h",
     "core/rendering/item_enums.h",
     "core/window/popup_window.h",
     "core/window/shared_window_adapter.h",
@@ -1524,24 +1654,83 @@ const char* const HEADER_INCLUDES[] = {
 
 namespace {
 
-// The globals and their SharedGlobals: one counted singleton each, created with the root.
-void write_globals(std::ostream& out, const ProgramModel& program) {
+std::string callback_tuple(const CallbackModel& callback) {
+    std::string tuple = "std::tuple<";
+    for (std::size_t i = 0; i < callback.arguments.size(); ++i) {
+        tuple += (i == 0 ? "" : ", ") + cpp_property_type(callback.arguments[i]);
+    }
+    return tuple + ">";
+}
+
+// The application's enumerations declared in the file.
+void write_enums(std::ostream& out, const ProgramModel& program, const SourceFile& file) {
+    for (const auto& enumeration : program.enums) {
+        if (program.enum_files.at(enumeration.get()) != &file) {
+            continue;
+        }
+        out << "enum class " << enumeration->name << " : std::uint8_t {\n";
+        for (std::size_t i = 0; i < enumeration->values.size(); ++i) {
+            out << "    " << enumeration->values[i].second << " = " << i << ",\n";
+        }
+        out << "};\n\n";
+    }
+}
+
+// A global's callback, its change marker and the two functions the application and the
+// components use: on_ installs a handler and marks the callback changed, invoke_ reads the
+// marker before it calls, so that a binding that invokes the callback is evaluated again with
+// a new handler.
+void write_global_callback_functions(std::ostream& out, const CallbackModel& callback) {
+    const std::string tuple = callback_tuple(callback);
+    const std::string result =
+        callback.result.is(TypeKind::Void) ? "void" : cpp_property_type(callback.result);
+    out << "\n    template <typename F>\n    void on_" << callback.name << "(F handler) {\n"
+        << "        " << callback.name << ".set_handler(\n"
+        << "            [handler = std::move(handler)](const " << tuple
+        << "& arguments) mutable {\n"
+        << "                return std::apply(handler, arguments);\n            });\n"
+        << "        " << callback.name << "_changed.mark_dirty();\n    }\n"
+        << "    " << result << " invoke_" << callback.name << "(";
+    std::string arguments;
+    for (std::size_t i = 0; i < callback.arguments.size(); ++i) {
+        const std::string name = "argument" + std::to_string(i);
+        out << (i == 0 ? "" : ", ") << cpp_property_type(callback.arguments[i]) << " " << name;
+        arguments += (i == 0 ? "" : ", ") + std::string("std::move(") + name + ")";
+    }
+    out << ") {\n        " << callback.name << "_changed.get();\n        return " << callback.name
+        << ".call(" << tuple << "(" << arguments << "));\n    }\n";
+}
+
+// The classes of the globals declared in the file: properties, callbacks with their change
+// markers, the default bindings that read the global's own properties, the pure functions.
+void write_global_classes(std::ostream& out, const ProgramModel& program, const SourceFile& file) {
     for (const auto& global : program.globals) {
+        if (program.files.at(global.get()) != &file) {
+            continue;
+        }
         out << "struct " << global->name << " {\n";
         for (const PropertyModel& property : global->properties) {
             out << "    Property<" << cpp_property_type(property.type) << "> " << property.name
                 << ";\n";
         }
         for (const CallbackModel& callback : global->callbacks) {
-            std::string tuple = "std::tuple<";
-            for (std::size_t i = 0; i < callback.arguments.size(); ++i) {
-                tuple += (i == 0 ? "" : ", ") + cpp_property_type(callback.arguments[i]);
-            }
-            tuple += ">";
-            out << "    Callback<" << tuple
+            out << "    Callback<" << callback_tuple(callback)
                 << (callback.result.is(TypeKind::Void) ? std::string()
                                                        : ", " + cpp_property_type(callback.result))
                 << "> " << callback.name << ";\n";
+        }
+        for (const CallbackModel& callback : global->callbacks) {
+            out << "    Property<void> " << callback.name << "_changed;\n";
+        }
+        for (const CallbackModel& callback : global->callbacks) {
+            write_global_callback_functions(out, callback);
+        }
+        for (const PropertyModel& property : global->properties) {
+            if (property.value && !property.value->constant) {
+                out << "\n    " << cpp_property_type(property.type) << " default_" << property.name
+                    << "() const {\n        return "
+                    << cpp_to_property(property.value->cpp, property.type) << ";\n    }\n";
+            }
         }
         for (const PureFunctionModel& function : global->functions) {
             const HandledCallback& body = function.function;
@@ -1558,6 +1747,31 @@ void write_globals(std::ostream& out, const ProgramModel& program) {
         }
         out << "};\n\n";
     }
+}
+
+// How SharedGlobals::make gives a global's property its default: a plain constant is set; a
+// model is made on first read, by a binding, as each global's own; anything else is a binding
+// that holds the global weakly.
+void write_global_default(std::ostream& out, const ComponentModel& global,
+                          const PropertyModel& property) {
+    const std::string member = "globals->" + global_member_name(global.name);
+    const std::string target = member + "->" + property.name;
+    if (!property.value->constant) {
+        out << "        set_property_binding(" << target << ", " << member << ".downgrade(),\n"
+            << "                             [](const Rc<" << global.name
+            << ">& self) { return self->default_" << property.name << "(); });\n";
+    } else if (property.type.is(TypeKind::Model)) {
+        out << "        " << target << ".set_binding([] {\n            return "
+            << property.value->cpp << ";\n        });\n";
+    } else {
+        out << "        " << target << ".set("
+            << cpp_to_property(property.value->cpp, property.type) << ");\n";
+    }
+}
+
+// What the root component and every component below it share: one counted singleton per
+// global, created with the root, and the window adapter.
+void write_shared_globals(std::ostream& out, const ProgramModel& program) {
     out << "// What the root component and every component below it share: the globals and the\n"
         << "// window adapter, created on first need.\n"
         << "class SharedGlobals {\npublic:\n"
@@ -1566,9 +1780,7 @@ void write_globals(std::ostream& out, const ProgramModel& program) {
     for (const auto& global : program.globals) {
         for (const PropertyModel& property : global->properties) {
             if (property.value) {
-                out << "        globals->" << global_member_name(global->name) << "->"
-                    << property.name << ".set("
-                    << cpp_to_property(property.value->cpp, property.type) << ");\n";
+                write_global_default(out, *global, property);
             }
         }
     }
@@ -1637,6 +1849,7 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
     source << "\n#include <cstddef>\n#include <cstdint>\n";
     source << "\nnamespace " << options.name_space << " {\n\n";
     std::ostringstream definitions;
+    write_enums(body, program, file);
     for (const auto& structure : program.structs) {
         if (program.struct_files.at(structure.get()) != &file) {
             continue;
@@ -1648,9 +1861,38 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         body << "\n    friend bool operator==(const " << structure->name << "&, const "
              << structure->name << "&) = default;\n};\n\n";
     }
+    write_global_classes(body, program, file);
     if (program.globals_file == &file && !program.globals.empty()) {
-        write_globals(body, program);
+        write_shared_globals(body, program);
     }
+    // The instances of a conditional or repeated element of component; a flattened instance
+    // after the instances of its own such elements, which it holds.
+    std::function<void(const ComponentModel&, const ElementModel&, const std::string&)>
+        write_instances = [&](const ComponentModel& component, const ElementModel& element,
+                              const std::string& holder) {
+            if (!is_flattened_instance(element)) {
+                ComponentWriter instance(component, element, ClassKind::Conditional, options,
+                                         holder);
+                instance.write_declaration(body);
+                instance.write_definitions(definitions);
+                return;
+            }
+            const ComponentModel& inner = *element.component;
+            const std::string flattened = instance_class_in(element, component, holder);
+            if (has_dynamic_elements(inner)) {
+                body << "struct " << flattened << ";\n\n";
+                std::vector<const ElementModel*> inner_elements;
+                all_elements(*inner.root, inner_elements);
+                for (const ElementModel* nested : inner_elements) {
+                    if (nested->is_dynamic()) {
+                        write_instances(inner, *nested, flattened);
+                    }
+                }
+            }
+            ComponentWriter instance(component, element, options, holder);
+            instance.write_declaration(body);
+            instance.write_definitions(definitions);
+        };
     for (const ComponentModel* component : components) {
         // The classes of its conditional elements come first: it holds their Conditionals.
         std::vector<const ElementModel*> elements;
@@ -1666,18 +1908,13 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
                      << ";\n\n";
                 declared_owner = true;
             }
-            if (is_flattened_instance(*element)) {
-                ComponentWriter instance(*component, *element, options);
-                instance.write_declaration(body);
-                instance.write_definitions(definitions);
-                continue;
-            }
-            ComponentWriter instance(*component, *element, ClassKind::Conditional, options);
-            instance.write_declaration(body);
-            instance.write_definitions(definitions);
+            write_instances(*component, *element, "");
         }
         ComponentWriter writer(*component, *component->root,
-                               component->exported ? ClassKind::Root : ClassKind::Sub, options);
+                               component->exported      ? ClassKind::Root
+                               : component->is_instance ? ClassKind::Instance
+                                                        : ClassKind::Sub,
+                               options);
         writer.write_declaration(body);
         writer.write_definitions(definitions);
     }
@@ -1717,6 +1954,18 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         const SourceFile* struct_file = program.struct_files.at(structure.get());
         if (struct_file != &file && mentions(declarations, structure->name)) {
             included_stems.insert(std::filesystem::path(struct_file->path()).stem().string());
+        }
+    }
+    for (const auto& enumeration : program.enums) {
+        const SourceFile* enum_file = program.enum_files.at(enumeration.get());
+        if (enum_file != &file && mentions(declarations, enumeration->name)) {
+            included_stems.insert(std::filesystem::path(enum_file->path()).stem().string());
+        }
+    }
+    for (const auto& global : program.globals) {
+        const SourceFile* global_file = program.files.at(global.get());
+        if (global_file != &file && mentions(declarations, global->name)) {
+            included_stems.insert(std::filesystem::path(global_file->path()).stem().string());
         }
     }
     std::ostringstream header;

@@ -29,6 +29,13 @@ struct CompiledExpression {
     bool constant = true;
 };
 
+// A binding's animation for a change of state: the C++ condition on `StateInfo info`
+// (`info.current_state == 2`) and the PropertyAnimation it runs with, from the change.
+struct TransitionModel {
+    std::string condition;
+    std::string animation;
+};
+
 struct BoundProperty {
     std::string property;
     Type type;
@@ -36,6 +43,8 @@ struct BoundProperty {
     Location location;
     // An animated binding: the C++ PropertyAnimation its changes run with.
     std::string animation;
+    // How it moves when a state is entered or left, in the order written.
+    std::vector<TransitionModel> transitions;
 };
 
 struct HandledCallback {
@@ -102,6 +111,8 @@ struct PropertyModel {
     std::optional<CompiledExpression> value;
     // An alias: the member path of the property it is, from the component (`label.text`).
     std::string alias;
+    // How its default binding moves when a state is entered or left.
+    std::vector<TransitionModel> transitions;
 };
 
 struct CallbackModel {
@@ -130,6 +141,8 @@ struct ComponentModel {
     std::string name;
     Location location;
     bool exported = false;
+    // The class of a conditional or repeated element's instances itself (`instance component`).
+    bool is_instance = false;
     const ComponentSyntax* syntax = nullptr;
     std::vector<PropertyModel> properties;
     std::vector<CallbackModel> callbacks;
@@ -167,11 +180,16 @@ struct ComponentModel {
 struct ProgramModel {
     std::vector<std::unique_ptr<ComponentModel>> components;
     std::vector<std::unique_ptr<StructType>> structs;
-    // The globals, all declared in one file; with them the root's shared globals are a
-    // generated SharedGlobals, else the shared window adapter alone.
+    // The application's enumerations, each generated in the file that declares it.
+    std::vector<std::unique_ptr<EnumType>> enums;
+    // The globals, declared in any files; with them the root's shared globals are a
+    // generated SharedGlobals, else the shared window adapter alone. Each global's class is
+    // written in its own file, SharedGlobals in globals_file: the one file of globals whose
+    // components hold the globals, or else the last file that declares a global.
     std::vector<std::unique_ptr<ComponentModel>> globals;
     const SourceFile* globals_file = nullptr;
     std::map<const StructType*, const SourceFile*> struct_files;
+    std::map<const EnumType*, const SourceFile*> enum_files;
     // Where each component was declared, for the generated files.
     std::map<const ComponentModel*, const SourceFile*> files;
     const ComponentModel* component(const std::string& name) const;

@@ -108,6 +108,19 @@ std::vector<BuiltinElement> make_catalog() {
           {"border_bottom_right_radius", length}},
          {},
          false},
+        // A window onto larger content, which it scrolls by dragging: the children are the
+        // content, which the flickable moves (it writes content_x and content_y).
+        {"Flickable",
+         "Flickable",
+         "core/items/flickable.h",
+         {{"content_x", length, true},
+          {"content_y", length, true},
+          {"content_width", length},
+          {"content_height", length},
+          {"interactive", boolean},
+          {"mouse_drag_pan_enabled", boolean}},
+         {{"flicked", {}, of(TypeKind::Void)}},
+         false},
         {"Opacity",
          "Opacity",
          "core/items/opacity.h",
@@ -152,8 +165,8 @@ const BuiltinElement& timer_element() {
 std::vector<std::string> builtin_element_names() {
     return {"Empty",           "Rectangle", "BasicBorderRectangle",
             "BorderRectangle", "Image",     "Text",
-            "TouchArea",       "Clip",      "Opacity",
-            "Window"};
+            "TouchArea",       "Clip",      "Flickable",
+            "Opacity",         "Window"};
 }
 
 } // namespace korva::ui

@@ -15,8 +15,14 @@ public:
         , tokens_(tokenize(file, diagnostics)) {}
 
     FileSyntax run() {
-        FileSyntax syntax{&file_, {}, {}};
+        FileSyntax syntax{&file_, {}, {}, {}};
         while (!peek().kind_is(TokenKind::End)) {
+            if (current().is_name("enum")) {
+                if (std::optional<EnumSyntax> declared = enum_declaration()) {
+                    syntax.enums.push_back(std::move(*declared));
+                }
+                continue;
+            }
             if (current().is_name("struct")) {
                 if (std::optional<StructSyntax> declared = struct_declaration()) {
                     syntax.structs.push_back(std::move(*declared));
@@ -127,6 +133,22 @@ private:
         recovering_ = false;
     }
 
+    // `animate in target { settings }`, `animate out target { settings }`.
+    TransitionSyntax transition() {
+        TransitionSyntax result;
+        result.location = here();
+        advance();
+        result.entering = advance().text == "in";
+        result.target = postfix();
+        if (!result.target || !expect("{")) {
+            synchronize();
+            return result;
+        }
+        result.settings = settings_block("a setting");
+        recovering_ = false;
+        return result;
+    }
+
     // The states, the first whose condition holds being the current one.
     void states(ComponentSyntax& component) {
         while (!current().is("}") && current().kind != TokenKind::End) {
@@ -148,6 +170,11 @@ private:
                 continue;
             }
             while (!current().is("}") && current().kind != TokenKind::End) {
+                if (current().is_name("animate") &&
+                    (peek(1).token.is_name("in") || peek(1).token.is_name("out"))) {
+                    state.transitions.push_back(transition());
+                    continue;
+                }
                 ExpressionPtr target = postfix();
                 if (!target || !expect(":")) {
                     synchronize();
@@ -198,10 +225,42 @@ private:
         return declared;
     }
 
+    // `enum Name { a, b, c }`, a comma after the last value allowed.
+    std::optional<EnumSyntax> enum_declaration() {
+        advance();
+        EnumSyntax declared;
+        declared.location = here();
+        std::optional<std::string> enum_name = name("an enumeration name");
+        if (!enum_name || !expect("{")) {
+            synchronize();
+            return std::nullopt;
+        }
+        declared.name = std::move(*enum_name);
+        while (!current().is("}") && current().kind != TokenKind::End) {
+            const Location location = here();
+            std::optional<std::string> value = name("a value name");
+            if (!value) {
+                synchronize();
+                break;
+            }
+            declared.values.push_back(std::move(*value));
+            declared.value_locations.push_back(location);
+            if (!accept(",")) {
+                break;
+            }
+        }
+        expect("}");
+        recovering_ = false;
+        return declared;
+    }
+
     std::optional<ComponentSyntax> component_declaration() {
         ComponentSyntax component;
         if (current().is_name("export")) {
             component.exported = true;
+            advance();
+        } else if (current().is_name("instance") && peek(1).token.is_name("component")) {
+            component.is_instance = true;
             advance();
         }
         if (current().is_name("global") && !component.exported) {

@@ -141,18 +141,31 @@ struct ChangeHandlerSyntax {
     std::vector<Statement> body;
 };
 
+// `animate in target { ... }` or `animate out target { ... }` in a state: how the target's
+// binding moves when the component enters the state, or leaves it.
+struct TransitionSyntax {
+    bool entering = true;
+    Location location;
+    ExpressionPtr target; // `id.property`, or a property of the component
+    std::vector<BindingSyntax> settings;
+};
+
 // One state of `states { name when condition { id.property: value; ... } ... }`.
 struct StateSyntax {
     std::string name;
     Location location;
     ExpressionPtr condition;
     std::vector<std::pair<ExpressionPtr, ExpressionPtr>> settings; // target, value
+    std::vector<TransitionSyntax> transitions;
 };
 
 struct ComponentSyntax {
     std::string name;
     Location location;
     bool exported = false;
+    // `instance component Name { ... }`: the class of a conditional or repeated element's
+    // instances itself, for a holder written in C++; its root fills the item it is made under.
+    bool is_instance = false;
     // `global Name { properties and callbacks }`: a singleton the components share, whose
     // callbacks the application implements.
     bool is_global = false;
@@ -173,10 +186,19 @@ struct StructSyntax {
     std::vector<Location> field_locations;
 };
 
+// `enum Name { first, second }`: an enumeration of the application, its values numbered from 0.
+struct EnumSyntax {
+    std::string name;
+    Location location;
+    std::vector<std::string> values;
+    std::vector<Location> value_locations;
+};
+
 struct FileSyntax {
     const SourceFile* file = nullptr;
     std::vector<ComponentSyntax> components;
     std::vector<StructSyntax> structs;
+    std::vector<EnumSyntax> enums;
 };
 
 } // namespace korva::ui

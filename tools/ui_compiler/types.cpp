@@ -26,6 +26,9 @@ const std::vector<EnumType>& enum_types() {
          "core/rendering/item_enums.h",
          {{"no_wrap", "NoWrap"}, {"word_wrap", "WordWrap"}, {"char_wrap", "CharWrap"}}},
         {"TextOverflow", "core/rendering/item_enums.h", {{"clip", "Clip"}, {"elide", "Elide"}}},
+        {"ColorScheme",
+         "core/platform/korva_context.h",
+         {{"unknown", "Unknown"}, {"dark", "Dark"}, {"light", "Light"}}},
     };
     return ENUMS;
 }

@@ -117,6 +117,20 @@ inline LayoutCell read_layout_cell(const Property<SharedVector<float>>& cache, s
     return layout_cache_cell(entries.as_slice(), pair);
 }
 
+// The same from a cache that may not be solved yet. Items initialise when their component
+// registers, before the component's bindings exist, and a flickable's bounds tracker reads its
+// geometry then, from a cache that is still empty: that read gets the empty cell, and the
+// tracker reads again once the cache's binding is installed. A solved cache too short for the
+// pair is a broken component, which stays fatal.
+inline LayoutCell read_layout_cell_if_solved(const Property<SharedVector<float>>& cache,
+                                             std::size_t pair) {
+    const SharedVector<float> entries = cache.get();
+    if (entries.is_empty()) {
+        return {};
+    }
+    return layout_cache_cell(entries.as_slice(), pair);
+}
+
 // A tracked read of the cell of instance number instance of the repeater or conditional
 // gathered as pair number repeater_pair.
 inline LayoutCell read_layout_instance(const Property<SharedVector<float>>& cache,

@@ -98,6 +98,11 @@ std::optional<KorvaContext> global_context() {
     return *GLOBAL_CONTEXT;
 }
 
+ColorScheme context_color_scheme() {
+    const std::optional<KorvaContext> context = global_context();
+    return context ? context->color_scheme() : ColorScheme::Unknown;
+}
+
 const EventLoopProxy* event_loop_proxy() {
     return EVENTLOOP_PROXY;
 }

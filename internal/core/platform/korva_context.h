@@ -105,6 +105,9 @@ private:
 
 // A shared clone of GLOBAL_CONTEXT, or nothing before a platform is installed.
 std::optional<KorvaContext> global_context();
+// The colour scheme the global context reports, read with dependency tracking; Unknown before a
+// platform is installed.
+ColorScheme context_color_scheme();
 // EVENTLOOP_PROXY, filled at installation when the platform offers one.
 const EventLoopProxy* event_loop_proxy();
 

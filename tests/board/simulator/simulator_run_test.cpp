@@ -241,6 +241,7 @@ TEST_F(SimulatorRunTest, FullFramesDrawTheWholeDisplayEveryTime) {
 TEST_F(SimulatorRunTest, HelpListsTheOptionsAndTheWindowsKeys) {
     const SimRun result = run("--help");
     EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output.rfind("usage: korva-stand-in-sim [options]\n", 0), 0U) << result.output;
     for (const char* entry :
          {"--pass-ms N", "Keys in the window", "\n  S  ", "\n  D  ", "\n  F  "}) {
         EXPECT_NE(result.output.find(entry), std::string::npos) << entry << "\n" << result.output;
@@ -251,7 +252,8 @@ TEST_F(SimulatorRunTest, AWindowWithoutADisplayIsRefusedInOneLine) {
     const SimRun result =
         sim.run("--interactive", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(result.status, 2);
-    EXPECT_EQ(result.output, "korva-printer-sim: no display to open a window on (DISPLAY and "
+    // Under the program's own name: this is the stand-in panel's simulator.
+    EXPECT_EQ(result.output, "korva-stand-in-sim: no display to open a window on (DISPLAY and "
                              "WAYLAND_DISPLAY are not set); use --headless\n");
 }
 

@@ -3,8 +3,8 @@
 // places them, so that people can look at the artwork and the type the panel shows. The sheet
 // goes to the build tree; with KORVA_UPDATE_CONTACT_SHEET=1 in the environment it replaces the
 // committed one beside the artwork (tools/contact_sheet does that).
+#include "board/asset_section.h"
 #include "core/graphics/image_inner.h"
-#include "demo/assets/embedded_asset_section.h"
 #include "demo/assets/embedded_fonts.h"
 #include "demo/assets/embedded_images.h"
 #include "renderers/software/fonts/pixel_font.h"

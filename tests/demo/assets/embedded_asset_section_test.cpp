@@ -1,4 +1,4 @@
-#include "demo/assets/embedded_asset_section.h"
+#include "board/asset_section.h"
 #include "demo/assets/embedded_fonts.h"
 #include "demo/assets/embedded_images.h"
 

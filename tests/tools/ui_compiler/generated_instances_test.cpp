@@ -2,10 +2,17 @@
 // instance class is the component itself, laid out as a hand-written instance would be, with
 // the properties its row binds read where the component reads them.
 #include "core/animations/state_binding.h"
+#include "core/components/root_component.h"
+#include "core/item_tree/conditional.h"
 #include "core/item_tree/item_rc.h"
+#include "core/item_tree/item_tree_node.h"
 #include "core/item_tree/repeated_item_tree.h"
+#include "core/item_tree/repeater.h"
+#include "core/items/empty.h"
 #include "core/items/rectangle.h"
 #include "core/items/touch_area.h"
+#include "core/layout/layout_cache.h"
+#include "core/models/model_rc.h"
 #include "core/properties/property.h"
 #include "gauges.h"
 #include "icon_column.h"
@@ -32,12 +39,44 @@ struct HandWrittenGauge {
     Property<StateInfo> state;
 };
 
+// A hand-written shelf instance: its items, the repeater of its gauges, the layout's cache
+// and the model its user binds.
+struct HandWrittenShelf {
+    ItemTreeWeak self_weak;
+    ItemWeak parent;
+    std::optional<Rc<generated::SharedGlobals>> globals;
+    Empty root;
+    Repeater<generated::GaugeHostShelfItems> items;
+    Property<ModelRc<generated::Level>> levels;
+    Property<SharedVector<float>> root_layout_cache;
+};
+
 TEST(GeneratedInstanceTest, TheInstanceIsTheComponentItself) {
     EXPECT_EQ(sizeof(generated::GaugeHostGauges), sizeof(HandWrittenGauge));
     EXPECT_EQ(offsetof(generated::GaugeHostGauges, root), offsetof(HandWrittenGauge, root));
     EXPECT_EQ(generated::GaugeHostGauges::item_array().size(), 3u);
     EXPECT_EQ(sizeof(generated::GaugeHostSingle),
               sizeof(HandWrittenGauge) - sizeof(RepeatedRow<generated::Level>));
+    EXPECT_EQ(sizeof(generated::GaugeHostShelf), sizeof(HandWrittenShelf));
+}
+
+TEST(GeneratedInstanceTest, AnInstancesOwnRepeatedElementsAreItsOwn) {
+    testing::use_page_area_windows();
+    const generated::GaugeHost host = generated::GaugeHost::create().unwrap();
+    const generated::GaugeHostInner& inner = *host.component();
+    WindowInner& window = (*inner.globals)->window_adapter_impl().unwrap()->window().inner();
+    window.ensure_tree_instantiated();
+    const std::optional<VRc<ItemTreeVTable, generated::GaugeHostShelf>> shelf =
+        inner.shelf.instance_at(0);
+    ASSERT_TRUE(shelf.has_value());
+    EXPECT_EQ(ItemRc(ItemTreeRc(*shelf), 0).geometry(), (LogicalRect{{0, 100}, {80, 30}}));
+    ASSERT_EQ((*shelf)->items.instances_vec().size(), 2u);
+    const VRc<ItemTreeVTable, generated::GaugeHostShelfItems> second =
+        *(*shelf)->items.instance_at(1);
+    EXPECT_EQ(ItemRc(ItemTreeRc(second), 0).geometry(), (LogicalRect{{41, 0}, {39, 20}}));
+    EXPECT_EQ(ItemRc(ItemTreeRc(second), 1).geometry().size.width, 39);
+    EXPECT_EQ(second->face.background.get(), Brush(Color::from_argb_encoded(0xffffffff)));
+    EXPECT_EQ(second->state.get().current_state, 1);
 }
 
 TEST(GeneratedInstanceTest, RowsBindTheComponentsProperties) {
@@ -103,6 +142,43 @@ TEST(GeneratedInstanceTest, AConditionalComponentIsItsOwnInstance) {
     const_cast<generated::GaugeHostInner&>(inner).shown.set(false);
     window.ensure_tree_instantiated();
     EXPECT_FALSE(inner.single.instance_at(0).has_value());
+}
+
+// A holder written in C++ that shows the rack in an item 120 x 80.
+struct RackHolder {
+    ItemTreeWeak self_weak;
+    std::optional<Rc<generated::SharedGlobals>> globals;
+    Rectangle area;
+    Conditional<generated::Rack> rack;
+
+    static constexpr ItemTreeNode item_tree[] = {
+        ItemTreeNode::item_node(1, 1, 0, 0), // 0 area
+        ItemTreeNode::dynamic_node(0, 0),    // 1 the rack
+    };
+    static constexpr auto item_array() { return std::array{KORVA_ITEM(RackHolder, area)}; }
+    auto dynamic_nodes() { return std::tie(rack); }
+
+    static Rc<generated::SharedGlobals> make_globals(ItemTreeWeak root) {
+        return generated::SharedGlobals::make(std::move(root));
+    }
+    void init(const VRc<ItemTreeVTable, RackHolder>&) { rack.model.set(true); }
+    LogicalRect item_geometry(std::uint32_t index) const {
+        return index == 0 ? LogicalRect{{0, 0}, {120, 80}} : LogicalRect{};
+    }
+};
+
+TEST(GeneratedInstanceTest, AnInstanceComponentIsTheClassOfAHandWrittenHoldersInstances) {
+    testing::use_page_area_windows();
+    const VRc<ItemTreeVTable, RackHolder> holder = new_root_component<RackHolder>().unwrap();
+    (*holder->globals)->window_adapter_impl().unwrap()->window().inner().ensure_tree_instantiated();
+    const std::optional<VRc<ItemTreeVTable, generated::Rack>> rack = holder->rack.instance_at(0);
+    ASSERT_TRUE(rack.has_value());
+    EXPECT_EQ(ItemRc(ItemTreeRc(*rack), 0).geometry(), (LogicalRect{{0, 0}, {120, 40}}));
+    ASSERT_EQ((*rack)->rack_gauges.instances_vec().size(), 2u);
+    const VRc<ItemTreeVTable, generated::RackRackGauges> second =
+        *(*rack)->rack_gauges.instance_at(1);
+    EXPECT_EQ(ItemRc(ItemTreeRc(second), 0).geometry(), (LogicalRect{{0, 20}, {120, 20}}));
+    EXPECT_EQ(ItemRc(ItemTreeRc(second), 1).geometry().size.width, 120);
 }
 
 } // namespace

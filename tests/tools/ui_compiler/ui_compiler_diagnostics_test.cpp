@@ -62,6 +62,9 @@ const Refusal REFUSALS[] = {
      "component A {\n    TouchArea t {\n        clicked => {\n            t.pressed = true;\n"
      "        }\n    }\n}\n",
      {{4, 15, "`pressed` of `TouchArea` is read-only"}}},
+    {"flickable_position_bound",
+     "component A {\n    Flickable f {\n        content_y: 10px;\n    }\n}\n",
+     {{3, 9, "`content_y` of `Flickable` is read-only"}}},
     {"bound_to_itself",
      "component A {\n    property size: length = size + 1px;\n    Empty e {\n    }\n}\n",
      {{2, 14, "`size` is bound to itself"}}},
@@ -154,9 +157,23 @@ const Refusal REFUSALS[] = {
      "        visible_width: 1px;\n        width: Nav.curent_page * 1px;\n    }\n}\n",
      {{6, 9, "unknown property `visible_width` of `Empty`"},
       {7, 20, "unknown property `curent_page` of `Nav`; did you mean `current_page`?"}}},
-    {"global_default_reads_a_property",
-     "global Nav {\n    property a: int;\n    property b: int = a;\n}\n",
-     {{3, 23, "a global's default value is a constant"}}},
+    {"global_default_reads_another_global",
+     "global Nav {\n    property a: int;\n}\nglobal Other {\n    property b: int = Nav.a;\n"
+     "    property c: int = Platform.colour_scheme == ColorScheme.dark ? 1 : 0;\n}\n",
+     {{5, 23, "a global's default reads its own properties by name, not through `Nav`"},
+      {6, 32, "unknown property `colour_scheme` of `Platform`; did you mean `color_scheme`?"}}},
+    {"global_binding_loop",
+     "global Nav {\n    property a: int = b + 1;\n    property b: int = a;\n"
+     "    property c: int = c;\n}\n",
+     {{2, 14, "binding loop: `a` -> `b` -> `a`"}, {4, 14, "`c` is bound to itself"}}},
+    {"enumerations",
+     "enum Pages {\n    home,\n    ink,\n    home,\n}\nenum Pages { other }\n"
+     "global State {\n    property page: Pages = Pages.inc;\n    property next: Page;\n}\n",
+     {{4, 5, "`home` is declared twice"},
+      {6, 6, "`Pages` is declared already"},
+      {9, 20, "unknown type `Page`; did you mean `Pages`?"},
+      {8, 34, "`Pages` has no `inc`; did you mean `ink`?"}}},
+
     {"animated_colour",
      "component A {\n    property on: bool;\n    Rectangle r {\n"
      "        background: on ? #ffffff : #000000;\n        animate background {\n"
@@ -177,6 +194,24 @@ const Refusal REFUSALS[] = {
      {{11, 17, "expected bool, found int"},
       {8, 15, "unknown property `backgrund` of `Rectangle`; did you mean `background`?"},
       {9, 15, "`pressed` of `TouchArea` is read-only"}}},
+    {"state_transitions",
+     "component A {\n    property on: bool;\n    property tint: brush = #000000;\n"
+     "    property size: length = 2px;\n    states {\n        lit when on {\n"
+     "            siz: 4px;\n            animate in tint {\n            }\n"
+     "            animate out r.border_width {\n            }\n"
+     "            animate in size {\n                duration: 1px;\n            }\n"
+     "        }\n    }\n    BasicBorderRectangle r {\n    }\n}\n",
+     {{7, 13, "unknown property `siz`; did you mean `size`?"},
+      {8, 24, "only lengths animate; `tint` is brush"},
+      {10, 25, "`r.border_width` has no binding to animate"},
+      {13, 27, "expected duration, found length"}}},
+    {"instance_component_by_value",
+     "instance component Page {\n    Empty root {\n        width: parent.width;\n    }\n}\n"
+     "component User {\n    property on: bool;\n    Empty root {\n        Page page {\n"
+     "        }\n        if on: Page shown {\n            Empty added {\n            }\n"
+     "        }\n    }\n}\n",
+     {{9, 9, "`Page` is an instance component: it is shown by `if` or `for`, without children"},
+      {11, 16, "`Page` is an instance component: it is shown by `if` or `for`, without children"}}},
     {"two_places_for_children",
      "component Frame {\n    Empty root {\n        Empty a {\n            children;\n        }\n"
      "        Empty b {\n            children;\n        }\n    }\n}\n",
@@ -254,6 +289,34 @@ TEST(DiagnosticsTest, AWellFormedDescriptionCompiles) {
     EXPECT_EQ(written.str(), "");
     ASSERT_EQ(compilation.outputs.size(), 1u);
     EXPECT_NE(compilation.outputs[0].files.header.find("struct Probe"), std::string::npos);
+}
+
+// SharedGlobals lies beside the globals of the file whose components hold it, and includes
+// the other files of globals: two such files would include each other.
+TEST(DiagnosticsTest, OnlyOneFileOfGlobalsHoldsThemInItsComponents) {
+    const std::string holder = "global Nav {\n    property page: int;\n}\ncomponent A {\n"
+                               "    Empty e {\n        width: Nav.page * 1px;\n    }\n}\n";
+    const std::string other = "global Style {\n    property size: length;\n}\n"
+                              "component B {\n    Empty e {\n        width: Style.size;\n"
+                              "    }\n}\n";
+    const Compilation refused =
+        compile_descriptions({{"a.kui", holder}, {"b.kui", other}}, ImageList{}, {});
+    std::ostringstream written;
+    refused.diagnostics.write(written);
+    EXPECT_EQ(written.str().substr(0, written.str().find('\n')),
+              "b.kui:4:11: error: `B` holds the globals beside globals of its own file, as "
+              "components of a.kui do; declare the globals of one of the two files apart from "
+              "its components");
+
+    const Compilation accepted = compile_descriptions(
+        {{"a.kui", holder}, {"b.kui", "global Style {\n    property size: length;\n}\n"}},
+        ImageList{}, {});
+    ASSERT_FALSE(accepted.diagnostics.has_errors());
+    ASSERT_EQ(accepted.outputs.size(), 2u);
+    EXPECT_NE(accepted.outputs[0].files.header.find("class SharedGlobals"), std::string::npos);
+    EXPECT_NE(accepted.outputs[0].files.header.find("#include \"b.h\""), std::string::npos);
+    EXPECT_EQ(accepted.outputs[1].files.header.find("SharedGlobals"), std::string::npos);
+    EXPECT_NE(accepted.outputs[1].files.header.find("struct Style"), std::string::npos);
 }
 
 std::vector<std::pair<std::string, std::string>> panel_descriptions() {

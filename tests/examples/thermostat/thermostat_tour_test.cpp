@@ -1,0 +1,56 @@
+// The thermostat's tour in its headless simulator: every screenshot must equal, byte for byte,
+// the one committed beside the application (examples/thermostat/screenshots/), and the
+// simulator speaks under its own name.
+#include "board/simulator/png_rgb565.h"
+#include "support/golden_image.h"
+#include "support/sim_process.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korva {
+namespace {
+
+const std::filesystem::path application = KORVA_THERMOSTAT_DIR;
+
+// The names the script's `screenshot NAME` lines write, in order.
+std::vector<std::string> screenshots_of(const std::filesystem::path& script) {
+    std::vector<std::string> names;
+    std::ifstream file(script);
+    const std::string keyword = "screenshot ";
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind(keyword, 0) == 0) {
+            names.push_back(line.substr(keyword.size()));
+        }
+    }
+    return names;
+}
+
+TEST(ThermostatTourTest, EveryScreenshotEqualsTheCommittedOne) {
+    const std::filesystem::path script = application / "tours" / "tour.txt";
+    const std::vector<std::string> names = screenshots_of(script);
+    ASSERT_GE(names.size(), 3U);
+
+    testing::SimProcess simulator(KORVA_THERMOSTAT_SIM);
+    const testing::SimRun run = simulator.run("--headless --script '" + script.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("korva-thermostat-sim: wrote " + names.front()), std::string::npos)
+        << run.output;
+
+    for (const std::string& name : names) {
+        const std::optional<sim::Rgb565Image> shot =
+            sim::read_png_rgb565((simulator.directory() / name).string());
+        ASSERT_TRUE(shot.has_value()) << name << " was not written\n" << run.output;
+        test_support::Frame frame(shot->width, shot->height);
+        frame.pixels = shot->pixels;
+        EXPECT_TRUE(test_support::matches_image_file(frame, application / "screenshots" / name,
+                                                     "thermostat-" + name));
+    }
+}
+
+} // namespace
+} // namespace korva
