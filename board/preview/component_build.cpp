@@ -1,11 +1,12 @@
 #include "board/preview/component_build.h"
 
+#include "board/preview/exported_component.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
-#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -85,24 +86,7 @@ std::string entry_source(const std::string& stem, const std::string& component) 
     return out.str();
 }
 
-// Comments out, so that a commented-out export does not count.
-std::string without_comments(const std::string& text) {
-    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
-    return std::regex_replace(text, comments, " ");
-}
-
 } // namespace
-
-std::string last_exported_component(const std::string& text) {
-    static const std::regex exported(R"(\bexport\s+component\s+([A-Za-z_][A-Za-z0-9_]*))");
-    const std::string code = without_comments(text);
-    std::string last;
-    for (auto match = std::sregex_iterator(code.begin(), code.end(), exported);
-         match != std::sregex_iterator(); ++match) {
-        last = (*match)[1].str();
-    }
-    return last;
-}
 
 ComponentBuild::ComponentBuild(const BuildSettings& settings, std::filesystem::path cache,
                                std::string component)

@@ -53,7 +53,4 @@ private:
     unsigned builds_ = 0;
 };
 
-// The name of the last `export component` of a description, or empty.
-std::string last_exported_component(const std::string& text);
-
 } // namespace korva::preview
