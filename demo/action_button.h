@@ -20,8 +20,7 @@
 #include "core/layout/layout_cache.h"
 #include "core/layout/layout_info.h"
 #include "core/layout/orientation.h"
-#include "demo/shared_globals.h"
-#include "demo/sub_page.h"
+#include "demo/ui/globals.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +30,7 @@ namespace korva {
 
 // A row of the home page's actions: the sub-page the action opens, its picture and caption.
 struct PageAction {
-    SubPage page = SubPage::None;
+    described::SubPage page = described::SubPage::None;
     Image image;
     SharedString caption;
 
@@ -48,7 +47,7 @@ struct ActionButton {
 
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     RepeatedRow<PageAction> repeated;
 
     ImageItem image;

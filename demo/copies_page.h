@@ -25,8 +25,8 @@
 #include "demo/document_flow.h"
 #include "demo/page_frame.h"
 #include "demo/push_button.h"
-#include "demo/shared_globals.h"
 #include "demo/spin_box.h"
+#include "demo/ui/globals.h"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +43,7 @@ struct CopiesPage {
 
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
 
     PageFrame frame;
     SpinBox copies;

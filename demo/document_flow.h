@@ -3,7 +3,7 @@
 // and the title of the job it queues.
 #pragma once
 
-#include "demo/sub_page.h"
+#include "demo/ui/globals.h"
 
 #include <string_view>
 
@@ -13,14 +13,14 @@ struct ScanFlow {
     static constexpr std::string_view TITLE = "Scan";
     // The translation context of the copies page's texts.
     static constexpr std::string_view CONTEXT = "ScanPage";
-    static constexpr SubPage POSITION_STEP = SubPage::ScanPosition;
+    static constexpr described::SubPage POSITION_STEP = described::SubPage::ScanPosition;
     static constexpr std::string_view JOB_TITLE = "Scan";
 };
 
 struct CopyFlow {
     static constexpr std::string_view TITLE = "Copy";
     static constexpr std::string_view CONTEXT = "CopyPage";
-    static constexpr SubPage POSITION_STEP = SubPage::CopyPosition;
+    static constexpr described::SubPage POSITION_STEP = described::SubPage::CopyPosition;
     static constexpr std::string_view JOB_TITLE = "Copy";
 };
 

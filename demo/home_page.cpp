@@ -50,15 +50,15 @@ void HomePage::setup(const VRc<ItemTreeVTable, HomePage>& self) {
 
 ModelRc<PageAction> HomePage::action_model() const {
     const std::array<PageAction, 2> rows = {
-        PageAction{SubPage::Copy, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_3),
+        PageAction{described::SubPage::Copy, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_3),
                    SharedString("Copy")},
-        PageAction{SubPage::Scan, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_4),
+        PageAction{described::SubPage::Scan, Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_4),
                    SharedString("Scan")},
     };
     return ModelRc<PageAction>::from_array(rows);
 }
 
-ModelRc<PrinterQueueItem> HomePage::queue_jobs() const {
+ModelRc<described::PrinterQueueItem> HomePage::queue_jobs() const {
     return (*globals)->printer_queue->jobs.get();
 }
 

@@ -30,8 +30,7 @@
 #include "demo/action_button.h"
 #include "demo/narrow_print_queue_element.h"
 #include "demo/page_frame.h"
-#include "demo/printer_queue_item.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
 
 #include <array>
 #include <cstdint>
@@ -57,7 +56,7 @@ struct HomePage {
 
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
 
     PageFrame frame;
     Empty action_column;
@@ -67,7 +66,7 @@ struct HomePage {
     Repeater<NarrowPrintQueueElement> queue_rows;
 
     Property<ModelRc<PageAction>> actions;
-    Property<ModelRc<PrinterQueueItem>> jobs;
+    Property<ModelRc<described::PrinterQueueItem>> jobs;
     // (x, width) of the action column and of the queue viewport in the content area.
     Property<SharedVector<float>> content_cache;
     // (y, height) of each action tile in the column.
@@ -97,9 +96,9 @@ struct HomePage {
 
     // Bindings.
     ModelRc<PageAction> action_model() const;
-    ModelRc<PrinterQueueItem> queue_jobs() const;
+    ModelRc<described::PrinterQueueItem> queue_jobs() const;
     ModelRc<PageAction> repeated_actions() const { return actions.get(); }
-    ModelRc<PrinterQueueItem> repeated_jobs() const { return jobs.get(); }
+    ModelRc<described::PrinterQueueItem> repeated_jobs() const { return jobs.get(); }
     SharedVector<float> solve_content() const;
     SharedVector<float> solve_action_column() const;
     SharedVector<float> solve_queue_list() const;

@@ -35,8 +35,7 @@
 #include "core/items/rectangle.h"
 #include "core/layout/layout_cache.h"
 #include "core/properties/property.h"
-#include "demo/ink_level.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
 
 #include <array>
 #include <cstdint>
@@ -55,8 +54,8 @@ struct InkBar {
 
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
-    RepeatedRow<InkLevel> repeated;
+    std::optional<Rc<described::SharedGlobals>> globals;
+    RepeatedRow<described::InkLevel> repeated;
 
     Empty root;
     Empty bar;

@@ -27,7 +27,7 @@ void InkPage::load_timer_triggered() {
     loaded.set(true);
 }
 
-ModelRc<InkLevel> InkPage::ink_levels() const {
+ModelRc<described::InkLevel> InkPage::ink_levels() const {
     return (*globals)->printer_state->ink_levels.get();
 }
 

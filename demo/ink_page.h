@@ -23,9 +23,8 @@
 #include "core/models/model_rc.h"
 #include "core/properties/property.h"
 #include "demo/ink_bar.h"
-#include "demo/ink_level.h"
 #include "demo/page_frame.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
 
 #include <array>
 #include <cstdint>
@@ -44,7 +43,7 @@ struct InkPage {
 
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
 
     PageFrame frame;
     Empty bars_box;
@@ -78,7 +77,7 @@ struct InkPage {
     LogicalRect bars_box_geometry() const;
 
     // Bindings and handlers.
-    ModelRc<InkLevel> ink_levels() const;
+    ModelRc<described::InkLevel> ink_levels() const;
     SharedVector<float> solve_bars() const;
     void load_timer_triggered();
 };

@@ -26,7 +26,7 @@ void install_handlers(const PrinterGlobals& globals, const Rc<PrinterQueueData>&
 }
 
 void start_progress_timer(const Rc<PrinterQueueData>& data,
-                          std::vector<PrinterQueueItem> default_queue) {
+                          std::vector<described::PrinterQueueItem> default_queue) {
     data->progress_timer.start(TimerMode::Repeated, progress_interval,
                                [weak = data.downgrade(), default_queue = std::move(default_queue)] {
                                    if (std::optional<Rc<PrinterQueueData>> strong =
@@ -39,21 +39,23 @@ void start_progress_timer(const Rc<PrinterQueueData>& data,
 } // namespace
 
 void install(const PrinterGlobals& globals) {
-    globals.state.ink_levels.set(ModelRc<InkLevel>::from_array(INSTALLED_INK_LEVELS));
+    globals.state.ink_levels.set(ModelRc<described::InkLevel>::from_array(INSTALLED_INK_LEVELS));
 
-    std::vector<PrinterQueueItem> default_queue = globals.queue.jobs.get().iter().collect();
+    std::vector<described::PrinterQueueItem> default_queue =
+        globals.queue.jobs.get().iter().collect();
 
-    const Rc<VecModel<PrinterQueueItem>> queue_model =
-        Rc<VecModel<PrinterQueueItem>>::make(default_queue);
+    const Rc<VecModel<described::PrinterQueueItem>> queue_model =
+        Rc<VecModel<described::PrinterQueueItem>>::make(default_queue);
     const Rc<PrinterQueueData> data = Rc<PrinterQueueData>::make(queue_model);
-    globals.queue.jobs.set(ModelRc<PrinterQueueItem>(queue_model));
+    globals.queue.jobs.set(ModelRc<described::PrinterQueueItem>(queue_model));
 
     install_handlers(globals, data);
     start_progress_timer(data, std::move(default_queue));
 }
 
 void install(const MainWindow& main_window) {
-    install(PrinterGlobals{*main_window.global<PrinterQueue>(), *main_window.global<PrinterState>(),
+    install(PrinterGlobals{*main_window.global<described::PrinterQueue>(),
+                           *main_window.global<described::PrinterState>(),
                            main_window.component()->quit});
 }
 

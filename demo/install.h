@@ -5,8 +5,7 @@
 
 #include "core/properties/callback.h"
 #include "demo/main_window.h"
-#include "demo/printer_queue.h"
-#include "demo/printer_state.h"
+#include "demo/ui/globals.h"
 
 #include <array>
 
@@ -14,13 +13,13 @@ namespace korva {
 
 // What installation works on: the globals and the quit callback of one main window.
 struct PrinterGlobals {
-    PrinterQueue& queue;
-    PrinterState& state;
+    described::PrinterQueue& queue;
+    described::PrinterState& state;
     Callback<>& quit;
 };
 
 // The ink levels installation sets: cyan, magenta, yellow and black.
-inline constexpr std::array<InkLevel, 4> INSTALLED_INK_LEVELS{{
+inline constexpr std::array<described::InkLevel, 4> INSTALLED_INK_LEVELS{{
     {Color::from_rgb_u8(0, 255, 255), 0.4f},
     {Color::from_rgb_u8(255, 0, 255), 0.2f},
     {Color::from_rgb_u8(255, 255, 0), 0.5f},

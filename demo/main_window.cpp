@@ -21,11 +21,13 @@ void MainWindowInner::init(const VRc<ItemTreeVTable, MainWindowInner>& self) {
     install.bind<&MainWindowInner::solve_main_layout>(main_layout_cache);
     install.bind<&MainWindowInner::main_layout_info_horizontal>(main_layout_info_h);
     install.bind<&MainWindowInner::main_layout_info_vertical>(main_layout_info_v);
-    install.bind<&MainWindowInner::shows_subpage<SubPage::None>>(page_switcher.model);
-    install.bind<&MainWindowInner::shows_subpage<SubPage::Scan>>(scan_page.model);
-    install.bind<&MainWindowInner::shows_subpage<SubPage::ScanPosition>>(scan_position_page.model);
-    install.bind<&MainWindowInner::shows_subpage<SubPage::Copy>>(copy_page.model);
-    install.bind<&MainWindowInner::shows_subpage<SubPage::CopyPosition>>(copy_position_page.model);
+    install.bind<&MainWindowInner::shows_subpage<described::SubPage::None>>(page_switcher.model);
+    install.bind<&MainWindowInner::shows_subpage<described::SubPage::Scan>>(scan_page.model);
+    install.bind<&MainWindowInner::shows_subpage<described::SubPage::ScanPosition>>(
+        scan_position_page.model);
+    install.bind<&MainWindowInner::shows_subpage<described::SubPage::Copy>>(copy_page.model);
+    install.bind<&MainWindowInner::shows_subpage<described::SubPage::CopyPosition>>(
+        copy_position_page.model);
 
     install.set(window.title, SharedString(TITLE));
     install.set(window.default_font_family, SharedString(DEFAULT_FONT_FAMILY));
@@ -54,7 +56,8 @@ LogicalRect MainWindowInner::item_geometry(std::uint32_t index) const {
     case WINDOW:
         return {{0, 0}, {width, height}};
     case SIDE_BAR:
-        return {{read_layout_cell(main_layout_cache, 0).pos, 0}, {SideBar::WIDTH, height}};
+        return {{read_layout_cell(main_layout_cache, 0).pos, 0},
+                {described::SideBar::WIDTH, height}};
     case PAGE_AREA: {
         const LayoutCell cell = read_layout_cell(main_layout_cache, 1);
         return {{cell.pos, 0}, {cell.size, height}};
@@ -77,7 +80,8 @@ BoxLayoutCells MainWindowInner::main_layout_cells(Orientation orientation) const
     BoxLayoutCells cells(2);
     LayoutInfo side_bar_cell = side_bar.layout_info(orientation);
     if (orientation == Orientation::Horizontal) {
-        side_bar_cell = side_bar_cell + LayoutInfo{.max = SideBar::WIDTH, .min = SideBar::WIDTH};
+        side_bar_cell = side_bar_cell + LayoutInfo{.max = described::SideBar::WIDTH,
+                                                   .min = described::SideBar::WIDTH};
     }
     cells.add(side_bar_cell);
     cells.add(LayoutInfo{});

@@ -49,9 +49,8 @@
 #include "demo/copies_page.h"
 #include "demo/page_switcher.h"
 #include "demo/position_page.h"
-#include "demo/shared_globals.h"
-#include "demo/side_bar.h"
-#include "demo/sub_page.h"
+#include "demo/ui/globals.h"
+#include "demo/ui/side_bar.h"
 
 #include <array>
 #include <cstdint>
@@ -92,12 +91,12 @@ struct MainWindowInner {
     static constexpr LogicalSize MINIMUM_SIZE{320, 240};
 
     ItemTreeWeak self_weak;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
 
     WindowItem window;
     Rectangle page_area;
     BasicBorderRectangle screen_frame;
-    SideBar side_bar;
+    described::SideBar side_bar;
 
     Conditional<PageSwitcher> page_switcher;
     Conditional<ScanPage> scan_page;
@@ -144,8 +143,8 @@ struct MainWindowInner {
                         side_bar.icons);
     }
 
-    static SharedGlobalsRc make_globals(ItemTreeWeak root) {
-        return SharedGlobals::make(std::move(root));
+    static Rc<described::SharedGlobals> make_globals(ItemTreeWeak root) {
+        return described::SharedGlobals::make(std::move(root));
     }
     // The panel's fonts go to the renderer of its window.
     void window_adapter_created(WindowAdapter& adapter);
@@ -161,7 +160,7 @@ struct MainWindowInner {
     SharedVector<float> solve_main_layout() const;
     LayoutInfo main_layout_info_horizontal() const;
     LayoutInfo main_layout_info_vertical() const;
-    template <SubPage Shown>
+    template <described::SubPage Shown>
     bool shows_subpage() const {
         return (*globals)->printer_state->current_subpage.get() == Shown;
     }
@@ -185,15 +184,7 @@ public:
     // The handle of a global singleton: PrinterQueue, PrinterState or FluentPalette.
     template <typename Global>
     const Rc<Global>& global() const {
-        const SharedGlobals& shared = **component_->globals;
-        if constexpr (std::is_same_v<Global, PrinterQueue>) {
-            return shared.printer_queue;
-        } else if constexpr (std::is_same_v<Global, PrinterState>) {
-            return shared.printer_state;
-        } else {
-            static_assert(std::is_same_v<Global, FluentPalette>, "not a global of the panel");
-            return shared.fluent_palette;
-        }
+        return (*component_->globals)->template get<Global>();
     }
 
     // The handler of the window's quit callback, which takes and returns nothing.

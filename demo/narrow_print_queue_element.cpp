@@ -4,7 +4,7 @@
 #include "core/items/layout_cells_of_items.h"
 #include "core/layout/box_layout_cells.h"
 #include "demo/home_page.h"
-#include "demo/printer_queue.h"
+#include "demo/ui/globals.h"
 
 namespace korva {
 
@@ -51,8 +51,8 @@ void NarrowPrintQueueElement::setup(const VRc<ItemTreeVTable, NarrowPrintQueueEl
     install.mark_constant(title_line.overflow);
 }
 
-SharedString NarrowPrintQueueElement::status_text(const PrinterQueueItem& job) {
-    SharedString status = PrinterQueue::statusString(job.status);
+SharedString NarrowPrintQueueElement::status_text(const described::PrinterQueueItem& job) {
+    SharedString status = described::PrinterQueue::status_string(job.status);
     if (job.status == "printing") {
         return format(job.progress, "% - ", status);
     }

@@ -26,9 +26,8 @@
 #include "core/layout/layout_info.h"
 #include "core/layout/orientation.h"
 #include "core/properties/property.h"
-#include "demo/printer_queue_item.h"
 #include "demo/shadow_box.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
 
 #include <array>
 #include <cstdint>
@@ -60,8 +59,8 @@ struct NarrowPrintQueueElement {
 
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
-    RepeatedRow<PrinterQueueItem> repeated;
+    std::optional<Rc<described::SharedGlobals>> globals;
+    RepeatedRow<described::PrinterQueueItem> repeated;
 
     Empty root;
     ShadowBox card;
@@ -102,7 +101,7 @@ struct NarrowPrintQueueElement {
 
     // The status line's text of a job: its progress and status while it prints, else only its
     // status.
-    static SharedString status_text(const PrinterQueueItem& job);
+    static SharedString status_text(const described::PrinterQueueItem& job);
 
     // Bindings.
     SharedString status_line_text() const { return status_text(repeated.model_data.get()); }

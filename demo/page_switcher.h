@@ -17,9 +17,8 @@
 #include "demo/home_page.h"
 #include "demo/ink_page.h"
 #include "demo/page_area.h"
-#include "demo/pages.h"
-#include "demo/settings_page.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
+#include "demo/ui/settings_page.h"
 
 #include <array>
 #include <cstdint>
@@ -31,11 +30,11 @@ namespace korva {
 struct PageSwitcher {
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     Empty root;
     Conditional<HomePage> home_page;
     Conditional<InkPage> ink_page;
-    Conditional<SettingsPage> settings_page;
+    Conditional<described::SettingsPage> settings_page;
 
     static constexpr ItemTreeNode item_tree[] = {
         ItemTreeNode::item_node(3, 1, 0, 0), // 0 the pages' place
@@ -52,7 +51,7 @@ struct PageSwitcher {
     }
 
     // The conditions.
-    template <Pages Page>
+    template <described::Pages Page>
     bool shows() const {
         return (*globals)->printer_state->current_page.get() == Page;
     }

@@ -67,8 +67,8 @@ void PositionPage<Flow>::blink_triggered() {
 // job has been queued.
 template <typename Flow>
 void PositionPage<Flow>::start_clicked() {
-    const SharedGlobals& shared = **globals;
-    shared.printer_state->current_subpage.set(SubPage::None);
+    const described::SharedGlobals& shared = **globals;
+    shared.printer_state->current_subpage.set(described::SubPage::None);
     shared.printer_queue->invoke_start_job(SharedString(Flow::JOB_TITLE));
 }
 

@@ -42,7 +42,7 @@
 #include "demo/document_flow.h"
 #include "demo/page_frame.h"
 #include "demo/push_button.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
 
 #include <array>
 #include <cstdint>
@@ -71,7 +71,7 @@ struct PositionPage {
 
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
 
     PageFrame frame;
     Empty picture_area;

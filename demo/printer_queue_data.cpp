@@ -6,7 +6,7 @@
 namespace korva {
 
 void PrinterQueueData::push_job(SharedString title) const {
-    queue_model->push(PrinterQueueItem{
+    queue_model->push(described::PrinterQueueItem{
         .title = std::move(title),
         .owner = SharedString(PANEL_JOB_OWNER),
         .size = SharedString("100kB"),
@@ -17,20 +17,22 @@ void PrinterQueueData::push_job(SharedString title) const {
     });
 }
 
-void PrinterQueueData::progress_tick(std::span<const PrinterQueueItem> default_queue) const {
-    VecModel<PrinterQueueItem>& model = *queue_model;
+void PrinterQueueData::progress_tick(
+    std::span<const described::PrinterQueueItem> default_queue) const {
+    VecModel<described::PrinterQueueItem>& model = *queue_model;
     if (model.row_count() == 0) {
-        model.set_vec(std::vector<PrinterQueueItem>(default_queue.begin(), default_queue.end()));
+        model.set_vec(
+            std::vector<described::PrinterQueueItem>(default_queue.begin(), default_queue.end()));
         return;
     }
-    PrinterQueueItem first = *model.row_data(0);
+    described::PrinterQueueItem first = *model.row_data(0);
     first.progress += 1;
     if (first.status != "printing") {
         first.status = SharedString("printing");
     }
     if (first.progress > 100) {
         model.remove(0);
-        const std::optional<PrinterQueueItem> next = model.row_data(0);
+        const std::optional<described::PrinterQueueItem> next = model.row_data(0);
         if (!next) {
             return;
         }

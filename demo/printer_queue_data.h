@@ -8,7 +8,7 @@
 #include "core/base/shared_string.h"
 #include "core/models/vec_model.h"
 #include "core/platform/timer.h"
-#include "demo/printer_queue_item.h"
+#include "demo/ui/globals.h"
 
 #include <span>
 #include <string_view>
@@ -20,16 +20,16 @@ namespace korva {
 inline constexpr std::string_view PANEL_JOB_OWNER = "Printer Panel <panel@example.com>";
 
 struct PrinterQueueData {
-    explicit PrinterQueueData(Rc<VecModel<PrinterQueueItem>> model)
+    explicit PrinterQueueData(Rc<VecModel<described::PrinterQueueItem>> model)
         : queue_model(std::move(model)) {}
 
     // Appends a waiting job of one page.
     void push_job(SharedString title) const;
 
     // One step of the simulation; default_queue is what the queue is refilled with.
-    void progress_tick(std::span<const PrinterQueueItem> default_queue) const;
+    void progress_tick(std::span<const described::PrinterQueueItem> default_queue) const;
 
-    Rc<VecModel<PrinterQueueItem>> queue_model;
+    Rc<VecModel<described::PrinterQueueItem>> queue_model;
     // Stopped until installation starts it.
     Timer progress_timer;
 };

@@ -29,7 +29,7 @@
 #include "core/layout/orientation.h"
 #include "core/properties/callback.h"
 #include "core/properties/property.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +43,7 @@ struct PushButtonIcon {
 
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     ImageItem image;
 
     static constexpr ItemTreeNode item_tree[] = {ItemTreeNode::item_node(0, 1, 0, 0)};

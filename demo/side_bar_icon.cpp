@@ -8,7 +8,7 @@
 namespace korva {
 
 void SideBarIcon::init(const VRcMapped<ItemTreeVTable, SideBarIcon>& self_rc,
-                       const SharedGlobalsRc& shared, std::uint32_t tree_index,
+                       const Rc<described::SharedGlobals>& shared, std::uint32_t tree_index,
                        std::uint32_t tree_index_of_first_child) {
     link.init(self_rc, tree_index, tree_index_of_first_child);
     if (!globals) {

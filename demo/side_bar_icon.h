@@ -23,7 +23,7 @@
 #include "core/layout/orientation.h"
 #include "core/properties/callback.h"
 #include "core/properties/property.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,10 +47,11 @@ struct SideBarIcon {
     Callback<> clicked;
 
     SubComponentLink<SideBarIcon> link;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
 
-    void init(const VRcMapped<ItemTreeVTable, SideBarIcon>& self_rc, const SharedGlobalsRc& shared,
-              std::uint32_t tree_index, std::uint32_t tree_index_of_first_child);
+    void init(const VRcMapped<ItemTreeVTable, SideBarIcon>& self_rc,
+              const Rc<described::SharedGlobals>& shared, std::uint32_t tree_index,
+              std::uint32_t tree_index_of_first_child);
 
     // The geometry of the icon's own children, by node index in the embedding tree; none for
     // other nodes. The root is placed by the icon's user.

@@ -11,30 +11,31 @@ namespace korva {
 namespace {
 
 struct FlowCase {
-    SubPage page;
+    described::SubPage page;
     const char* title;
-    SubPage next;
+    described::SubPage next;
     const char* golden;
 };
 
 constexpr std::array<FlowCase, 2> FLOWS = {{
-    {SubPage::Scan, "Scan", SubPage::ScanPosition, "scan_page"},
-    {SubPage::Copy, "Copy", SubPage::CopyPosition, "copy_page"},
+    {described::SubPage::Scan, "Scan", described::SubPage::ScanPosition, "scan_page"},
+    {described::SubPage::Copy, "Copy", described::SubPage::CopyPosition, "copy_page"},
 }};
 
 class CopiesPageTest : public ::testing::TestWithParam<FlowCase>,
                        public test_support::PageHostFixture {
 protected:
-    CopiesPageTest() { show(Pages::Home, GetParam().page); }
+    CopiesPageTest() { show(described::Pages::Home, GetParam().page); }
 
     // The page's item tree is the same for both flows: the scan page's layout serves.
     ItemTreeRc instance() const {
-        return GetParam().page == SubPage::Scan ? ItemTreeRc(*page_host().scan.instance_at(0))
-                                                : ItemTreeRc(*page_host().copy.instance_at(0));
+        return GetParam().page == described::SubPage::Scan
+                   ? ItemTreeRc(*page_host().scan.instance_at(0))
+                   : ItemTreeRc(*page_host().copy.instance_at(0));
     }
     template <typename Body>
     void with_page(Body body) const {
-        if (GetParam().page == SubPage::Scan) {
+        if (GetParam().page == described::SubPage::Scan) {
             body(*(*page_host().scan.instance_at(0)).get());
         } else {
             body(*(*page_host().copy.instance_at(0)).get());
@@ -116,18 +117,18 @@ TEST_P(CopiesPageTest, TheCopiesLabelPassesThroughTheTranslationCall) {
         }
         return SharedString(context);
     });
-    show(Pages::Home);
-    show(Pages::Home, GetParam().page);
+    show(described::Pages::Home);
+    show(described::Pages::Home, GetParam().page);
     set_translator(previous);
     with_page([](auto& page) {
         EXPECT_EQ(page.copies.label.text.get(),
-                  GetParam().page == SubPage::Scan ? "ScanPage" : "CopyPage");
+                  GetParam().page == described::SubPage::Scan ? "ScanPage" : "CopyPage");
     });
 }
 
 TEST_P(CopiesPageTest, AVisitLeavesNoHeapBehind) {
     test_support::expect_visits_leave_no_heap_behind(
-        *this, [this] { show(Pages::Home, GetParam().page); });
+        *this, [this] { show(described::Pages::Home, GetParam().page); });
 }
 
 TEST_P(CopiesPageTest, Frame) {

@@ -1,11 +1,13 @@
-#include "demo/fluent_palette.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
 #include "support/test_platform.h"
 
 #include <gtest/gtest.h>
 
 namespace korva {
 namespace {
+
+constexpr Color DARK_BACKGROUND = Color::from_argb_encoded(0xff1c1c1c);
+constexpr Color LIGHT_BACKGROUND = Color::from_argb_encoded(0xfffafafa);
 
 class FluentPaletteTest : public ::testing::Test {
 protected:
@@ -14,8 +16,8 @@ protected:
     Property<ColorScheme>& scheme() const { return global_context()->inner().color_scheme; }
 
     test_support::TestPlatformState* platform = test_support::installed_test_platform();
-    Rc<SharedGlobals> globals = SharedGlobals::make(ItemTreeWeak());
-    FluentPalette& palette() const { return *globals->fluent_palette; }
+    Rc<described::SharedGlobals> globals = described::SharedGlobals::make(ItemTreeWeak());
+    described::FluentPalette& palette() const { return *globals->fluent_palette; }
 };
 
 TEST_F(FluentPaletteTest, TheBackgroundFollowsTheContextsColorScheme) {
@@ -33,12 +35,6 @@ TEST_F(FluentPaletteTest, TheBackgroundFollowsTheContextsColorScheme) {
         EXPECT_EQ(palette().color_scheme.get(), c.reported);
         EXPECT_EQ(palette().background.get(), Brush(c.background));
     }
-}
-
-TEST_F(FluentPaletteTest, ThePaletteKnowsItsGlobals) {
-    const std::optional<Rc<SharedGlobals>> owner = palette().globals.upgrade();
-    ASSERT_TRUE(owner);
-    EXPECT_TRUE(*owner == globals);
 }
 
 } // namespace

@@ -71,7 +71,7 @@ protected:
     }
     HomePage& page() const { return (*host)->shown(); }
     ItemTreeRc page_rc() const { return (*host)->shown_rc(); }
-    PrinterState& state() const { return (*host)->state(); }
+    described::PrinterState& state() const { return (*host)->state(); }
 
     std::uint32_t row_count() const { return page().queue_rows.range().size(); }
     ItemTreeRc row_rc(std::uint32_t row) const { return *page().queue_rows.instance_at(row); }
@@ -193,13 +193,13 @@ TEST_F(HomePageTest, TappingATileOpensItsSubPage) {
     // The tiles' middles in the page: the column at (4, 45), the tiles at y 9 and 123.
     const struct {
         LogicalPoint at;
-        SubPage opens;
+        described::SubPage opens;
     } cases[] = {
-        {{56, 45 + 9 + 48}, SubPage::Copy},
-        {{56, 45 + 123 + 48}, SubPage::Scan},
+        {{56, 45 + 9 + 48}, described::SubPage::Copy},
+        {{56, 45 + 123 + 48}, described::SubPage::Scan},
     };
     for (const auto& c : cases) {
-        state().current_subpage.set(SubPage::None);
+        state().current_subpage.set(described::SubPage::None);
         press(c.at);
         release(c.at);
         EXPECT_EQ(state().current_subpage.get(), c.opens);
@@ -245,7 +245,7 @@ TEST_F(HomePageTest, TheStatusLineShowsTheProgressOfThePrintingJob) {
         {"paused", 12, "Unknown job status"},
     };
     for (const auto& c : cases) {
-        PrinterQueueItem job;
+        described::PrinterQueueItem job;
         job.status = SharedString(c.status);
         job.progress = c.progress;
         EXPECT_EQ(Row::status_text(job), c.shown);

@@ -64,11 +64,11 @@ protected:
 
     // Installs inks of the installed colours at these levels.
     void set_levels(const std::array<float, 4>& levels) {
-        std::array<InkLevel, 4> inks{};
+        std::array<described::InkLevel, 4> inks{};
         for (std::size_t i = 0; i < 4; ++i) {
             inks[i] = {INSTALLED_INK_LEVELS[i].color, levels[i]};
         }
-        (*host)->state().ink_levels.set(ModelRc<InkLevel>::from_array(inks));
+        (*host)->state().ink_levels.set(ModelRc<described::InkLevel>::from_array(inks));
         settle();
     }
 
@@ -157,11 +157,11 @@ TEST_F(InkPageTest, TheFillsGrowFromTwoPixelsToTheirLevels) {
 }
 
 TEST_F(InkPageTest, AnEmptyInkHasNoFillAndAFullOneFillsTheBar) {
-    const std::array<InkLevel, 2> levels{{
+    const std::array<described::InkLevel, 2> levels{{
         {Color::from_rgb_u8(0, 255, 255), 0.0f},
         {Color::from_rgb_u8(0, 0, 0), 1.0f},
     }};
-    (*host)->state().ink_levels.set(ModelRc<InkLevel>::from_array(levels));
+    (*host)->state().ink_levels.set(ModelRc<described::InkLevel>::from_array(levels));
     settle();
     ASSERT_EQ(bar_count(), 2u);
     at(30);

@@ -15,6 +15,11 @@
 namespace korva {
 namespace {
 
+// The jobs a print queue starts with.
+std::vector<described::PrinterQueueItem> initial_jobs() {
+    return described::PrinterQueue().jobs.get().iter().collect();
+}
+
 std::size_t active_timer_count() {
     return global_context()->timers()->borrow()->active_timers.size();
 }
@@ -32,17 +37,19 @@ protected:
     }
     void tick() { advance_by(1000); }
 
-    std::vector<PrinterQueueItem> jobs() const { return queue.jobs.get().iter().collect(); }
-    PrinterQueueItem first_job() const { return *queue.jobs.get().row_data(0); }
+    std::vector<described::PrinterQueueItem> jobs() const {
+        return queue.jobs.get().iter().collect();
+    }
+    described::PrinterQueueItem first_job() const { return *queue.jobs.get().row_data(0); }
 
     std::uint64_t now = platform->now.as_millis();
-    PrinterQueue& queue = *main_window.global<PrinterQueue>();
-    PrinterState& state = *main_window.global<PrinterState>();
+    described::PrinterQueue& queue = *main_window.global<described::PrinterQueue>();
+    described::PrinterState& state = *main_window.global<described::PrinterState>();
 };
 
 TEST_F(InstallTest, SetsItsOwnInkLevels) {
     EXPECT_FALSE(state.ink_levels.handle().has_binding());
-    EXPECT_EQ(state.ink_levels.get().iter().collect(), (std::vector<InkLevel>{
+    EXPECT_EQ(state.ink_levels.get().iter().collect(), (std::vector<described::InkLevel>{
                                                            {Color::from_rgb_u8(0, 255, 255), 0.4f},
                                                            {Color::from_rgb_u8(255, 0, 255), 0.2f},
                                                            {Color::from_rgb_u8(255, 255, 0), 0.5f},
@@ -52,8 +59,8 @@ TEST_F(InstallTest, SetsItsOwnInkLevels) {
 
 TEST_F(InstallTest, MovesTheInitialJobsIntoAModelOfItsOwn) {
     EXPECT_FALSE(queue.jobs.handle().has_binding());
-    EXPECT_NE(queue.jobs.get().as_any().downcast<VecModel<PrinterQueueItem>>(), nullptr);
-    EXPECT_EQ(jobs(), initial_print_jobs());
+    EXPECT_NE(queue.jobs.get().as_any().downcast<VecModel<described::PrinterQueueItem>>(), nullptr);
+    EXPECT_EQ(jobs(), initial_jobs());
     EXPECT_TRUE(queue.start_job.has_handler());
     EXPECT_TRUE(queue.cancel_job.has_handler());
     EXPECT_TRUE(inner().quit.has_handler());
@@ -71,7 +78,7 @@ TEST_F(InstallTest, TicksOncePerSecond) {
 }
 
 TEST_F(InstallTest, FirstJobRunsUpToOneHundredAndLeavesOnTheThirtyEighthTick) {
-    const PrinterQueueItem initial = first_job();
+    const described::PrinterQueueItem initial = first_job();
     int ticks = 0;
     for (std::int32_t expected = initial.progress + 1; expected <= 100; ++expected) {
         tick();
@@ -84,7 +91,7 @@ TEST_F(InstallTest, FirstJobRunsUpToOneHundredAndLeavesOnTheThirtyEighthTick) {
     ++ticks;
     EXPECT_EQ(ticks, 38);
     EXPECT_EQ(jobs().size(), 4u);
-    EXPECT_EQ(first_job(), initial_print_jobs()[1]) << "still waiting at 0 %";
+    EXPECT_EQ(first_job(), initial_jobs()[1]) << "still waiting at 0 %";
     tick();
     EXPECT_EQ(first_job().status, "printing");
     EXPECT_EQ(first_job().progress, 1);
@@ -92,9 +99,9 @@ TEST_F(InstallTest, FirstJobRunsUpToOneHundredAndLeavesOnTheThirtyEighthTick) {
 
 TEST_F(InstallTest, EmptyQueueLastsOneTickAndIsRefilledWithTheInitialJobs) {
     // The first job needs the ticks from its progress to 101; each other job from 0 to 101.
-    const std::vector<PrinterQueueItem> initial = initial_print_jobs();
+    const std::vector<described::PrinterQueueItem> initial = initial_jobs();
     int expected_ticks = 0;
-    for (const PrinterQueueItem& job : initial) {
+    for (const described::PrinterQueueItem& job : initial) {
         expected_ticks += 101 - job.progress;
     }
     int ticks = 0;
@@ -113,7 +120,7 @@ TEST_F(InstallTest, CancellingThePrintingJobStartsTheNextOnTheNextTick) {
     tick();
     tick();
     queue.invoke_cancel_job(0);
-    EXPECT_EQ(first_job(), initial_print_jobs()[1]);
+    EXPECT_EQ(first_job(), initial_jobs()[1]);
     tick();
     EXPECT_EQ(first_job().title, "Adressliste.docx");
     EXPECT_EQ(first_job().status, "printing");
@@ -123,9 +130,9 @@ TEST_F(InstallTest, CancellingThePrintingJobStartsTheNextOnTheNextTick) {
 TEST_F(InstallTest, StartJobAppendsAWaitingJobOfOnePage) {
     queue.invoke_start_job(SharedString("Scan 1"));
     queue.invoke_start_job(SharedString());
-    const std::vector<PrinterQueueItem> rows = jobs();
+    const std::vector<described::PrinterQueueItem> rows = jobs();
     ASSERT_EQ(rows.size(), 7u);
-    const PrinterQueueItem& started = rows[5];
+    const described::PrinterQueueItem& started = rows[5];
     EXPECT_EQ(started.title, "Scan 1");
     EXPECT_EQ(started.owner, PANEL_JOB_OWNER);
     EXPECT_EQ(started.size, "100kB");

@@ -9,8 +9,8 @@
 #include "core/items/touch_area.h"
 #include "core/items/window_item.h"
 #include "core/properties/dependency_list.h"
-#include "demo/fluent_palette.h"
 #include "demo/main_window.h"
+#include "demo/ui/globals.h"
 #include "renderers/software/rgb565_pixel.h"
 #include "support/golden_image.h"
 #include "support/main_window_scene.h"
@@ -37,7 +37,8 @@ class MainWindowTest : public ::testing::Test, protected testing::MainWindowScen
 protected:
     const PageSwitcher& switcher() const { return *inner().page_switcher.instance_at(0)->get(); }
     bool icon_active(std::uint32_t row) const {
-        return inner().side_bar.icons.instance_at(row)->get()->icon.active.get();
+        return inner().side_bar.icons.instance_at(row)->get()->image.colorize.get() ==
+               Brush(Color::from_argb_encoded(0xffffffff));
     }
     bool settings_active() const { return inner().side_bar.settings_icon.active.get(); }
 
@@ -63,24 +64,24 @@ protected:
                      std::pair{Node::COPY_PAGE, &window.copy_page},
                      std::pair{Node::COPY_POSITION_PAGE, &window.copy_position_page});
     }
-    std::optional<Pages> shown_main_page() const {
+    std::optional<described::Pages> shown_main_page() const {
         if (inner().page_switcher.range().size() == 0) {
             return std::nullopt;
         }
         const PageSwitcher& pages = switcher();
-        return shown(std::pair{Pages::Home, &pages.home_page},
-                     std::pair{Pages::Ink, &pages.ink_page},
-                     std::pair{Pages::Settings, &pages.settings_page});
+        return shown(std::pair{described::Pages::Home, &pages.home_page},
+                     std::pair{described::Pages::Ink, &pages.ink_page},
+                     std::pair{described::Pages::Settings, &pages.settings_page});
     }
     // The main page shown, with its icon alone highlighted.
-    void expect_main_page(Pages page) const {
+    void expect_main_page(described::Pages page) const {
         EXPECT_EQ(state().current_page.get(), page);
-        EXPECT_EQ(state().current_subpage.get(), SubPage::None);
+        EXPECT_EQ(state().current_subpage.get(), described::SubPage::None);
         EXPECT_EQ(shown_page_area_node(), Node::PAGE_SWITCHER);
         EXPECT_EQ(shown_main_page(), page);
-        EXPECT_EQ(icon_active(0), page == Pages::Home);
-        EXPECT_EQ(icon_active(1), page == Pages::Ink);
-        EXPECT_EQ(settings_active(), page == Pages::Settings);
+        EXPECT_EQ(icon_active(0), page == described::Pages::Home);
+        EXPECT_EQ(icon_active(1), page == described::Pages::Ink);
+        EXPECT_EQ(settings_active(), page == described::Pages::Settings);
     }
 };
 
@@ -176,7 +177,7 @@ TEST_F(MainWindowTest, TheWindowAndItsFrameHaveTheirValuesAndConstantsAreConstan
     EXPECT_EQ(window.window.default_font_family.get(), "Inter 24pt Medium");
     EXPECT_EQ(window.window.default_font_size.get(), LogicalLength(12));
     // The test platform reports no colour scheme: the light background.
-    EXPECT_EQ(window.window.background.get(), Brush(LIGHT_BACKGROUND));
+    EXPECT_EQ(window.window.background.get(), Brush(Color::from_argb_encoded(0xfffafafa)));
     EXPECT_EQ(window.side_bar.root.background.get(), Brush(Color::from_argb_encoded(0xff0f172b)));
     EXPECT_EQ(window.page_area.background.get(), Brush(Color::from_argb_encoded(0xfff8fafc)));
     EXPECT_EQ(window.screen_frame.border_color.get(), Brush(Color::from_argb_encoded(0xff212e4a)));
@@ -194,21 +195,22 @@ TEST_F(MainWindowTest, TheWindowAndItsFrameHaveTheirValuesAndConstantsAreConstan
 }
 
 TEST_F(MainWindowTest, StartUpShowsTheHomePageWithTheHomeIconHighlighted) {
-    expect_main_page(Pages::Home);
+    expect_main_page(described::Pages::Home);
 }
 
 TEST_F(MainWindowTest, EachSubPageReplacesTheMainPages) {
-    for (const auto& [subpage, node] : {std::pair{SubPage::Scan, Node::SCAN_PAGE},
-                                        std::pair{SubPage::ScanPosition, Node::SCAN_POSITION_PAGE},
-                                        std::pair{SubPage::Copy, Node::COPY_PAGE},
-                                        std::pair{SubPage::CopyPosition, Node::COPY_POSITION_PAGE},
-                                        std::pair{SubPage::None, Node::PAGE_SWITCHER}}) {
+    for (const auto& [subpage, node] :
+         {std::pair{described::SubPage::Scan, Node::SCAN_PAGE},
+          std::pair{described::SubPage::ScanPosition, Node::SCAN_POSITION_PAGE},
+          std::pair{described::SubPage::Copy, Node::COPY_PAGE},
+          std::pair{described::SubPage::CopyPosition, Node::COPY_POSITION_PAGE},
+          std::pair{described::SubPage::None, Node::PAGE_SWITCHER}}) {
         SCOPED_TRACE(static_cast<int>(subpage));
         state().current_subpage.set(subpage);
         settle();
         EXPECT_EQ(shown_page_area_node(), node);
     }
-    state().current_subpage.set(SubPage::Copy);
+    state().current_subpage.set(described::SubPage::Copy);
     settle();
     const MainWindowInner& window = inner();
     const ItemRc copy_page(*window.copy_page.instance_at(0), 0);
@@ -220,10 +222,11 @@ TEST_F(MainWindowTest, TappingTheIconsSwitchesPagesAndMovesTheHighlight) {
     // The icons' centres: home and ink in the column, settings at the bottom.
     const struct {
         LogicalPoint at;
-        Pages page;
+        described::Pages page;
     } taps[] = {
-        {{24, 78}, Pages::Ink},       {{24, 242}, Pages::Settings}, {{24, 30}, Pages::Home},
-        {{24, 242}, Pages::Settings}, {{24, 78}, Pages::Ink},
+        {{24, 78}, described::Pages::Ink},  {{24, 242}, described::Pages::Settings},
+        {{24, 30}, described::Pages::Home}, {{24, 242}, described::Pages::Settings},
+        {{24, 78}, described::Pages::Ink},
     };
     for (const auto& step : taps) {
         SCOPED_TRACE(static_cast<int>(step.page));
@@ -233,15 +236,15 @@ TEST_F(MainWindowTest, TappingTheIconsSwitchesPagesAndMovesTheHighlight) {
 }
 
 TEST_F(MainWindowTest, TappingAnIconLeavesTheSubPage) {
-    state().current_subpage.set(SubPage::ScanPosition);
+    state().current_subpage.set(described::SubPage::ScanPosition);
     settle();
     EXPECT_EQ(shown_page_area_node(), Node::SCAN_POSITION_PAGE);
     tap({24, 30});
-    expect_main_page(Pages::Home);
-    state().current_subpage.set(SubPage::Copy);
+    expect_main_page(described::Pages::Home);
+    state().current_subpage.set(described::SubPage::Copy);
     settle();
     tap({24, 242});
-    expect_main_page(Pages::Settings);
+    expect_main_page(described::Pages::Settings);
 }
 
 TEST_F(MainWindowTest, ATapNinePixelsOutsideAnIconStillActivatesItTenDoNot) {
@@ -249,17 +252,17 @@ TEST_F(MainWindowTest, ATapNinePixelsOutsideAnIconStillActivatesItTenDoNot) {
     const struct {
         const char* what;
         LogicalPoint at;
-        Pages page;
+        described::Pages page;
     } cases[] = {
-        {"9 below the ink icon", {24, 95 + 9}, Pages::Ink},
-        {"10 below the ink icon", {24, 95 + 10}, Pages::Home},
-        {"9 above the settings icon", {24, 224 - 9}, Pages::Settings},
-        {"10 above the settings icon", {24, 224 - 10}, Pages::Home},
-        {"9 below the settings icon", {24, 259 + 9}, Pages::Settings},
+        {"9 below the ink icon", {24, 95 + 9}, described::Pages::Ink},
+        {"10 below the ink icon", {24, 95 + 10}, described::Pages::Home},
+        {"9 above the settings icon", {24, 224 - 9}, described::Pages::Settings},
+        {"10 above the settings icon", {24, 224 - 10}, described::Pages::Home},
+        {"9 below the settings icon", {24, 259 + 9}, described::Pages::Settings},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        state().current_page.set(Pages::Home);
+        state().current_page.set(described::Pages::Home);
         settle();
         tap(c.at);
         expect_main_page(c.page);
@@ -267,9 +270,9 @@ TEST_F(MainWindowTest, ATapNinePixelsOutsideAnIconStillActivatesItTenDoNot) {
 }
 
 TEST_F(MainWindowTest, TheHighlightFollowsThePageWhateverChangesIt) {
-    state().current_page.set(Pages::Settings);
+    state().current_page.set(described::Pages::Settings);
     settle();
-    expect_main_page(Pages::Settings);
+    expect_main_page(described::Pages::Settings);
 }
 
 TEST_F(MainWindowTest, RunShowsTheWindowRunsTheLoopAndHidesTheWindow) {

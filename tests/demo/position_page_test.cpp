@@ -11,15 +11,15 @@ namespace korva {
 namespace {
 
 struct FlowCase {
-    SubPage first_step;
-    SubPage page;
+    described::SubPage first_step;
+    described::SubPage page;
     const char* job;
     const char* golden;
 };
 
 constexpr std::array<FlowCase, 2> FLOWS = {{
-    {SubPage::Scan, SubPage::ScanPosition, "Scan", "scan_position_page"},
-    {SubPage::Copy, SubPage::CopyPosition, "Copy", "copy_position_page"},
+    {described::SubPage::Scan, described::SubPage::ScanPosition, "Scan", "scan_position_page"},
+    {described::SubPage::Copy, described::SubPage::CopyPosition, "Copy", "copy_position_page"},
 }};
 
 // The corner mark's blue, as the frame buffer holds it.
@@ -28,10 +28,10 @@ constexpr Rgb565Pixel MARK_BLUE = Rgb565Pixel::from_rgb(0, 0, 255);
 class PositionPageTest : public ::testing::TestWithParam<FlowCase>,
                          public test_support::PageHostFixture {
 protected:
-    PositionPageTest() { show(Pages::Home, GetParam().page); }
+    PositionPageTest() { show(described::Pages::Home, GetParam().page); }
 
     ItemTreeRc instance() const {
-        return GetParam().page == SubPage::ScanPosition
+        return GetParam().page == described::SubPage::ScanPosition
                    ? ItemTreeRc(*page_host().scan_position.instance_at(0))
                    : ItemTreeRc(*page_host().copy_position.instance_at(0));
     }
@@ -40,7 +40,7 @@ protected:
     }
     template <typename Body>
     void with_page(Body body) const {
-        if (GetParam().page == SubPage::ScanPosition) {
+        if (GetParam().page == described::SubPage::ScanPosition) {
             body(*(*page_host().scan_position.instance_at(0)).get());
         } else {
             body(*(*page_host().copy_position.instance_at(0)).get());
@@ -111,10 +111,10 @@ TEST_P(PositionPageTest, EveryVisitStartsWithTheMarkShown) {
     advance(0);
     advance(600);
     EXPECT_FALSE(blink());
-    show(Pages::Home);
+    show(described::Pages::Home);
     // The timer went with the page: time passes without it.
     advance(600);
-    show(Pages::Home, GetParam().page);
+    show(described::Pages::Home, GetParam().page);
     EXPECT_TRUE(blink());
     advance(0);
     advance(600);
@@ -125,11 +125,11 @@ TEST_P(PositionPageTest, StartQueuesOneJobAndShowsTheHomePage) {
     install_simulation();
     const std::uint32_t before = jobs();
     tap(centre_of(item(17)));
-    EXPECT_EQ(state().current_subpage.get(), SubPage::None);
+    EXPECT_EQ(state().current_subpage.get(), described::SubPage::None);
     settle();
     EXPECT_FALSE(shown());
     ASSERT_EQ(jobs(), before + 1);
-    const PrinterQueueItem job = *queue().jobs.get().row_data(before);
+    const described::PrinterQueueItem job = *queue().jobs.get().row_data(before);
     EXPECT_EQ(job.title, GetParam().job);
     EXPECT_EQ(job.status, "waiting");
     EXPECT_EQ(job.size, "100kB");
@@ -152,20 +152,20 @@ TEST_P(PositionPageTest, TheWholeFlowQueuesExactlyOneJob) {
     const std::uint32_t before = jobs();
     // "Continue" on the first step, then "Start" on this one: both buttons fill the same area.
     const LogicalPoint button = centre_of(item(17));
-    show(Pages::Home, GetParam().first_step);
+    show(described::Pages::Home, GetParam().first_step);
     tap(button);
     ASSERT_EQ(state().current_subpage.get(), GetParam().page);
     settle();
     tap(button);
     settle();
-    EXPECT_EQ(state().current_subpage.get(), SubPage::None);
+    EXPECT_EQ(state().current_subpage.get(), described::SubPage::None);
     ASSERT_EQ(jobs(), before + 1);
     EXPECT_EQ(queue().jobs.get().row_data(before)->title, GetParam().job);
 }
 
 TEST_P(PositionPageTest, AVisitLeavesNoHeapBehind) {
     test_support::expect_visits_leave_no_heap_behind(*this, [this] {
-        show(Pages::Home, GetParam().page);
+        show(described::Pages::Home, GetParam().page);
         advance(0);
         advance(600);
     });

@@ -2,8 +2,8 @@
 #include "core/base/rc.h"
 #include "core/models/model_iterator.h"
 #include "core/models/vec_model.h"
-#include "demo/printer_queue.h"
 #include "demo/printer_queue_data.h"
+#include "demo/ui/globals.h"
 #include "support/model_test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,13 @@ namespace {
 using testing::ModelEvent;
 using testing::RecordingListener;
 
-PrinterQueueItem job(const char* title, const char* status, std::int32_t progress) {
-    PrinterQueueItem item = initial_print_jobs()[1];
+// The jobs a print queue starts with.
+std::vector<described::PrinterQueueItem> initial_jobs() {
+    return described::PrinterQueue().jobs.get().iter().collect();
+}
+
+described::PrinterQueueItem job(const char* title, const char* status, std::int32_t progress) {
+    described::PrinterQueueItem item = initial_jobs()[1];
     item.title = SharedString(title);
     item.status = SharedString(status);
     item.progress = progress;
@@ -26,18 +31,18 @@ PrinterQueueItem job(const char* title, const char* status, std::int32_t progres
 // The simulation's data over a queue of the given jobs, with a listener on the queue.
 class PrinterQueueDataTest : public ::testing::Test {
 protected:
-    void start_with(std::vector<PrinterQueueItem> jobs) {
+    void start_with(std::vector<described::PrinterQueueItem> jobs) {
         data.queue_model->set_vec(std::move(jobs));
         listener.events.clear();
     }
-    std::vector<PrinterQueueItem> jobs() const {
-        return ModelIterator<VecModel<PrinterQueueItem>>(*data.queue_model).collect();
+    std::vector<described::PrinterQueueItem> jobs() const {
+        return ModelIterator<VecModel<described::PrinterQueueItem>>(*data.queue_model).collect();
     }
     void tick() { data.progress_tick(default_queue); }
 
-    PrinterQueueData data{Rc<VecModel<PrinterQueueItem>>::make()};
+    PrinterQueueData data{Rc<VecModel<described::PrinterQueueItem>>::make()};
     RecordingListener listener;
-    const std::vector<PrinterQueueItem> default_queue = initial_print_jobs();
+    const std::vector<described::PrinterQueueItem> default_queue = initial_jobs();
 
     void SetUp() override { data.queue_model->model_tracker().attach_peer(listener.node); }
 };
@@ -46,9 +51,9 @@ TEST_F(PrinterQueueDataTest, PushJobAppendsAWaitingJobOfOnePage) {
     start_with({job("a", "printing", 5)});
     data.push_job(SharedString("Scan.pdf"));
     data.push_job(SharedString());
-    const std::vector<PrinterQueueItem> rows = jobs();
+    const std::vector<described::PrinterQueueItem> rows = jobs();
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1], (PrinterQueueItem{
+    EXPECT_EQ(rows[1], (described::PrinterQueueItem{
                            .title = SharedString("Scan.pdf"),
                            .owner = SharedString(PANEL_JOB_OWNER),
                            .size = SharedString("100kB"),
@@ -87,7 +92,7 @@ TEST_F(PrinterQueueDataTest, JobAtOneHundredPercentStaysUntilTheNextTick) {
 
     listener.events.clear();
     tick();
-    EXPECT_EQ(jobs(), std::vector<PrinterQueueItem>{job("b", "waiting", 0)})
+    EXPECT_EQ(jobs(), std::vector<described::PrinterQueueItem>{job("b", "waiting", 0)})
         << "the next job waits for one more tick";
     EXPECT_EQ(listener.events,
               (std::vector<ModelEvent>{ModelEvent::removed(0, 1), ModelEvent::changed(0)}));

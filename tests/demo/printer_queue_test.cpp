@@ -1,4 +1,4 @@
-#include "demo/printer_queue.h"
+#include "demo/ui/globals.h"
 #include "support/model_test_support.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +11,16 @@ namespace {
 using testing::BindingProbe;
 
 TEST(PrinterQueueTest, JobsStartAsTheFiveInitialJobs) {
-    PrinterQueue queue;
-    const std::vector<PrinterQueueItem> jobs = queue.jobs.get().iter().collect();
+    described::PrinterQueue queue;
+    const std::vector<described::PrinterQueueItem> jobs = queue.jobs.get().iter().collect();
     ASSERT_EQ(jobs.size(), 5u);
     const char* titles[] = {"Korva-Demo.jpeg", "Adressliste.docx", "210106-FinalPresentation.pdf",
                             "210106-FinalPresentation.pdf", "210106-FinalPresentation.pdf"};
     for (std::size_t row = 0; row < jobs.size(); ++row) {
         SCOPED_TRACE(row);
-        const PrinterQueueItem& job = jobs[row];
+        const described::PrinterQueueItem& job = jobs[row];
         EXPECT_EQ(job.title, titles[row]);
-        EXPECT_EQ(job.owner, INITIAL_JOB_OWNER);
+        EXPECT_EQ(job.owner, "office-printing@example.com");
         EXPECT_EQ(job.size, "143kb");
         EXPECT_EQ(job.submission_date, "11:41 25/01/21");
         EXPECT_EQ(job.page_count, 6);
@@ -30,8 +30,8 @@ TEST(PrinterQueueTest, JobsStartAsTheFiveInitialJobs) {
 }
 
 TEST(PrinterQueueTest, EachQueueHasAModelOfItsOwn) {
-    PrinterQueue first;
-    PrinterQueue second;
+    described::PrinterQueue first;
+    described::PrinterQueue second;
     EXPECT_FALSE(first.jobs.get() == second.jobs.get());
 }
 
@@ -49,19 +49,19 @@ TEST(PrinterQueueTest, StatusStringNamesTheTwoStatusesInUpperCase) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
-        EXPECT_EQ(PrinterQueue::statusString(c.status), c.text);
+        EXPECT_EQ(described::PrinterQueue::status_string(SharedString(c.status)), c.text);
     }
 }
 
 TEST(PrinterQueueTest, CallbacksWithoutHandlersDoNothing) {
-    PrinterQueue queue;
+    described::PrinterQueue queue;
     queue.invoke_start_job(SharedString("x"));
     queue.invoke_cancel_job(0);
     EXPECT_EQ(queue.jobs.get().row_count(), 5u);
 }
 
 TEST(PrinterQueueTest, InstallingAHandlerReevaluatesBindingsThatInvokeTheCallback) {
-    PrinterQueue queue;
+    described::PrinterQueue queue;
     std::vector<std::string> titles;
     BindingProbe<int> starts;
     starts.bind([&queue] {

@@ -3,7 +3,8 @@
 // tested with the combo box.
 #include "core/item_tree/item_rc.h"
 #include "core/text/translations.h"
-#include "demo/settings_page.h"
+#include "demo/translation_domain.h"
+#include "demo/ui/settings_page.h"
 #include "support/form_page_host.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,13 @@
 namespace korva {
 namespace {
 
+using described::PageFrame;
+using described::SettingsPage;
+using described::Switch;
+
 class SettingsPageTest : public ::testing::Test, public test_support::PageHostFixture {
 protected:
-    SettingsPageTest() { show(Pages::Settings); }
+    SettingsPageTest() { show(described::Pages::Settings); }
 
     VRc<ItemTreeVTable, SettingsPage> instance() const {
         return *page_host().settings.instance_at(0);
@@ -29,7 +34,7 @@ protected:
 
 TEST_F(SettingsPageTest, TheCardsStandInAListOfTheirFixedHeights) {
     EXPECT_EQ(item(0).geometry(), (LogicalRect{{0, 0}, {P, 272}}));
-    EXPECT_EQ(item(SettingsPage::FLICKABLE).geometry(), (LogicalRect{{0, 0}, {P, 272 - 45}}));
+    EXPECT_EQ(item(SettingsPage::LIST_VIEW).geometry(), (LogicalRect{{0, 0}, {P, 272 - 45}}));
     // Padding 12 at both ends, 16 between the cards.
     EXPECT_EQ(item(SettingsPage::LIST).geometry(),
               (LogicalRect{{0, 0}, {LIST, 12 + 108 + 16 + 74 + 16 + 74 + 12}}));
@@ -43,11 +48,11 @@ TEST_F(SettingsPageTest, TheCardsStandInAListOfTheirFixedHeights) {
 }
 
 TEST_F(SettingsPageTest, TheFrameShowsTheTitleOverTheContent) {
-    EXPECT_EQ(page().frame.title.text.get(), "Settings");
+    EXPECT_EQ(page().frame.title_text.text.get(), "Settings");
     const LogicalSize title =
-        test_support::measured_text(page().frame.title, item(PageFrame::TITLE));
+        test_support::measured_text(page().frame.title_text, item(PageFrame::TITLE_TEXT));
     ASSERT_GT(title.width, 0);
-    EXPECT_EQ(item(PageFrame::TITLE).geometry(),
+    EXPECT_EQ(item(PageFrame::TITLE_TEXT).geometry(),
               (LogicalRect{{12, (45 - title.height) / 2}, title}));
     EXPECT_EQ(item(PageFrame::HEADER).geometry(), (LogicalRect{{0, 0}, {P, 45}}));
     EXPECT_EQ(item(PageFrame::CONTENT).geometry(), (LogicalRect{{0, 45}, {P, 272 - 45}}));
@@ -84,8 +89,8 @@ TEST_F(SettingsPageTest, LabelsPassThroughTheTranslationCall) {
             }
             return text == "Eco mode" ? std::optional(SharedString("Sparmodus")) : std::nullopt;
         });
-    show(Pages::Home);
-    show(Pages::Settings);
+    show(described::Pages::Home);
+    show(described::Pages::Settings);
     set_translator(previous);
     EXPECT_EQ(page().eco.label.text.get(), "Sparmodus");
     EXPECT_EQ(page().turbo.label.text.get(), "TURBO mode");
@@ -121,16 +126,17 @@ TEST_F(SettingsPageTest, EveryVisitStartsAfresh) {
     page().turbo.checked.set(true);
     page().eco.checked.set(true);
     EXPECT_EQ(page().quality.value_text.text.get(), "Draft");
-    show(Pages::Ink);
+    show(described::Pages::Ink);
     EXPECT_FALSE(page_host().settings.instance_at(0));
-    show(Pages::Settings);
+    show(described::Pages::Settings);
     EXPECT_EQ(page().quality.value_text.text.get(), "Best");
     EXPECT_FALSE(page().turbo.checked.get());
     EXPECT_FALSE(page().eco.checked.get());
 }
 
 TEST_F(SettingsPageTest, AVisitLeavesNoHeapBehind) {
-    test_support::expect_visits_leave_no_heap_behind(*this, [this] { show(Pages::Settings); });
+    test_support::expect_visits_leave_no_heap_behind(*this,
+                                                     [this] { show(described::Pages::Settings); });
 }
 
 TEST_F(SettingsPageTest, Frames) {

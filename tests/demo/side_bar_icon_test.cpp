@@ -2,7 +2,7 @@
 // root, and the icons of the side bar's column, each the icon of a repeated instance.
 #include "core/item_tree/item_rc.h"
 #include "core/properties/dependency_list.h"
-#include "demo/side_bar_icon.h"
+#include "demo/ui/side_bar.h"
 #include "support/main_window_scene.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 
 class SideBarIconTest : public ::testing::Test, protected testing::MainWindowScene {
 protected:
-    const SideBarIcon& settings() const { return inner().side_bar.settings_icon; }
+    const described::SideBarIcon& settings() const { return inner().side_bar.settings_icon; }
     ItemTreeRc column_icon(std::uint32_t row) const {
         return *inner().side_bar.icons.instance_at(row);
     }
@@ -23,18 +23,18 @@ protected:
 TEST_F(SideBarIconTest, LightsUpWhileActive) {
     const Brush active_background = Brush(Color::from_argb_encoded(0xffffffff)).with_alpha(0.1f);
     EXPECT_EQ(settings().root.background.get(), Brush(Color{}));
-    EXPECT_EQ(settings().image.colorize.get(), Brush(SideBarIcon::INACTIVE_COLORIZE));
-    state().current_page.set(Pages::Settings);
+    EXPECT_EQ(settings().image.colorize.get(), Brush(Color::from_argb_encoded(0xff90a1b9)));
+    state().current_page.set(described::Pages::Settings);
     EXPECT_EQ(settings().root.background.get(), active_background);
     EXPECT_EQ(settings().image.colorize.get(), Brush(Color::from_argb_encoded(0xffffffff)));
-    state().current_page.set(Pages::Ink);
+    state().current_page.set(described::Pages::Ink);
     EXPECT_EQ(settings().root.background.get(), Brush(Color::from_argb_encoded(0x00000000)));
     EXPECT_EQ(settings().image.colorize.get(), Brush(Color::from_argb_encoded(0xff90a1b9)));
 }
 
 TEST_F(SideBarIconTest, ClickingTheTouchAreaInvokesClicked) {
     int clicks = 0;
-    SideBarIcon& icon = inner().side_bar.icons.instance_at(1)->get()->icon;
+    described::SideBarIcons& icon = *inner().side_bar.icons.instance_at(1)->get();
     icon.clicked.set_handler([&clicks](const std::tuple<>&) { ++clicks; });
     icon.touch_area.clicked.call(std::tuple<>());
     EXPECT_EQ(clicks, 1);
@@ -62,14 +62,15 @@ TEST_F(SideBarIconTest, TheChildrenSitInsideAndAroundTheSquare) {
     } icons[] = {
         {item(MainWindowInner::SETTINGS_ICON_IMAGE),
          item(MainWindowInner::SETTINGS_ICON_TOUCH_AREA)},
-        {ItemRc(column_icon(1), SideBarIcon::IMAGE),
-         ItemRc(column_icon(1), SideBarIcon::TOUCH_AREA)},
+        {ItemRc(column_icon(1), described::SideBarIcons::IMAGE),
+         ItemRc(column_icon(1), described::SideBarIcons::TOUCH_AREA)},
     };
     for (const auto& icon : icons) {
         EXPECT_EQ(icon.image.geometry(), (LogicalRect{{8, 8}, {20, 20}}));
         EXPECT_EQ(icon.touch_area.geometry(), (LogicalRect{{-9, -9}, {54, 54}}));
     }
-    EXPECT_EQ(ItemRc(column_icon(0), SideBarIcon::ROOT).geometry().size, (LogicalSize{36, 36}));
+    EXPECT_EQ(ItemRc(column_icon(0), described::SideBarIcons::ROOT).geometry().size,
+              (LogicalSize{36, 36}));
 }
 
 } // namespace

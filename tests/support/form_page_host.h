@@ -34,8 +34,8 @@
 #include "demo/assets/embedded_fonts.h"
 #include "demo/copies_page.h"
 #include "demo/position_page.h"
-#include "demo/settings_page.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
+#include "demo/ui/settings_page.h"
 #include "support/page_host.h"
 #include "support/scene_frame.h"
 #include "support/test_platform.h"
@@ -61,12 +61,12 @@ struct PageHost {
     static constexpr LogicalRect PAGE_AREA{{48, 0}, {432, 272}};
 
     ItemTreeWeak self_weak;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     WindowItem window;
     Rectangle side_bar;
     Rectangle page_area;
     TouchArea side_bar_touch;
-    Conditional<SettingsPage> settings;
+    Conditional<described::SettingsPage> settings;
     Conditional<ScanPage> scan;
     Conditional<ScanPositionPage> scan_position;
     Conditional<CopyPage> copy;
@@ -90,7 +90,9 @@ struct PageHost {
     }
     auto dynamic_nodes() { return std::tie(settings, scan, scan_position, copy, copy_position); }
 
-    static SharedGlobalsRc make_globals(ItemTreeWeak root) { return SharedGlobals::make(root); }
+    static Rc<described::SharedGlobals> make_globals(ItemTreeWeak root) {
+        return described::SharedGlobals::make(root);
+    }
     void window_adapter_created(WindowAdapter& adapter) {
         register_embedded_fonts(adapter.renderer());
     }
@@ -98,10 +100,10 @@ struct PageHost {
     void init(const VRc<ItemTreeVTable, PageHost>&) {
         const ComponentInit<PageHost> install(self_weak, *this);
         install.bind<&PageHost::settings_shown>(settings.model);
-        install.bind<&PageHost::shows<SubPage::Scan>>(scan.model);
-        install.bind<&PageHost::shows<SubPage::ScanPosition>>(scan_position.model);
-        install.bind<&PageHost::shows<SubPage::Copy>>(copy.model);
-        install.bind<&PageHost::shows<SubPage::CopyPosition>>(copy_position.model);
+        install.bind<&PageHost::shows<described::SubPage::Scan>>(scan.model);
+        install.bind<&PageHost::shows<described::SubPage::ScanPosition>>(scan_position.model);
+        install.bind<&PageHost::shows<described::SubPage::Copy>>(copy.model);
+        install.bind<&PageHost::shows<described::SubPage::CopyPosition>>(copy_position.model);
         install.handle<&PageHost::side_bar_clicked>(side_bar_touch.clicked);
         install.set(window.background, Color::from_argb_encoded(0xfffafafa));
         install.set(side_bar.background, Color::from_argb_encoded(0xff0f172b));
@@ -109,20 +111,20 @@ struct PageHost {
         install.set(side_bar_touch.enabled, true);
     }
 
-    PrinterState& state() const { return *(*globals)->printer_state; }
+    described::PrinterState& state() const { return *(*globals)->printer_state; }
     bool settings_shown() const {
-        return state().current_subpage.get() == SubPage::None &&
-               state().current_page.get() == Pages::Settings;
+        return state().current_subpage.get() == described::SubPage::None &&
+               state().current_page.get() == described::Pages::Settings;
     }
-    template <SubPage Page>
+    template <described::SubPage Page>
     bool shows() const {
         return state().current_subpage.get() == Page;
     }
     // Leaves any page for the home page, as a side-bar icon does.
     void side_bar_clicked() {
         ++side_bar_clicks;
-        state().current_subpage.set(SubPage::None);
-        state().current_page.set(Pages::Home);
+        state().current_subpage.set(described::SubPage::None);
+        state().current_page.set(described::Pages::Home);
     }
 
     LogicalRect item_geometry(std::uint32_t node) const {
@@ -156,15 +158,15 @@ public:
     }
 
     PageHost& page_host() const { return **host; }
-    PrinterState& state() const { return page_host().state(); }
-    PrinterQueue& queue() const { return *(*page_host().globals)->printer_queue; }
+    described::PrinterState& state() const { return page_host().state(); }
+    described::PrinterQueue& queue() const { return *(*page_host().globals)->printer_queue; }
     Rc<WindowAdapter> adapter() const {
         return (*page_host().globals)->window_adapter_impl().unwrap();
     }
     WindowInner& window() const { return adapter()->window().inner(); }
 
     // Shows a page: the settings page, or a step of the scan and copy flows.
-    void show(Pages page, SubPage subpage = SubPage::None) {
+    void show(described::Pages page, described::SubPage subpage = described::SubPage::None) {
         state().current_page.set(page);
         state().current_subpage.set(subpage);
         settle();
@@ -260,7 +262,7 @@ void expect_visits_leave_no_heap_behind(Test& test, ShowPage show_page) {
     };
     for (int warm_up = 0; warm_up < 3; ++warm_up) {
         visit();
-        test.show(Pages::Home);
+        test.show(described::Pages::Home);
     }
     const std::size_t before = heap_stats().current_bytes;
     std::array<std::size_t, 3> after{};
@@ -271,7 +273,7 @@ void expect_visits_leave_no_heap_behind(Test& test, ShowPage show_page) {
         visit();
         shown = heap_stats().current_bytes;
         peak = heap_stats().peak_bytes;
-        test.show(Pages::Home);
+        test.show(described::Pages::Home);
         left = heap_stats().current_bytes;
     }
     // The test framework's own records allocate too: they come after the measurements.

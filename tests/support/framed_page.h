@@ -4,7 +4,7 @@
 
 #include "core/items/rectangle.h"
 #include "demo/page_frame.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace korva::test_support {
 struct FramedPage {
     ItemTreeWeak self_weak;
     ItemWeak parent;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     PageFrame frame;
     Rectangle filling;
 

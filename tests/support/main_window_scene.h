@@ -43,7 +43,9 @@ struct MainWindowScene {
     MainWindowInner& inner() const { return *main_window.component(); }
     ItemTreeRc root() const { return main_window.component(); }
     ItemRc item(std::uint32_t node) const { return ItemRc(root(), node); }
-    PrinterState& state() const { return *main_window.global<PrinterState>(); }
+    described::PrinterState& state() const {
+        return *main_window.global<described::PrinterState>();
+    }
     Rc<WindowAdapter> adapter() const { return (*inner().globals)->window_adapter_impl().unwrap(); }
 
     // A finger down and up again at p, in window coordinates, then the settle of the next

@@ -17,7 +17,7 @@
 #include "core/properties/callback.h"
 #include "demo/assets/embedded_fonts.h"
 #include "demo/install.h"
-#include "demo/shared_globals.h"
+#include "demo/ui/globals.h"
 #include "renderers/software/fonts/bitmap_fonts.h"
 #include "renderers/software/fonts/match_font.h"
 #include "renderers/software/fonts/text_layout_for_font.h"
@@ -63,7 +63,7 @@ inline void register_embedded_fonts_once() {
 template <typename Page>
 struct PageHost {
     ItemTreeWeak self_weak;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     Rectangle page_area;
     Conditional<Page> page;
     Callback<> quit;
@@ -75,7 +75,9 @@ struct PageHost {
     static constexpr auto item_array() { return std::array{KORVA_ITEM(PageHost, page_area)}; }
     auto dynamic_nodes() { return std::tie(page); }
 
-    static SharedGlobalsRc make_globals(ItemTreeWeak root) { return SharedGlobals::make(root); }
+    static Rc<described::SharedGlobals> make_globals(ItemTreeWeak root) {
+        return described::SharedGlobals::make(root);
+    }
     void window_adapter_created(WindowAdapter& adapter) {
         register_embedded_fonts(adapter.renderer());
         adapter.downcast<TestWindowAdapter>()->test_renderer().measure_item =
@@ -93,8 +95,8 @@ struct PageHost {
                           : LogicalRect{};
     }
 
-    PrinterState& state() const { return *(*globals)->printer_state; }
-    PrinterQueue& queue() const { return *(*globals)->printer_queue; }
+    described::PrinterState& state() const { return *(*globals)->printer_state; }
+    described::PrinterQueue& queue() const { return *(*globals)->printer_queue; }
     // The application logic of the panel on these globals: the installed ink levels, the queue
     // model of the print simulation and its one-second timer.
     void install_application() { install(PrinterGlobals{queue(), state(), quit}); }

@@ -112,6 +112,12 @@ bool is_whole_literal(const std::string& cpp) {
     });
 }
 
+// The dynamic element whose instance holds the instances of this one; none when the
+// component's own class holds them.
+const ElementModel* enclosing_dynamic(const ElementModel& dynamic_root) {
+    return dynamic_root.parent != nullptr ? dynamic_root.parent->dynamic_root : nullptr;
+}
+
 // Where expressions are read: a component, the element whose binding or handler it is, and
 // the handler's parameters.
 struct Scope {
@@ -122,11 +128,22 @@ struct Scope {
     // The body of a pure function: it reads its arguments and constants only.
     bool pure = false;
 
-    // Inside a conditional element, what belongs to the component is reached through the
-    // instance's owner.
-    std::string owner_prefix() const {
-        return element != nullptr && element->dynamic_root != nullptr ? "owner()." : "";
+    // The owner() steps from the class the scope's code runs in to the class that holds the
+    // dynamic element `to` (null: the component itself); none when `to` does not enclose it.
+    std::optional<std::string> prefix_to(const ElementModel* to) const {
+        std::string prefix;
+        for (const ElementModel* here = element != nullptr ? element->dynamic_root : nullptr;
+             here != to; here = enclosing_dynamic(*here)) {
+            if (here == nullptr) {
+                return std::nullopt;
+            }
+            prefix += "owner().";
+        }
+        return prefix;
     }
+    // Inside a conditional, repeated or popup element, what belongs to the component is reached
+    // through the instance's owner, and its owner's, out to the component.
+    std::string owner_prefix() const { return *prefix_to(nullptr); }
 };
 
 std::string camel_case(const std::string& id) {
@@ -154,7 +171,17 @@ public:
         declare_structs(files);
         for (const FileSyntax& file : files) {
             for (const ComponentSyntax& syntax : file.components) {
-                declare(syntax, file.file);
+                if (syntax.base.empty()) {
+                    declare(syntax, file.file);
+                }
+            }
+        }
+        // Variants once every component they may vary is known.
+        for (const FileSyntax& file : files) {
+            for (const ComponentSyntax& syntax : file.components) {
+                if (!syntax.base.empty()) {
+                    declare_variant(syntax, file.file);
+                }
             }
         }
         for (auto& component : program_.components) {
@@ -250,6 +277,73 @@ private:
             diagnostics_.error(syntax.location,
                                "component `" + syntax.name + "` has no root element");
         }
+        program_.files[component.get()] = file;
+        program_.components.push_back(std::move(component));
+    }
+
+    // A variant is its base's description under its own name, with the properties it fixes
+    // turned into constants of the values given.
+    void declare_variant(const ComponentSyntax& syntax, const SourceFile* file) {
+        if (program_.component(syntax.name) != nullptr || builtin_element(syntax.name) != nullptr) {
+            diagnostics_.error(syntax.location, "`" + syntax.name + "` is declared already");
+            return;
+        }
+        ComponentModel* base = nullptr;
+        for (const auto& candidate : program_.components) {
+            if (candidate->name == syntax.base) {
+                base = candidate.get();
+            }
+        }
+        if (base == nullptr || !base->fixed.empty() || base->name != base->syntax->name) {
+            std::vector<std::string> names;
+            for (const auto& candidate : program_.components) {
+                names.push_back(candidate->name);
+            }
+            diagnostics_.error(syntax.base_location,
+                               base == nullptr
+                                   ? "unknown component `" + syntax.base + "`" +
+                                         suggestion(syntax.base, names)
+                                   : "`" + syntax.base + "` is a variant itself; vary its base");
+            return;
+        }
+        auto component = std::make_unique<ComponentModel>();
+        component->name = syntax.name;
+        component->location = syntax.location;
+        component->exported = syntax.exported;
+        component->is_instance = base->is_instance || syntax.is_instance;
+        component->syntax = base->syntax;
+        component->properties = base->properties;
+        component->callbacks = base->callbacks;
+        for (const BindingSyntax& fixed : syntax.fixed) {
+            auto property = std::find_if(
+                component->properties.begin(), component->properties.end(),
+                [&](const PropertyModel& candidate) { return candidate.name == fixed.name; });
+            if (property == component->properties.end()) {
+                std::vector<std::string> names;
+                for (const PropertyModel& candidate : base->properties) {
+                    names.push_back(candidate.name);
+                }
+                diagnostics_.error(fixed.location, "unknown property `" + fixed.name + "` of `" +
+                                                       base->name + "`" +
+                                                       suggestion(fixed.name, names));
+                continue;
+            }
+            const PropertyDeclaration& declaration = declaration_of(*base, fixed.name);
+            if (property->is_private || property->is_constant || declaration.alias) {
+                diagnostics_.error(fixed.location, "a variant fixes a plain property; `" +
+                                                       fixed.name + "` is " +
+                                                       (declaration.alias       ? "an alias"
+                                                        : property->is_constant ? "a constant"
+                                                                                : "private"));
+                continue;
+            }
+            if (!component->fixed.emplace(fixed.name, fixed.value.get()).second) {
+                diagnostics_.error(fixed.location, "`" + fixed.name + "` is fixed twice");
+                continue;
+            }
+            property->is_constant = true;
+        }
+        base->varied = true;
         program_.files[component.get()] = file;
         program_.components.push_back(std::move(component));
     }
@@ -579,19 +673,26 @@ private:
     }
 
     void check_component(ComponentModel& component) {
-        if (!component.root) {
+        // A varied component is checked in each of its variants.
+        if (!component.root || component.varied) {
             return;
         }
         Scope scope{&component, component.root.get(), nullptr, false};
         for (PropertyModel& property : component.properties) {
             const PropertyDeclaration& declaration = declaration_of(component, property.name);
-            if (declaration.value) {
-                CompiledExpression value = compile(*declaration.value, scope, &property.type);
-                value = expect_type(std::move(value), property.type, declaration.value->location);
+            const auto fixed = component.fixed.find(property.name);
+            const Expression* given =
+                fixed != component.fixed.end() ? fixed->second : declaration.value.get();
+            if (given != nullptr) {
+                CompiledExpression value = compile(*given, scope, &property.type);
+                value = expect_type(std::move(value), property.type, given->location);
                 if (property.is_constant && !value.constant) {
-                    diagnostics_.error(declaration.value->location,
-                                       "the value of the constant `" + property.name +
-                                           "` reads properties; declare a property instead");
+                    diagnostics_.error(given->location,
+                                       fixed != component.fixed.end()
+                                           ? "a variant fixes `" + property.name +
+                                                 "` to a constant; this reads properties"
+                                           : "the value of the constant `" + property.name +
+                                                 "` reads properties; declare a property instead");
                 }
                 property.value = std::move(value);
             }
@@ -605,6 +706,45 @@ private:
         }
         check_states(component);
         check_loops(component);
+        check_constraints_from(component);
+    }
+
+    // `constraints from id;`: an element with a layout, in the component's own tree, under a
+    // root that has no layout of its own to answer with.
+    void check_constraints_from(ComponentModel& component) {
+        const ComponentSyntax& syntax = *component.syntax;
+        if (syntax.constraints_from.empty()) {
+            return;
+        }
+        const ElementModel* element = find_element(*component.root, syntax.constraints_from);
+        if (element == nullptr) {
+            diagnostics_.error(syntax.constraints_location,
+                               "unknown element `" + syntax.constraints_from + "`" +
+                                   suggestion(syntax.constraints_from, element_ids_of(component)));
+        } else if (!element->layout || element->dynamic_root != nullptr) {
+            diagnostics_.error(syntax.constraints_location,
+                               "`" + element->id +
+                                   "` has no layout of the component's own to give constraints");
+        } else if (component.root->layout) {
+            diagnostics_.error(syntax.constraints_location,
+                               "the root `" + component.root->id +
+                                   "` has a layout; its constraints are the component's");
+        } else {
+            component.constraints_from = element;
+        }
+    }
+    std::vector<std::string> element_ids_of(const ComponentModel& component) {
+        std::vector<std::string> ids;
+        std::vector<const ElementModel*> pending{component.root.get()};
+        while (!pending.empty()) {
+            const ElementModel* element = pending.back();
+            pending.pop_back();
+            ids.push_back(element->id);
+            for (const auto& child : element->children) {
+                pending.push_back(child.get());
+            }
+        }
+        return ids;
     }
 
     const PropertyDeclaration& declaration_of(const ComponentModel& component,
@@ -633,6 +773,10 @@ private:
                 diagnostics_.error(syntax.location, "unknown element `" + syntax.type + "`" +
                                                         suggestion(syntax.type, candidates));
                 return nullptr;
+            }
+            if (element->component->varied) {
+                diagnostics_.error(syntax.location,
+                                   "`" + syntax.type + "` is varied; use one of its variants");
             }
             component.uses.insert(element->component);
             if (element->component->is_instance && ((!syntax.model && !syntax.condition) ||
@@ -665,7 +809,7 @@ private:
             if (parent == nullptr) {
                 diagnostics_.error(syntax.model->location,
                                    "the root element of a component cannot be repeated");
-            } else if (element->dynamic_root != nullptr) {
+            } else if (element->dynamic_root != nullptr && !element->dynamic_root->is_popup) {
                 diagnostics_.error(syntax.model->location,
                                    "a repeated element inside a conditional or repeated one is "
                                    "not compiled yet");
@@ -680,7 +824,7 @@ private:
             if (parent == nullptr) {
                 diagnostics_.error(syntax.condition->location,
                                    "the root element of a component cannot be conditional");
-            } else if (element->dynamic_root != nullptr) {
+            } else if (element->dynamic_root != nullptr && !element->dynamic_root->is_popup) {
                 diagnostics_.error(syntax.condition->location,
                                    "a conditional element inside another is not compiled yet");
             } else {
@@ -811,9 +955,15 @@ private:
         if (element.is_repeated()) {
             Scope owner_scope{&component, element.parent, nullptr, false};
             CompiledExpression model = compile(*element.syntax->model, owner_scope, nullptr);
+            if (model.type.is(TypeKind::Int)) {
+                // `for r in n:` repeats n times (none for n below 1), its row the index.
+                model.cpp = "int_model_from_number(static_cast<double>(" + model.cpp + "))";
+                model.type = model_of(of(TypeKind::Int));
+            }
             if (!model.type.is(TypeKind::Model) && !model.type.is(TypeKind::Error)) {
                 diagnostics_.error(element.syntax->model->location,
-                                   "`for` repeats over a model, not over " + type_name(model.type));
+                                   "`for` repeats over a model or a count, not over " +
+                                       type_name(model.type));
                 model.type = of(TypeKind::Error);
             }
             element.row_type =
@@ -854,6 +1004,11 @@ private:
                 value = expect_type(std::move(value), member.type, binding.value->location);
                 element.bindings.push_back(
                     {binding.name, member.type, std::move(value), binding.location, {}, {}});
+                continue;
+            }
+            if (element.is_popup &&
+                (binding.name == "close_policy" || binding.name == "popup_kind")) {
+                check_popup_setting(scope, element, binding);
                 continue;
             }
             if (const auto constraint = CELL_CONSTRAINTS.find(binding.name);
@@ -1068,6 +1223,11 @@ private:
                 CompiledExpression value = compile(*setting.value, scope, &length);
                 value = expect_type(std::move(value), length, setting.value->location);
                 (setting.name == "spacing" ? layout.spacing : layout.padding) = std::move(value);
+            } else if (setting.name == "padding_top" || setting.name == "padding_bottom" ||
+                       setting.name == "padding_left" || setting.name == "padding_right") {
+                CompiledExpression value = compile(*setting.value, scope, &length);
+                value = expect_type(std::move(value), length, setting.value->location);
+                layout.side_padding[setting.name] = std::move(value);
             } else if (setting.name == "alignment") {
                 static const std::vector<std::pair<std::string, std::string>> ALIGNMENTS = {
                     {"stretch", "Stretch"},
@@ -1099,7 +1259,9 @@ private:
                 diagnostics_.error(
                     setting.location,
                     "unknown layout setting `" + setting.name + "`" +
-                        suggestion(setting.name, {"spacing", "padding", "alignment"}));
+                        suggestion(setting.name,
+                                   {"spacing", "padding", "padding_top", "padding_bottom",
+                                    "padding_left", "padding_right", "alignment"}));
             }
         }
         element.layout = std::move(layout);
@@ -1121,6 +1283,24 @@ private:
                 return;
             }
         }
+    }
+
+    // `close_policy: close_on_click;` and `popup_kind: takes_focus;` on a popup: how the
+    // window shows it, fixed when the description is compiled.
+    void check_popup_setting(Scope& scope, ElementModel& element, const BindingSyntax& binding) {
+        const bool policy = binding.name == "close_policy";
+        const Type type{TypeKind::Enum, enum_type(policy ? "PopupClosePolicy" : "PopupKind")};
+        CompiledExpression value =
+            expect_type(compile(*binding.value, scope, &type), type, binding.value->location);
+        if (value.type.is(TypeKind::Error)) {
+            return;
+        }
+        if (!value.constant) {
+            diagnostics_.error(binding.value->location,
+                               "`" + binding.name + "` of a popup is a constant");
+            return;
+        }
+        (policy ? element.close_policy : element.popup_kind) = value.cpp;
     }
 
     // `min_width: 48px;` on a cell of a horizontal layout: its constraint along the layout.
@@ -1690,14 +1870,13 @@ private:
     // from inside it; null after reporting.
     std::optional<std::string> element_prefix(const ElementModel& target, const Scope& scope,
                                               Location location) {
-        const ElementModel* here = scope.element != nullptr ? scope.element->dynamic_root : nullptr;
-        if (target.dynamic_root != nullptr && target.dynamic_root != here) {
+        std::optional<std::string> prefix = scope.prefix_to(target.dynamic_root);
+        if (!prefix) {
             diagnostics_.error(location, "`" + target.id +
                                              "` exists only while its condition holds; it is "
                                              "read from inside it only");
-            return std::nullopt;
         }
-        return target.dynamic_root == nullptr ? scope.owner_prefix() : std::string();
+        return prefix;
     }
 
     std::string owner_class(const Scope& scope) const {
@@ -1798,6 +1977,8 @@ private:
             return array(expression, scope, expected);
         case Expression::Kind::Record:
             return record(expression, scope, expected);
+        case Expression::Kind::Index:
+            return index(expression, scope);
         }
         return error_value();
     }
@@ -1887,6 +2068,11 @@ private:
                 diagnostics_.error(expression.location,
                                    "a pure function reads its arguments only, not `" + text + "`");
                 return error_value();
+            }
+            if (property->is_constant && property->value && !is_literal_type(property->type)) {
+                // A string or image constant is written where it is read: it has no constexpr
+                // form.
+                return {property->type, property->value->cpp, {}, true};
             }
             if (property->is_constant) {
                 const std::string qualified = scope.owner_prefix().empty()
@@ -2142,6 +2328,12 @@ private:
                                                         suggestion(expression.text, names));
             return error_value();
         }
+        if (object.type.is(TypeKind::Model) && expression.text == "length") {
+            // The number of rows, read so that a change of it is seen.
+            object.cpp = "model_row_count(" + object.cpp + ")";
+            object.type = of(TypeKind::Int);
+            return object;
+        }
         if (object.type.is(TypeKind::Image) &&
             (expression.text == "width" || expression.text == "height")) {
             object.cpp =
@@ -2149,11 +2341,12 @@ private:
             object.type = of(TypeKind::Int);
             return object;
         }
-        diagnostics_.error(expression.location,
-                           type_name(object.type) + " has no `" + expression.text + "`" +
-                               (object.type.is(TypeKind::Image)
-                                    ? suggestion(expression.text, {"width", "height"})
-                                    : std::string()));
+        diagnostics_.error(
+            expression.location,
+            type_name(object.type) + " has no `" + expression.text + "`" +
+                (object.type.is(TypeKind::Image) ? suggestion(expression.text, {"width", "height"})
+                 : object.type.is(TypeKind::Model) ? suggestion(expression.text, {"length"})
+                                                   : std::string()));
         return error_value();
     }
 
@@ -2174,11 +2367,20 @@ private:
         const Expression& callee = *expression.operands[0];
         const std::size_t count = expression.operands.size() - 1;
         if (callee.kind == Expression::Kind::Name) {
+            if (callee.text == "tr") {
+                return translated(expression, scope);
+            }
             if (callee.text == "image") {
                 return image_by_path(expression, scope);
             }
             if (callee.text == "rgb" || callee.text == "rgba") {
                 return rgb(expression, scope);
+            }
+            if (callee.text == "max" || callee.text == "min") {
+                return extreme(expression, scope);
+            }
+            if (callee.text == "tr") {
+                return translated(expression, scope);
             }
             if (const CallbackModel* callback = scope.component->callback(callee.text)) {
                 return invoke(expression, scope, *callback, scope.owner_prefix() + callee.text);
@@ -2187,6 +2389,9 @@ private:
         if (callee.kind == Expression::Kind::Member) {
             if (callee.text == "with_alpha") {
                 return with_alpha(expression, scope);
+            }
+            if (callee.text == "nine_slice") {
+                return nine_slice(expression, scope);
             }
             if (const ComponentModel* global = global_named(*callee.operands[0], scope)) {
                 for (const PureFunctionModel& function : global->functions) {
@@ -2245,7 +2450,7 @@ private:
             }
         }
         if (callee.kind == Expression::Kind::Name) {
-            std::vector<std::string> names = {"image", "rgb", "rgba"};
+            std::vector<std::string> names = {"image", "rgb", "rgba", "max", "min", "tr"};
             for (const CallbackModel& callback : scope.component->callbacks) {
                 names.push_back(callback.name);
             }
@@ -2327,6 +2532,67 @@ private:
         return {callback.result, call_text, {}, false};
     }
 
+    // `max(a, b)`, `min(a, b)`: two numbers of one type (an int with a float is a float), the
+    // larger or the smaller, as constant as both.
+    CompiledExpression extreme(const Expression& expression, Scope& scope) {
+        const std::string& which = expression.operands[0]->text;
+        if (!check_count(expression, 2, which)) {
+            return error_value();
+        }
+        CompiledExpression left = compile(*expression.operands[1], scope, nullptr);
+        CompiledExpression right = compile(*expression.operands[2], scope, &left.type);
+        if (left.type.is(TypeKind::Error) || right.type.is(TypeKind::Error)) {
+            return error_value();
+        }
+        const auto plain = [](const Type& type) {
+            return type.is(TypeKind::Int) || type.is(TypeKind::Float);
+        };
+        std::optional<Type> common;
+        if (left.type.is_numeric() && !left.type.is(TypeKind::Percent) && left.type == right.type) {
+            common = left.type;
+        } else if (plain(left.type) && plain(right.type)) {
+            common = of(TypeKind::Float);
+        }
+        if (!common) {
+            diagnostics_.error(expression.location, "`" + which +
+                                                        "` takes two numbers of one type, "
+                                                        "given " +
+                                                        type_name(left.type) + " and " +
+                                                        type_name(right.type));
+            return error_value();
+        }
+        left = expect_type(std::move(left), *common, expression.operands[1]->location);
+        right = expect_type(std::move(right), *common, expression.operands[2]->location);
+        CompiledExpression result{*common,
+                                  "std::" + which + "(" + left.cpp + ", " + right.cpp + ")",
+                                  left.reads, left.constant};
+        merge(result, right);
+        return result;
+    }
+
+    // `tr("Copies")`: the text as the installed translator gives it, in the component's name as
+    // the context and the program's translation domain. Translators are installed before the
+    // screens are built, so the text is a constant of the instance.
+    CompiledExpression translated(const Expression& expression, Scope& scope) {
+        if (!check_count(expression, 1, "tr")) {
+            return error_value();
+        }
+        const Expression& text = *expression.operands[1];
+        if (text.kind != Expression::Kind::String) {
+            diagnostics_.error(text.location, "`tr` takes the text as a string");
+            return error_value();
+        }
+        if (scope.pure) {
+            diagnostics_.error(expression.location, "a pure function does not translate");
+            return error_value();
+        }
+        return {of(TypeKind::String),
+                "translate(" + cpp_string(text.text) + ", " + cpp_string(scope.component->name) +
+                    ", TRANSLATION_DOMAIN)",
+                {},
+                true};
+    }
+
     CompiledExpression image_by_path(const Expression& expression, Scope& scope) {
         if (!check_count(expression, 1, "image")) {
             return error_value();
@@ -2380,6 +2646,53 @@ private:
                       channels[1], channels[2]);
         return {
             of(TypeKind::Colour), std::string("Color::from_argb_encoded(") + text + ")", {}, true};
+    }
+
+    // `model[i]`: the row at the index, read so that a change of it is seen; a row that is not
+    // there (a negative index, or one past the end) is the row type's default value.
+    CompiledExpression index(const Expression& expression, Scope& scope) {
+        CompiledExpression rows = compile(*expression.operands[0], scope, nullptr);
+        if (rows.type.is(TypeKind::Error)) {
+            return rows;
+        }
+        if (!rows.type.is(TypeKind::Model)) {
+            diagnostics_.error(expression.location,
+                               "`[...]` indexes a model, not " + type_name(rows.type));
+            return error_value();
+        }
+        const Type integer = of(TypeKind::Int);
+        CompiledExpression at = compile(*expression.operands[1], scope, &integer);
+        at = expect_type(std::move(at), integer, expression.operands[1]->location);
+        CompiledExpression result{*rows.type.row, "model_row(" + rows.cpp + ", " + at.cpp + ")",
+                                  rows.reads, rows.constant};
+        merge(result, at);
+        return result;
+    }
+
+    // `image("shadow.svg").nine_slice(top, right, bottom, left)`: the image drawn in nine
+    // slices, its corners kept at their size.
+    CompiledExpression nine_slice(const Expression& expression, Scope& scope) {
+        if (!check_count(expression, 4, "nine_slice")) {
+            return error_value();
+        }
+        const Expression& object = *expression.operands[0]->operands[0];
+        CompiledExpression image = compile(object, scope, nullptr);
+        if (!image.type.is(TypeKind::Image) && !image.type.is(TypeKind::Error)) {
+            diagnostics_.error(object.location,
+                               "`nine_slice` applies to an image, not to " + type_name(image.type));
+            return error_value();
+        }
+        CompiledExpression result{of(TypeKind::Image), "", image.reads, image.constant};
+        std::string edges;
+        const Type integer = of(TypeKind::Int);
+        for (std::size_t i = 1; i <= 4; ++i) {
+            CompiledExpression edge = compile(*expression.operands[i], scope, &integer);
+            edge = expect_type(std::move(edge), integer, expression.operands[i]->location);
+            edges += ", " + edge.cpp;
+            merge(result, edge);
+        }
+        result.cpp = "nine_sliced(" + image.cpp + edges + ")";
+        return result;
     }
 
     CompiledExpression with_alpha(const Expression& expression, Scope& scope) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace korva::ui {
@@ -160,9 +161,23 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
     if (root.component != nullptr) {
         for (const std::string& inner :
              public_size_dependencies(*root.component, *root.component->root, dimension)) {
+            // An instance component that fills the item holding it is as large as that item,
+            // wherever it is shown: no constraint of its own either.
+            if (root.component->is_instance && inner.rfind("parent.", 0) == 0) {
+                result.insert(inner);
+                continue;
+            }
             for (const BoundProperty& binding : root.bindings) {
                 if (binding.property == inner) {
                     add_public(binding.value.reads);
+                }
+            }
+            // A public property that is the embedded one (`width <=> frame.width`) is set by
+            // the component's user too.
+            for (const PropertyModel& property : component.properties) {
+                if (property.alias == root.id + "." + inner &&
+                    is_public_property(component, property.name)) {
+                    result.insert(property.name);
                 }
             }
         }
@@ -183,7 +198,8 @@ const char* dimension_along(bool horizontal) {
 // Whether the class whose root this is answers layout_info.
 bool has_layout_info(const ComponentModel& component, const ElementModel& root) {
     return fixed_along(component, root, "width") || fixed_along(component, root, "height") ||
-           root.layout.has_value() || (root.builtin != nullptr && root.builtin->natural_size) ||
+           root.layout.has_value() || component.constraints_from != nullptr ||
+           (root.builtin != nullptr && root.builtin->natural_size) ||
            (root.component != nullptr && has_layout_info(*root.component, *root.component->root));
 }
 
@@ -324,6 +340,13 @@ private:
         class_name_ = kind == ClassKind::Conditional ? class_root.instance_class
                       : outer != nullptr             ? outer->instance_class
                                                      : owner_class_;
+        // The instances of an element inside a popup are held by the popup's instance.
+        const ElementModel& dynamic = outer != nullptr ? *outer : class_root;
+        if ((kind == ClassKind::Conditional || kind == ClassKind::Instance) &&
+            dynamic.parent != nullptr && dynamic.parent->dynamic_root != nullptr) {
+            owner_root_ = dynamic.parent->dynamic_root;
+            owner_class_ = owner_root_->instance_class;
+        }
         tree_ = tree_of(class_root, component, "", &class_root);
         std::uint32_t next = 1;
         number_children(tree_, next);
@@ -395,7 +418,7 @@ public:
         write_node_enumeration(out);
         if (kind_ != ClassKind::Conditional) {
             for (const PropertyModel& property : component_.properties) {
-                if (property.is_constant) {
+                if (property.is_constant && is_literal_type(property.type)) {
                     out << "    static constexpr " << cpp_value_type(property.type) << " "
                         << property.name << " = " << property.value->cpp << ";\n";
                 }
@@ -442,6 +465,10 @@ public:
         for (const ElementModel* element : elements_) {
             if (element->layout) {
                 out << "    Property<SharedVector<float>> " << element->id << "_layout_cache;\n";
+            }
+            if (caches_constraints(*element)) {
+                out << "    Property<LayoutInfo> " << element->id << "_layout_info_h;\n"
+                    << "    Property<LayoutInfo> " << element->id << "_layout_info_v;\n";
             }
         }
         if (kind_ != ClassKind::Conditional) {
@@ -732,9 +759,14 @@ private:
                                        "_cells(Orientation orientation) const");
                 declarations.push_back("SharedVector<float> " + element->id +
                                        "_solve_layout() const");
-                if (component_.measured_layouts.count(element->id) != 0) {
+                if (component_.measured_layouts.count(element->id) != 0 ||
+                    caches_constraints(*element)) {
                     declarations.push_back("LayoutInfo " + element->id +
                                            "_layout_info(Orientation orientation) const");
+                }
+                if (caches_constraints(*element)) {
+                    declarations.push_back("LayoutInfo " + element->id + "_info_h() const");
+                    declarations.push_back("LayoutInfo " + element->id + "_info_v() const");
                 }
             }
             for (const HandledCallback& handler : element->handlers) {
@@ -835,6 +867,17 @@ private:
         out << "    const ComponentInit<" << class_name_ << "> install("
             << (item_tree_class() ? "self_weak" : "link.component_weak()") << ", *this);\n";
         std::vector<std::string> constants;
+        if (root_.is_popup && root_.builtin != nullptr && root_.builtin->cpp_type == "WindowItem") {
+            // The window shows the popup at its window item's size, and writes the size it
+            // gives it back: not constant.
+            for (const char* dimension : {"width", "height"}) {
+                if (const auto found = root_.geometry.find(dimension);
+                    found != root_.geometry.end()) {
+                    out << "    install.set(" << root_.id << "." << dimension << ", LogicalLength("
+                        << found->second.cpp << "));\n";
+                }
+            }
+        }
         if (kind_ != ClassKind::Conditional && !component_.current_state.empty()) {
             out << "    install.bind_state<&" << class_name_ << "::bind_state>(state);\n";
         }
@@ -874,6 +917,12 @@ private:
             if (element->layout) {
                 out << "    install.bind<&" << class_name_ << "::" << element->id
                     << "_solve_layout>(" << element->id << "_layout_cache);\n";
+            }
+            if (caches_constraints(*element)) {
+                for (const char* axis : {"h", "v"}) {
+                    out << "    install.bind<&" << class_name_ << "::" << element->id << "_info_"
+                        << axis << ">(" << element->id << "_layout_info_" << axis << ");\n";
+                }
             }
             for (const BoundProperty& binding : element->bindings) {
                 const std::string target = element->id + "." +
@@ -1031,7 +1080,7 @@ private:
     std::string parent_size(const ElementModel& element, const std::string& dimension) const {
         const ElementModel* parent = element.parent;
         if (&element == outer_) {
-            return parent->parent == nullptr
+            return parent->parent == nullptr && owner_root_ == nullptr
                        ? "owner().own_" + dimension + "()"
                        : "owner()." + parent->id + "_geometry().size." + dimension;
         }
@@ -1045,7 +1094,7 @@ private:
             if (kind_ != ClassKind::Conditional) {
                 return "own_" + dimension + "()";
             }
-            return parent->parent == nullptr
+            return parent->parent == nullptr && owner_root_ == nullptr
                        ? "owner().own_" + dimension + "()"
                        : "owner()." + parent->id + "_geometry().size." + dimension;
         }
@@ -1124,7 +1173,8 @@ private:
     // The owner is found from the item the instance stands under: the parent item of its
     // dynamic node, a member of the owner at a known offset.
     void write_owner(std::ostream& out) {
-        FlatNode owner_tree = tree_of(*holder_.root, holder_, "", holder_.root.get());
+        const ElementModel& owner_root = owner_root_ != nullptr ? *owner_root_ : *holder_.root;
+        FlatNode owner_tree = tree_of(owner_root, holder_, "", &owner_root);
         std::uint32_t next = 1;
         number_children(owner_tree, next);
         std::string host_path;
@@ -1180,7 +1230,8 @@ private:
             << "            " << id << "_popup.reset();\n        }\n    });\n"
             << "    " << id << "_popup = adapter->window().inner().show_popup(\n"
             << "        popup, BoxedFn<LogicalPosition()>([position] { return position; }),\n"
-            << "        PopupClosePolicy::CloseOnClickOutside, parent_item, PopupKind::Ordinary,\n"
+            << "        " << element.close_policy << ", parent_item, " << element.popup_kind
+            << ",\n"
             << "        std::move(on_visibility_changed));\n}\n\n";
         out << "void " << class_name_ << "::close_" << id << "() {\n"
             << "    const std::optional<std::uint32_t> open = std::exchange(" << id
@@ -1193,11 +1244,16 @@ private:
     std::string cells_info(const ElementModel& element, bool along) const {
         const LayoutModel& layout = *element.layout;
         if (!along) {
-            return element.id + "_cells(orientation).info_ortho(Padding{" + layout.padding.cpp +
-                   ", " + layout.padding.cpp + "})";
+            return element.id + "_cells(orientation).info_ortho(" + layout.padding_cpp(false) + ")";
         }
-        return element.id + "_cells(orientation).info(" + layout.spacing.cpp + ", Padding{" +
-               layout.padding.cpp + ", " + layout.padding.cpp + "}, " + layout.alignment + ")";
+        return element.id + "_cells(orientation).info(" + layout.spacing.cpp + ", " +
+               layout.padding_cpp(true) + ", " + layout.alignment + ")";
+    }
+
+    // The element a component takes its constraints from keeps its layout's constraints in
+    // two properties, which its geometry and the component's layout_info read.
+    bool caches_constraints(const ElementModel& element) const {
+        return kind_ != ClassKind::Conditional && component_.constraints_from == &element;
     }
 
     void write_layout_info(std::ostream& out) {
@@ -1215,8 +1271,11 @@ private:
                 !horizontal && definite(root_, "width")
                     ? "item_layout_info(item_rc(0), orientation, LogicalLength(own_width()))"
                     : "item_layout_info(item_rc(0), orientation)";
-            if (fixed_along(component_, root_, dimension) ||
-                (flattened() && fixed_along(holder_, *outer_, dimension))) {
+            if (component_.constraints_from != nullptr && kind_ != ClassKind::Conditional) {
+                out << "        return " << component_.constraints_from->id
+                    << "_layout_info(orientation);\n";
+            } else if (fixed_along(component_, root_, dimension) ||
+                       (flattened() && fixed_along(holder_, *outer_, dimension))) {
                 out << "        return " << (natural_root ? own_info + " + " : std::string())
                     << "fixed_size_constraint(own_" << dimension << "());\n";
             } else if (natural_root) {
@@ -1306,9 +1365,23 @@ private:
         out << "SharedVector<float> " << class_name_ << "::" << element.id
             << "_solve_layout() const {\n"
             << "    return " << element.id << "_cells(" << orientation << ").solve(" << size << ", "
-            << layout.spacing.cpp << ", Padding{" << layout.padding.cpp << ", "
-            << layout.padding.cpp << "}, " << layout.alignment << ");\n}\n\n";
-        if (component_.measured_layouts.count(element.id) != 0) {
+            << layout.spacing.cpp << ", " << layout.padding_cpp(true) << ", " << layout.alignment
+            << ");\n}\n\n";
+        if (caches_constraints(element)) {
+            // The component's constraints: its layout's, kept in two properties.
+            out << "LayoutInfo " << class_name_ << "::" << element.id
+                << "_layout_info(Orientation orientation) const {\n"
+                << "    return orientation == Orientation::Horizontal ? " << element.id
+                << "_layout_info_h.get() : " << element.id << "_layout_info_v.get();\n}\n\n";
+            for (const bool horizontal : {true, false}) {
+                const std::string along_name = horizontal ? "Horizontal" : "Vertical";
+                out << "LayoutInfo " << class_name_ << "::" << element.id << "_info_"
+                    << (horizontal ? "h" : "v") << "() const {\n"
+                    << "    const Orientation orientation = Orientation::" << along_name << ";\n"
+                    << "    return " << cells_info(element, layout.horizontal == horizontal)
+                    << ";\n}\n\n";
+            }
+        } else if (component_.measured_layouts.count(element.id) != 0) {
             // The element's own constraints merged with its layout's.
             out << "LayoutInfo " << class_name_ << "::" << element.id
                 << "_layout_info(Orientation orientation) const {\n"
@@ -1544,6 +1617,8 @@ private:
     // The flattened component's properties that are no fields, and what reads them.
     std::map<std::string, std::string> inlined_;
     std::string owner_class_;
+    // The dynamic element whose instances hold this class's, when it lies in one.
+    const ElementModel* owner_root_ = nullptr;
     std::string class_name_;
     FlatNode tree_;
     std::vector<FlatNode*> nodes_;
@@ -1573,7 +1648,7 @@ std::vector<const ComponentModel*> in_dependency_order(const ProgramModel& progr
         ordered.push_back(&component);
     };
     for (const auto& component : program.components) {
-        if (program.files.at(component.get()) == &file) {
+        if (program.files.at(component.get()) == &file && !component->varied) {
             visit(*component);
         }
     }
@@ -1635,6 +1710,7 @@ const char* const HEADER_INCLUDES[] = {
     "core/layout/box_layout_cells.h",
     "core/layout/layout_info.h",
     "core/layout/orientation.h",
+    "core/models/int_model.h",
     "core/models/model_rc.h",
     "core/platform/korva_context.h",
     "core/platform/platform.h",
@@ -1701,6 +1777,26 @@ void write_global_callback_functions(std::ostream& out, const CallbackModel& cal
         << ".call(" << tuple << "(" << arguments << "));\n    }\n";
 }
 
+// A model default is made on first read, by a binding the global's constructor gives it: each
+// global has a model of its own, and a model replaced before anyone reads it is never made.
+void write_global_constructor(std::ostream& out, const ComponentModel& global) {
+    bool any = false;
+    for (const PropertyModel& property : global.properties) {
+        if (!property.value || !property.value->constant || !property.type.is(TypeKind::Model)) {
+            continue;
+        }
+        if (!any) {
+            out << "    " << global.name << "() {\n";
+            any = true;
+        }
+        out << "        " << property.name << ".set_binding([] {\n            return "
+            << property.value->cpp << ";\n        });\n";
+    }
+    if (any) {
+        out << "    }\n\n";
+    }
+}
+
 // The classes of the globals declared in the file: properties, callbacks with their change
 // markers, the default bindings that read the global's own properties, the pure functions.
 void write_global_classes(std::ostream& out, const ProgramModel& program, const SourceFile& file) {
@@ -1709,9 +1805,13 @@ void write_global_classes(std::ostream& out, const ProgramModel& program, const 
             continue;
         }
         out << "struct " << global->name << " {\n";
+        write_global_constructor(out, *global);
         for (const PropertyModel& property : global->properties) {
-            out << "    Property<" << cpp_property_type(property.type) << "> " << property.name
-                << ";\n";
+            out << "    Property<" << cpp_property_type(property.type) << "> " << property.name;
+            if (property.value && property.value->constant && !property.type.is(TypeKind::Model)) {
+                out << "{" << cpp_to_property(property.value->cpp, property.type) << "}";
+            }
+            out << ";\n";
         }
         for (const CallbackModel& callback : global->callbacks) {
             out << "    Callback<" << callback_tuple(callback)
@@ -1749,24 +1849,15 @@ void write_global_classes(std::ostream& out, const ProgramModel& program, const 
     }
 }
 
-// How SharedGlobals::make gives a global's property its default: a plain constant is set; a
-// model is made on first read, by a binding, as each global's own; anything else is a binding
-// that holds the global weakly.
+// A default that reads the global's properties is bound by SharedGlobals::make, holding the
+// global weakly; the constants are the global's own (its initialisers and constructor).
 void write_global_default(std::ostream& out, const ComponentModel& global,
                           const PropertyModel& property) {
     const std::string member = "globals->" + global_member_name(global.name);
-    const std::string target = member + "->" + property.name;
-    if (!property.value->constant) {
-        out << "        set_property_binding(" << target << ", " << member << ".downgrade(),\n"
-            << "                             [](const Rc<" << global.name
-            << ">& self) { return self->default_" << property.name << "(); });\n";
-    } else if (property.type.is(TypeKind::Model)) {
-        out << "        " << target << ".set_binding([] {\n            return "
-            << property.value->cpp << ";\n        });\n";
-    } else {
-        out << "        " << target << ".set("
-            << cpp_to_property(property.value->cpp, property.type) << ");\n";
-    }
+    out << "        set_property_binding(" << member << "->" << property.name << ", " << member
+        << ".downgrade(),\n"
+        << "                             [](const Rc<" << global.name
+        << ">& self) { return self->default_" << property.name << "(); });\n";
 }
 
 // What the root component and every component below it share: one counted singleton per
@@ -1779,7 +1870,7 @@ void write_shared_globals(std::ostream& out, const ProgramModel& program) {
         << "        Rc<SharedGlobals> globals = Rc<SharedGlobals>::make(std::move(root));\n";
     for (const auto& global : program.globals) {
         for (const PropertyModel& property : global->properties) {
-            if (property.value) {
+            if (property.value && !property.value->constant) {
                 write_global_default(out, *global, property);
             }
         }
@@ -1808,6 +1899,13 @@ void write_shared_globals(std::ostream& out, const ProgramModel& program) {
     out << "\nprivate:\n    SharedWindowAdapter window_;\n};\n\n";
 }
 
+// Whether a component, or one it uses, names images by path.
+bool uses_images_within(const ComponentModel& component) {
+    return component.uses_images ||
+           std::any_of(component.uses.begin(), component.uses.end(),
+                       [](const ComponentModel* used) { return uses_images_within(*used); });
+}
+
 } // namespace
 
 GeneratedFile generate(const ProgramModel& program, const SourceFile& file, const std::string& stem,
@@ -1824,6 +1922,8 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         any_root = any_root || component->exported;
         images = images || component->uses_images;
         for (const ComponentModel* used : component->uses) {
+            // A component shown as an instance has its bindings written here.
+            images = images || uses_images_within(*used);
             const SourceFile* used_file = program.files.at(used);
             if (used_file != &file) {
                 included_stems.insert(std::filesystem::path(used_file->path()).stem().string());
@@ -1843,11 +1943,8 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
                << "#include \"core/window/window.h\"\n";
     }
     source << "#include \"core/items/layout_cells_of_items.h\"\n";
-    if (images) {
-        source << "#include \"" << options.images_header << "\"\n";
-    }
-    source << "\n#include <cstddef>\n#include <cstdint>\n";
-    source << "\nnamespace " << options.name_space << " {\n\n";
+    std::ostringstream opening;
+    opening << "\n#include <algorithm>\n#include <cstddef>\n#include <cstdint>\n";
     std::ostringstream definitions;
     write_enums(body, program, file);
     for (const auto& structure : program.structs) {
@@ -1894,20 +1991,24 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
             instance.write_definitions(definitions);
         };
     for (const ComponentModel* component : components) {
-        // The classes of its conditional elements come first: it holds their Conditionals.
+        // The classes of its conditional elements come first: it holds their Conditionals, and
+        // a popup's instance those of the elements inside it, so inner ones come before outer.
         std::vector<const ElementModel*> elements;
         all_elements(*component->root, elements);
-        bool declared_owner = false;
-        for (const ElementModel* element : elements) {
-            if (!element->is_dynamic()) {
-                continue;
+        std::vector<const ElementModel*> dynamic;
+        std::copy_if(elements.rbegin(), elements.rend(), std::back_inserter(dynamic),
+                     [](const ElementModel* element) { return element->is_dynamic(); });
+        if (!dynamic.empty()) {
+            body << "struct " << (component->exported ? component->name + "Inner" : component->name)
+                 << ";\n";
+            for (const ElementModel* element : dynamic) {
+                if (element->parent->dynamic_root != nullptr) {
+                    body << "struct " << element->parent->dynamic_root->instance_class << ";\n";
+                }
             }
-            if (!declared_owner) {
-                body << "struct "
-                     << (component->exported ? component->name + "Inner" : component->name)
-                     << ";\n\n";
-                declared_owner = true;
-            }
+            body << "\n";
+        }
+        for (const ElementModel* element : dynamic) {
             write_instances(*component, *element, "");
         }
         ComponentWriter writer(*component, *component->root,
@@ -1918,10 +2019,54 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         writer.write_declaration(body);
         writer.write_definitions(definitions);
     }
-    // The measuring helper only where a geometry measures.
+    // The measuring helper only where a geometry measures, the translation domain where a
+    // text is translated.
     const bool natural = definitions.str().find("natural_size(") != std::string::npos;
-    if (natural || any_root) {
+    const bool translates = mentions(definitions.str(), "TRANSLATION_DOMAIN");
+    // An instance class of a component of another file may show that file's images.
+    if (images || definitions.str().find("KORVA_EMBEDDED_RESOURCE_") != std::string::npos) {
+        source << "#include \"" << options.images_header << "\"\n";
+    }
+    if (translates) {
+        source << "#include \"core/text/translations.h\"\n";
+        opening << "#include <string_view>\n";
+    }
+    source << opening.str() << "\nnamespace " << options.name_space << " {\n\n";
+    const bool rows = definitions.str().find("model_row(") != std::string::npos;
+    const bool counts = definitions.str().find("model_row_count(") != std::string::npos;
+    const bool slices = definitions.str().find("nine_sliced(") != std::string::npos;
+    if (natural || any_root || translates || rows || counts || slices) {
         source << "namespace {\n\n";
+        if (translates) {
+            source << "// The domain of the texts passed through the translation call.\n"
+                   << "constexpr std::string_view TRANSLATION_DOMAIN = \""
+                   << options.translation_domain << "\";\n\n";
+        }
+        if (rows) {
+            source << "// The row at an index, or the row type's default where there is none.\n"
+                   << "template <typename T>\n"
+                   << "T model_row(const ModelRc<T>& rows, std::int32_t index) {\n"
+                   << "    if (index < 0) {\n        return T();\n    }\n"
+                   << "    const auto row = static_cast<std::uint32_t>(index);\n"
+                   << "    rows.model_tracker().track_row_data_changes(row);\n"
+                   << "    return rows.row_data(row).value_or(T());\n}\n\n";
+        }
+        if (counts) {
+            source << "template <typename T>\n"
+                   << "std::int32_t model_row_count(const ModelRc<T>& rows) {\n"
+                   << "    rows.model_tracker().track_row_count_changes();\n"
+                   << "    return static_cast<std::int32_t>(rows.row_count());\n}\n\n";
+        }
+        if (slices) {
+            source << "Image nine_sliced(Image image, std::int32_t top, std::int32_t right, "
+                      "std::int32_t bottom,\n"
+                   << "                  std::int32_t left) {\n"
+                   << "    image.set_nine_slice_edges(static_cast<std::uint16_t>(top), "
+                      "static_cast<std::uint16_t>(right),\n"
+                   << "                               static_cast<std::uint16_t>(bottom), "
+                      "static_cast<std::uint16_t>(left));\n"
+                   << "    return image;\n}\n\n";
+        }
         if (natural) {
             source << "// The width an item prefers, and the height it prefers at that width.\n"
                    << "LogicalSize natural_size(const ItemRc& item) {\n"

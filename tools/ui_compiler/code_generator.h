@@ -22,6 +22,8 @@ struct GeneratorOptions {
     // How the generated sources include each other's headers: "<include_prefix><stem>.h".
     std::string include_prefix;
     std::string images_header;
+    // The domain of the texts that descriptions pass through `tr`.
+    std::string translation_domain;
     // Set by the generator: the type of the root's shared globals.
     std::string globals_type = "SharedWindowAdapter";
 };

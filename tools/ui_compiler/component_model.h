@@ -60,7 +60,21 @@ struct LayoutModel {
     std::vector<const struct ElementModel*> cells;
     CompiledExpression spacing{{TypeKind::Length, nullptr}, "0.0f", {}, true};
     CompiledExpression padding{{TypeKind::Length, nullptr}, "0.0f", {}, true};
+    // `padding_top`, `padding_bottom`, `padding_left`, `padding_right`: one side's own, else
+    // `padding`.
+    std::map<std::string, CompiledExpression> side_padding;
     std::string alignment = "BoxAlignment::Stretch";
+
+    // The C++ Padding along the layout's direction (begin, end), and across it.
+    std::string padding_cpp(bool along) const {
+        const bool vertical = horizontal != along;
+        return "Padding{" + side(vertical ? "padding_top" : "padding_left") + ", " +
+               side(vertical ? "padding_bottom" : "padding_right") + "}";
+    }
+    std::string side(const std::string& name) const {
+        const auto found = side_padding.find(name);
+        return found == side_padding.end() ? padding.cpp : found->second.cpp;
+    }
 };
 
 struct ElementModel {
@@ -94,6 +108,9 @@ struct ElementModel {
     std::size_t layout_cell = 0;
 
     bool is_popup = false;
+    // A popup's `close_policy` and `popup_kind`, as the window's show_popup takes them.
+    std::string close_policy = "PopupClosePolicy::CloseOnClickOutside";
+    std::string popup_kind = "PopupKind::Ordinary";
     bool is_conditional() const { return condition.has_value(); }
     bool is_repeated() const { return model.has_value(); }
     // Conditional, repeated or a popup: its instances are item trees of their own.
@@ -148,6 +165,8 @@ struct ComponentModel {
     std::vector<CallbackModel> callbacks;
     std::vector<PureFunctionModel> functions;
     std::unique_ptr<ElementModel> root;
+    // `constraints from id;`: the element whose layout gives the component's constraints.
+    const ElementModel* constraints_from = nullptr;
     // The element marked `children;`: what the component's users add lies in it.
     const ElementModel* children_slot = nullptr;
     // Declared timers, as elements of the pseudo-type Timer outside the item tree.
@@ -170,6 +189,11 @@ struct ComponentModel {
     bool uses_images = false;
     bool uses_numbers_as_text = false;
     bool has_popups = false;
+
+    // A component that variants fix (`component ScanPage is CopiesPage`): no class of its own.
+    bool varied = false;
+    // A variant's fixed properties: the value each is fixed to, a constant.
+    std::map<std::string, const Expression*> fixed;
 
     const PropertyModel* property(const std::string& property_name) const;
     // Where a property lives in the class: its own field, or the item property it aliases.

@@ -6,7 +6,14 @@
 namespace korva::ui {
 
 void Diagnostics::error(Location location, std::string message) {
-    errors_.push_back({location, std::move(message)});
+    // The variants of one description meet its errors once each; they are said once.
+    const bool said = std::any_of(errors_.begin(), errors_.end(), [&](const Diagnostic& earlier) {
+        return earlier.location.file == location.file &&
+               earlier.location.offset == location.offset && earlier.message == message;
+    });
+    if (!said) {
+        errors_.push_back({location, std::move(message)});
+    }
 }
 
 void Diagnostics::write(std::ostream& out) const {

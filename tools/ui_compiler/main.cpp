@@ -2,7 +2,8 @@
 // pattern.
 //
 //   korva-ui-compiler --output-dir DIR [--namespace NS] [--include-prefix PREFIX]
-//                     [--images IMAGE_LIST --images-header HEADER] FILE.kui...
+//                     [--images IMAGE_LIST --images-header HEADER]
+//                     [--translation-domain DOMAIN] FILE.kui...
 //
 // Every file is checked with the components of all the others in view; each FILE.kui gives
 // DIR/FILE.h and DIR/FILE.cpp. Errors go to the standard error stream as
@@ -23,7 +24,8 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: korva-ui-compiler --output-dir DIR [--namespace NS] [--include-prefix PREFIX]\n"
-    "                         [--images IMAGE_LIST --images-header HEADER] FILE.kui...";
+    "                         [--images IMAGE_LIST --images-header HEADER]\n"
+    "                         [--translation-domain DOMAIN] FILE.kui...";
 
 struct Arguments {
     std::filesystem::path output_dir;
@@ -47,6 +49,8 @@ bool parse_arguments(int argc, char** argv, Arguments& arguments) {
             arguments.image_list = given;
         } else if (argument == "--images-header" && (given = value()) != nullptr) {
             arguments.options.images_header = given;
+        } else if (argument == "--translation-domain" && (given = value()) != nullptr) {
+            arguments.options.translation_domain = given;
         } else if (!argument.empty() && argument[0] != '-') {
             arguments.inputs.push_back(argument);
         } else {

@@ -263,7 +263,7 @@ private:
             component.is_instance = true;
             advance();
         }
-        if (current().is_name("global") && !component.exported) {
+        if (current().is_name("global") && !component.exported && !component.is_instance) {
             component.is_global = true;
         } else if (!current().is_name("component")) {
             fail("expected `component`, found " + describe(current()));
@@ -276,6 +276,12 @@ private:
         advance();
         component.location = here();
         std::optional<std::string> component_name = name("a component name");
+        if (component_name && !component.is_global && current().is_name("is")) {
+            component.name = std::move(*component_name);
+            variant_declaration(component);
+            recovering_ = false;
+            return component;
+        }
         if (!component_name || !expect("{")) {
             synchronize();
             return std::nullopt;
@@ -287,6 +293,20 @@ private:
         expect("}");
         recovering_ = false;
         return component;
+    }
+
+    // `component ScanPage is CopiesPage { title: "Scan"; }`: the base with its properties
+    // fixed, after the name has been read.
+    void variant_declaration(ComponentSyntax& component) {
+        advance();
+        component.base_location = here();
+        std::optional<std::string> base = name("the name of the component it varies");
+        if (!base || !expect("{")) {
+            synchronize();
+            return;
+        }
+        component.base = std::move(*base);
+        component.fixed = settings_block("a property of the base");
     }
 
     void component_member(ComponentSyntax& component) {
@@ -320,6 +340,16 @@ private:
             advance();
             advance();
             states(component);
+        } else if (current().is_name("constraints") && peek(1).token.is_name("from")) {
+            advance();
+            advance();
+            component.constraints_location = here();
+            std::optional<std::string> id = name("an element name");
+            if (!id || !expect(";")) {
+                synchronize();
+                return;
+            }
+            component.constraints_from = std::move(*id);
         } else if (current().is_name("changed")) {
             ChangeHandlerSyntax handler;
             handler.location = here();
@@ -914,6 +944,16 @@ private:
                     return nullptr;
                 }
                 result = std::move(call);
+            } else if (current().is("[")) {
+                ExpressionPtr index = make(Expression::Kind::Index, here());
+                advance();
+                index->operands.push_back(std::move(result));
+                ExpressionPtr at = expression();
+                if (!at || !expect("]")) {
+                    return nullptr;
+                }
+                index->operands.push_back(std::move(at));
+                result = std::move(index);
             } else {
                 break;
             }

@@ -25,6 +25,7 @@ struct Expression {
         Conditional, // operands[0] ? operands[1] : operands[2]
         Array,       // [operands...]: a model's rows
         Record,      // { field_names[i]: operands[i], ... }: a struct value
+        Index,       // operands[0][operands[1]]: a model's row
     };
     Kind kind = Kind::Name;
     Location location;
@@ -176,7 +177,16 @@ struct ComponentSyntax {
     std::vector<std::unique_ptr<ElementSyntax>> timers;
     std::vector<ChangeHandlerSyntax> change_handlers;
     std::vector<StateSyntax> states;
+    // `constraints from id;`: the component's layout constraints are those of the layout of one
+    // of its elements.
+    std::string constraints_from;
+    Location constraints_location;
     std::unique_ptr<ElementSyntax> root;
+    // `component ScanPage is CopiesPage { title: "Scan"; }`: a variant, the base's description
+    // with the properties named fixed to constants.
+    std::string base;
+    Location base_location;
+    std::vector<BindingSyntax> fixed;
 };
 
 struct StructSyntax {

@@ -67,6 +67,10 @@ struct Type {
     }
 };
 
+// The runtime's pointer event, which a touch area's `pointer_event` handler takes: its `kind`
+// (a PointerEventKind) and `is_touch`.
+const StructType& pointer_event_type();
+
 // The type of a model of rows of the given type.
 Type model_of(const Type& row);
 
@@ -79,6 +83,8 @@ const std::vector<EnumType>& enum_types();
 const EnumType* enum_type(std::string_view name);
 
 // The C++ type of a value in an expression, and of a property holding one.
+// Whether its C++ value can be a `static constexpr` member: numbers, colours, enumerations.
+bool is_literal_type(const Type& type);
 std::string cpp_value_type(const Type& type);
 std::string cpp_property_type(const Type& type);
 // A property read in an expression: `p.get()`, or `p.get().get()` for a length.

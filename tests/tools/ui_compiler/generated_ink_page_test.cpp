@@ -204,12 +204,12 @@ TEST_F(GeneratedInkPageTest, ThePageLoadsAndItsBarsGrowAsTheHandWrittenOnes) {
 
 TEST_F(GeneratedInkPageTest, NewLevelsAreShownAsByTheHandWrittenPage) {
     at(900);
-    const std::array<InkLevel, 2> written_rows{
+    const std::array<described::InkLevel, 2> written_rows{
         {{Color::from_rgb_u8(10, 20, 30), 0.25f}, {Color::from_rgb_u8(200, 0, 0), 1.0f}}};
     const std::array<generated::InkLevel, 2> made_rows{
         {{.color = written_rows[0].color, .level = written_rows[0].level},
          {.color = written_rows[1].color, .level = written_rows[1].level}}};
-    (*written_host)->state().ink_levels.set(ModelRc<InkLevel>::from_array(written_rows));
+    (*written_host)->state().ink_levels.set(ModelRc<described::InkLevel>::from_array(written_rows));
     (*made_host)
         ->globals.value()
         ->printer_state->ink_levels.set(ModelRc<generated::InkLevel>::from_array(made_rows));

@@ -8,10 +8,13 @@
 #include "core/items/rectangle.h"
 #include "core/items/window_item.h"
 #include "core/properties/dependency_list.h"
+#include "demo/home_page.h"
 #include "demo/page_frame.h"
-#include "demo/shared_globals.h"
 #include "demo/spin_box.h"
+#include "demo/ui/globals.h"
+#include "home_page.h"
 #include "listing.h"
+#include "page_comparison.h"
 #include "page_frame.h"
 #include "page_hosts.h"
 #include "spin_box.h"
@@ -24,6 +27,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <tuple>
 
 namespace korva {
 namespace {
@@ -32,115 +36,11 @@ using test_support::Frame;
 
 using test_support::FramedPage;
 
-void use_embedded_fonts(WindowAdapter& adapter) {
-    register_embedded_fonts(adapter.renderer());
-    adapter.downcast<testing::TestWindowAdapter>()->test_renderer().measure_item =
-        &testing::measure_in_embedded_fonts;
-}
-
-// Both node arrays and item tables, entry by entry.
-template <typename Made, typename Written>
-void expect_same_tree() {
-    constexpr auto made_items = Made::item_array();
-    constexpr auto written_items = Written::item_array();
-    static_assert(made_items.size() == written_items.size());
-    static_assert(std::size(Made::item_tree) == std::size(Written::item_tree));
-    for (std::size_t i = 0; i < made_items.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(made_items[i].vtable, written_items[i].vtable);
-    }
-    for (std::size_t i = 0; i < std::size(Made::item_tree); ++i) {
-        SCOPED_TRACE(i);
-        const ItemTreeNode& made = Made::item_tree[i];
-        const ItemTreeNode& written = Written::item_tree[i];
-        ASSERT_EQ(made.is_item(), written.is_item());
-        if (made.is_item()) {
-            EXPECT_EQ(made.item.children_count, written.item.children_count);
-            // Where a node without children would have them says nothing.
-            if (written.item.children_count != 0) {
-                EXPECT_EQ(made.item.children_index, written.item.children_index);
-            }
-            EXPECT_EQ(made.item.parent_index, written.item.parent_index);
-            EXPECT_EQ(made.item.item_array_index, written.item.item_array_index);
-        } else {
-            EXPECT_EQ(made.dynamic_tree.index, written.dynamic_tree.index);
-            EXPECT_EQ(made.dynamic_tree.parent_index, written.dynamic_tree.parent_index);
-        }
-    }
-}
-
-Frame frame_of(const ItemTreeRc& root) {
-    Frame drawn(testing::PAGE_AREA_SIZE.width, testing::PAGE_AREA_SIZE.height);
-    test_support::render_frame(root, drawn);
-    return drawn;
-}
-
-bool is_constant(const PropertyHandle& handle) {
-    return detail::is_constant_head_word(handle.dependencies());
-}
-
-// A generated host and the hand-written one, each showing its page.
-template <typename GeneratedHost, typename GeneratedInner, typename HandWrittenPage>
-class PageComparison : public ::testing::Test {
-protected:
-    static bool use_test_windows() {
-        testing::use_page_area_windows();
-        GeneratedInner::on_window_adapter_created = &use_embedded_fonts;
-        return true;
-    }
-
-    // The page instance, once the hosts' windows have instantiated their trees.
-    ItemTreeRc made_page() const {
-        settle();
-        return ItemTreeRc(*host_inner().page.instance_at(0));
-    }
-    ItemTreeRc written_page() const {
-        settle();
-        return (*hand_written)->shown_rc();
-    }
-    auto& made() const { return **host_inner().page.instance_at(0); }
-    HandWrittenPage& written() const { return (*hand_written)->shown(); }
-
-    void settle() const {
-        (*host_inner().globals)
-            ->window_adapter_impl()
-            .unwrap()
-            ->window()
-            .inner()
-            .ensure_tree_instantiated();
-        (*(*hand_written)->globals)
-            ->window_adapter_impl()
-            .unwrap()
-            ->window()
-            .inner()
-            .ensure_tree_instantiated();
-    }
-    auto& host_inner() const { return const_cast<GeneratedInner&>(*generated.component()); }
-    void expect_same_geometry() const {
-        const ItemTreeRc made_rc = made_page();
-        const ItemTreeRc written_rc = written_page();
-        const std::size_t count = made_rc.vtable()->get_item_tree(made_rc.borrow()).len;
-        ASSERT_EQ(count, written_rc.vtable()->get_item_tree(written_rc.borrow()).len);
-        for (std::uint32_t node = 0; node < count; ++node) {
-            SCOPED_TRACE(node);
-            EXPECT_EQ(ItemRc(made_rc, node).geometry(), ItemRc(written_rc, node).geometry());
-        }
-    }
-    void expect_same_pixels() const {
-        settle();
-        const Frame made_frame = frame_of(ItemTreeRc(generated.component()));
-        const Frame written_frame = frame_of(ItemTreeRc(*hand_written));
-        const test_support::PaintedArea painted =
-            test_support::painted_area(made_frame, made_frame.at(0, 0));
-        EXPECT_GT(painted.count, 1000u);
-        EXPECT_TRUE(made_frame.pixels == written_frame.pixels);
-    }
-
-    bool windows_ready = use_test_windows();
-    std::optional<testing::PageHostRc<HandWrittenPage>> hand_written =
-        testing::make_page_host<HandWrittenPage>();
-    GeneratedHost generated = GeneratedHost::create().unwrap();
-};
+using test_support::expect_same_tree;
+using test_support::frame_of;
+using test_support::is_constant;
+using test_support::PageComparison;
+using test_support::use_embedded_fonts;
 
 using generated::FramedPageHostPage;
 using FramedPageTest =
@@ -191,7 +91,7 @@ TEST_F(FramedPageTest, LayoutConstraintsAreTheHandWrittenOnes) {
     const ItemTreeRc made_rc = made_page();
     const ItemTreeRc written_rc = written_page();
     for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
-        EXPECT_EQ(made().page.layout_info(orientation), written().frame.layout_info(orientation));
+        EXPECT_EQ(made().layout_info(orientation), written().frame.layout_info(orientation));
         EXPECT_EQ(made_rc.vtable()->layout_info(made_rc.borrow(), orientation),
                   written_rc.vtable()->layout_info(written_rc.borrow(), orientation));
     }
@@ -204,7 +104,7 @@ TEST_F(FramedPageTest, TheFramesAreTheHandWrittenPixels) {
 // The hand-written number card, placed as page_hosts.kui places the generated one.
 struct HandWrittenSpinBoxHost {
     ItemTreeWeak self_weak;
-    std::optional<SharedGlobalsRc> globals;
+    std::optional<Rc<described::SharedGlobals>> globals;
     WindowItem window;
     SpinBox spin_box;
     Property<std::int32_t> copies{1};
@@ -230,7 +130,9 @@ struct HandWrittenSpinBoxHost {
         };
     }
 
-    static SharedGlobalsRc make_globals(ItemTreeWeak root) { return SharedGlobals::make(root); }
+    static Rc<described::SharedGlobals> make_globals(ItemTreeWeak root) {
+        return described::SharedGlobals::make(root);
+    }
     void window_adapter_created(WindowAdapter& adapter) { use_embedded_fonts(adapter); }
 
     void init(const VRc<ItemTreeVTable, HandWrittenSpinBoxHost>& self) {
@@ -350,6 +252,157 @@ TEST_F(SpinBoxTest, TheFramesAreTheHandWrittenPixels) {
         EXPECT_GT(painted.count, 1000u);
         EXPECT_TRUE(made_frame.pixels == written_frame.pixels);
     }
+}
+
+using generated::HomePageHostPage;
+using HomePageTest =
+    PageComparison<generated::HomePageHost, generated::HomePageHostInner, HomePage>;
+
+TEST(GeneratedHomePageSizeTest, TheClassesAreNoLargerThanTheHandWrittenOnes) {
+    EXPECT_LE(sizeof(HomePageHostPage), sizeof(HomePage));
+    EXPECT_LE(sizeof(generated::HomePageHostPageActionButtons), sizeof(ActionButton));
+    EXPECT_LE(sizeof(generated::HomePageHostPageQueueRows), sizeof(NarrowPrintQueueElement));
+}
+
+TEST_F(HomePageTest, TheNodeArraysAndItemTypesAreTheHandWrittenOnes) {
+    expect_same_tree<HomePageHostPage, HomePage>();
+    expect_same_tree<generated::HomePageHostPageActionButtons, ActionButton>();
+    expect_same_tree<generated::HomePageHostPageQueueRows, NarrowPrintQueueElement>();
+}
+
+// The page, every action tile and every queue row, item by item.
+TEST_F(HomePageTest, EveryItemHasTheHandWrittenGeometry) {
+    expect_same_geometry();
+    ASSERT_EQ(made().action_buttons.instances_vec().size(), 2u);
+    ASSERT_EQ(written().action_buttons.instances_vec().size(), 2u);
+    for (std::uint32_t row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const ItemTreeRc made_tile(*made().action_buttons.instance_at(row));
+        const ItemTreeRc written_tile(*written().action_buttons.instance_at(row));
+        for (std::uint32_t node = 0; node < std::size(ActionButton::item_tree); ++node) {
+            SCOPED_TRACE(node);
+            EXPECT_EQ(ItemRc(made_tile, node).geometry(), ItemRc(written_tile, node).geometry());
+        }
+    }
+    const std::size_t rows = written().queue_rows.instances_vec().size();
+    ASSERT_EQ(rows, 5u);
+    ASSERT_EQ(made().queue_rows.instances_vec().size(), rows);
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        SCOPED_TRACE(row);
+        const ItemTreeRc made_row(*made().queue_rows.instance_at(row));
+        const ItemTreeRc written_row(*written().queue_rows.instance_at(row));
+        for (std::uint32_t node = 0; node < std::size(NarrowPrintQueueElement::item_tree); ++node) {
+            SCOPED_TRACE(node);
+            EXPECT_EQ(ItemRc(made_row, node).geometry(), ItemRc(written_row, node).geometry());
+        }
+    }
+}
+
+TEST_F(HomePageTest, TheRowsShowTheHandWrittenTextsInTheHandWrittenFonts) {
+    settle();
+    const std::size_t rows = written().queue_rows.instances_vec().size();
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        SCOPED_TRACE(row);
+        const auto& made_row = **made().queue_rows.instance_at(row);
+        const NarrowPrintQueueElement& written_row = **written().queue_rows.instance_at(row);
+        const struct {
+            const ComplexText& made;
+            const ComplexText& written;
+        } lines[] = {{made_row.status_line, written_row.status_line},
+                     {made_row.title_line, written_row.title_line}};
+        for (const auto& line : lines) {
+            EXPECT_EQ(line.made.text.get(), line.written.text.get());
+            EXPECT_EQ(line.made.color.get(), line.written.color.get());
+            EXPECT_EQ(line.made.font_family.get(), line.written.font_family.get());
+            EXPECT_EQ(line.made.font_size.get(), line.written.font_size.get());
+            EXPECT_EQ(line.made.line_height_factor.get(), line.written.line_height_factor.get());
+            EXPECT_EQ(line.made.overflow.get(), line.written.overflow.get());
+            EXPECT_EQ(is_constant(line.made.font_size.handle()),
+                      is_constant(line.written.font_size.handle()));
+            EXPECT_EQ(is_constant(line.made.overflow.handle()),
+                      is_constant(line.written.overflow.handle()));
+        }
+    }
+    EXPECT_EQ((**made().queue_rows.instance_at(0)).status_line.text.get(),
+              SharedString("63% - PRINTING"));
+}
+
+TEST_F(HomePageTest, TheTilesAndTheViewportAreSetAsByHand) {
+    settle();
+    for (std::uint32_t row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const auto& made_tile = **made().action_buttons.instance_at(row);
+        const ActionButton& written_tile = **written().action_buttons.instance_at(row);
+        EXPECT_EQ(made_tile.root.source.get(), written_tile.image.source.get());
+        EXPECT_EQ(made_tile.root.image_fit.get(), written_tile.image.image_fit.get());
+        EXPECT_EQ(made_tile.caption.text.get(), written_tile.caption.text.get());
+        EXPECT_EQ(made_tile.caption.color.get(), written_tile.caption.color.get());
+        EXPECT_EQ(made_tile.caption.font_size.get(), written_tile.caption.font_size.get());
+        EXPECT_EQ(made_tile.touch_area.enabled.get(), written_tile.touch_area.enabled.get());
+        for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
+            EXPECT_EQ(made_tile.layout_info(orientation), written_tile.layout_info(orientation));
+        }
+    }
+    EXPECT_EQ(made().queue_viewport.interactive.get(), written().queue_viewport.interactive.get());
+    EXPECT_EQ(made().queue_viewport.mouse_drag_pan_enabled.get(),
+              written().queue_viewport.mouse_drag_pan_enabled.get());
+    EXPECT_EQ(made().queue_viewport.content_width.get(),
+              written().queue_viewport.content_width.get());
+    EXPECT_EQ(made().queue_viewport.content_height.get(),
+              written().queue_viewport.content_height.get());
+    EXPECT_EQ(is_constant(made().queue_viewport.interactive.handle()),
+              is_constant(written().queue_viewport.interactive.handle()));
+}
+
+// Rows are only ever laid out down the list: across it, the hand-written row asks for its
+// widest line, which nothing reads.
+TEST_F(HomePageTest, LayoutConstraintsAreTheHandWrittenOnes) {
+    const ItemTreeRc made_rc = made_page();
+    const ItemTreeRc written_rc = written_page();
+    for (Orientation orientation : {Orientation::Horizontal, Orientation::Vertical}) {
+        EXPECT_EQ(made_rc.vtable()->layout_info(made_rc.borrow(), orientation),
+                  written_rc.vtable()->layout_info(written_rc.borrow(), orientation));
+    }
+    for (std::uint32_t row = 0; row < 5; ++row) {
+        EXPECT_EQ((**made().queue_rows.instance_at(row)).layout_info(Orientation::Vertical),
+                  (**written().queue_rows.instance_at(row)).layout_info(Orientation::Vertical));
+    }
+}
+
+TEST_F(HomePageTest, TheFramesAreTheHandWrittenPixels) {
+    expect_same_pixels();
+}
+
+// A job printed to its end with a title too long for its row, and the rows below it gone:
+// the same texts, the title elided at the card's edge, and the same pixels.
+TEST_F(HomePageTest, ARowFollowsItsJob) {
+    const char* title = "A-very-long-document-title-that-does-not-fit-in-its-row.pdf";
+    const std::array<described::PrinterQueueItem, 1> written_rows{described::PrinterQueueItem{
+        .title = SharedString(title), .status = SharedString("printing"), .progress = 100}};
+    const std::array<generated::PrinterQueueItem, 1> made_rows{generated::PrinterQueueItem{
+        .title = SharedString(title), .status = SharedString("printing"), .progress = 100}};
+    (*(*hand_written)->globals)
+        ->printer_queue->jobs.set(ModelRc<described::PrinterQueueItem>::from_array(written_rows));
+    (*host_inner().globals)
+        ->printer_queue->jobs.set(ModelRc<generated::PrinterQueueItem>::from_array(made_rows));
+    settle();
+    ASSERT_EQ(made().queue_rows.instances_vec().size(), 1u);
+    const auto& made_row = **made().queue_rows.instance_at(0);
+    EXPECT_EQ(made_row.status_line.text.get(), SharedString("100% - PRINTING"));
+    EXPECT_EQ(made_row.title_line.text.get(), SharedString(title));
+    expect_same_geometry();
+    expect_same_pixels();
+}
+
+// A tap on a tile opens its sub-page, in both.
+TEST_F(HomePageTest, ATileOpensItsSubPage) {
+    settle();
+    (**made().action_buttons.instance_at(1)).touch_area.clicked.call(std::tuple<>());
+    (**written().action_buttons.instance_at(1)).touch_area.clicked.call(std::tuple<>());
+    EXPECT_EQ((*host_inner().globals)->printer_state->current_subpage.get(),
+              generated::SubPage::Scan);
+    EXPECT_EQ((*(*hand_written)->globals)->printer_state->current_subpage.get(),
+              described::SubPage::Scan);
 }
 
 // A layout inside a repeated or conditional element places the instance's own items, from a

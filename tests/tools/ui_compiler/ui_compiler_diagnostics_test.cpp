@@ -139,10 +139,10 @@ const Refusal REFUSALS[] = {
      "component A {\n    property i: image;\n    Empty e {\n        width: i.depth * 1px;\n"
      "    }\n}\n",
      {{4, 18, "image has no `depth`"}}},
-    {"repeat_over_a_number",
-     "component A {\n    property n: int;\n    Empty e {\n        for row in n: Empty r {\n"
+    {"repeat_over_a_text",
+     "component A {\n    property n: string;\n    Empty e {\n        for row in n: Empty r {\n"
      "        }\n    }\n}\n",
-     {{4, 20, "`for` repeats over a model, not over int"}}},
+     {{4, 20, "`for` repeats over a model or a count, not over string"}}},
     {"unknown_field_of_a_row",
      "struct Row {\n    page: int;\n}\ncomponent A {\n    property rows: [Row];\n"
      "    Empty e {\n        for row in rows: Empty r {\n            width: row.pge * 1px;\n"
@@ -174,6 +174,20 @@ const Refusal REFUSALS[] = {
       {9, 20, "unknown type `Page`; did you mean `Pages`?"},
       {8, 34, "`Pages` has no `inc`; did you mean `ink`?"}}},
 
+    {"constraints_from",
+     "component A {\n    constraints from colum;\n    Empty root {\n        Empty column {\n"
+     "        }\n    }\n}\ncomponent B {\n    constraints from column;\n    Empty root {\n"
+     "        Empty column {\n        }\n    }\n}\ncomponent C {\n    constraints from cell;\n"
+     "    Empty root {\n        layout vertical(cell) {}\n        Empty cell {\n"
+     "            layout vertical() {}\n        }\n    }\n}\n",
+     {{2, 22, "unknown element `colum`; did you mean `column`?"},
+      {9, 22, "`column` has no layout of the component's own to give constraints"},
+      {16, 22, "the root `root` has a layout; its constraints are the component's"}}},
+    {"padding_side",
+     "component A {\n    Empty root {\n        layout vertical() {\n"
+     "            padding_up: 2px;\n            padding_top: 2;\n        }\n    }\n}\n",
+     {{4, 13, "unknown layout setting `padding_up`; did you mean `padding_top`?"},
+      {5, 26, "expected length, found int"}}},
     {"animated_colour",
      "component A {\n    property on: bool;\n    Rectangle r {\n"
      "        background: on ? #ffffff : #000000;\n        animate background {\n"
@@ -241,9 +255,71 @@ const Refusal REFUSALS[] = {
      {{4, 15, "a pure function assigns nothing"},
       {5, 16, "a pure function reads its arguments only, not `count`"},
       {7, 19, "`g` ends with its `return`"}}},
+    {"extreme_of_two_units",
+     "component A {\n    Rectangle r {\n        x: max(0, 4px);\n        width: min(1px);\n"
+     "    }\n}\n",
+     {{3, 12, "`max` takes two numbers of one type, given int and length"},
+      {4, 16, "`min` takes 2 argument(s), given 1"}}},
+    {"translated_text_not_a_string",
+     "component A {\n    property n: int;\n    Text t {\n        text: tr(n);\n    }\n}\n",
+     {{4, 18, "`tr` takes the text as a string"}}},
+    {"variants",
+     "component Card {\n    property title: string;\n    property shown: string <=> u.text;\n"
+     "    property on: bool;\n    Text t {\n        text: title;\n        font_sise: 16px;\n"
+     "        Text u {}\n    }\n}\n"
+     "component A is Card {\n    titl: \"A\";\n    shown: \"x\";\n    title: on ? \"a\" : "
+     "\"b\";\n}\n"
+     "component B is Crd {\n}\n"
+     "component C {\n    Card card {\n    }\n}\n"
+     "component D is Card {\n}\n",
+     {{12, 5, "unknown property `titl` of `Card`; did you mean `title`?"},
+      {13, 5, "a variant fixes a plain property; `shown` is an alias"},
+      {16, 16, "unknown component `Crd`; did you mean `Card`?"},
+      {19, 5, "`Card` is varied; use one of its variants"},
+      {14, 15, "a variant fixes `title` to a constant; this reads properties"},
+      // Once, though both variants meet it.
+      {7, 9, "unknown property `font_sise` of `Text`; did you mean `font_size`?"}}},
     {"image_not_listed",
      "component A {\n    Image i {\n        source: image(\"missing.svg\");\n    }\n}\n",
      {{3, 23, "no image list was given (--images) for `missing.svg`"}}},
+    {"index_of_a_number",
+     "component A {\n    property n: int;\n    Text t {\n        text: n[0];\n    }\n}\n",
+     {{4, 16, "`[...]` indexes a model, not int"}}},
+    {"index_that_is_not_a_number",
+     "component A {\n    property rows: [string];\n    Text t {\n        text: rows[\"a\"];\n"
+     "    }\n}\n",
+     {{4, 20, "expected int, found string"}}},
+    {"misspelt_length_of_a_model",
+     "component A {\n    property rows: [string];\n    Empty e {\n"
+     "        width: rows.lenght * 1px;\n    }\n}\n",
+     {{4, 21, "[string] has no `lenght`; did you mean `length`?"}}},
+    {"nine_slices_of_a_colour",
+     "component A {\n    Image i {\n        source: #ffffff.nine_slice(1, 2, 3, 4);\n    }\n}\n",
+     {{3, 17, "`nine_slice` applies to an image, not to colour"}}},
+    {"computed_close_policy",
+     "component A {\n    property on: bool;\n    Empty e {\n        popup Rectangle p {\n"
+     "            close_policy: on ? close_on_click : no_auto_close;\n        }\n    }\n}\n",
+     {{5, 30, "`close_policy` of a popup is a constant"}}},
+    {"unknown_popup_kind",
+     "component A {\n    Empty e {\n        popup Rectangle p {\n"
+     "            popup_kind: takes_focuss;\n        }\n    }\n}\n",
+     {{4, 25, "unknown name `takes_focuss`; did you mean `takes_focus`?"}}},
+    {"misspelt_field_of_a_pointer_event",
+     "component A {\n    TouchArea t {\n        pointer_event(event) => {\n"
+     "            if event.knd == PointerEventKind.up {\n            }\n        }\n    }\n}\n",
+     {{4, 22, "`PointerEvent` has no field `knd`; did you mean `kind`?"}}},
+    {"popup_in_a_popup",
+     "component A {\n    Empty e {\n        popup Rectangle p {\n"
+     "            popup Rectangle q {\n            }\n        }\n    }\n}\n",
+     {{4, 19, "a popup inside a conditional, repeated or popup element is not compiled yet"}}},
+    {"misspelt_flickable_property",
+     "component A {\n    Flickable f {\n        content_heigth: 10px;\n    }\n}\n",
+     {{3, 9, "unknown property `content_heigth` of `Flickable`; did you mean `content_height`?"}}},
+    {"repeated_in_a_repeated",
+     "component A {\n    property rows: [string];\n    Empty e {\n"
+     "        for a in rows: Empty r {\n            for b in rows: Empty s {\n            }\n"
+     "        }\n    }\n}\n",
+     {{5, 22, "a repeated element inside a conditional or repeated one is not compiled yet"}}},
 };
 
 class RefusalTest : public ::testing::TestWithParam<Refusal> {};
