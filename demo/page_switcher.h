@@ -15,9 +15,9 @@
 #include "core/item_tree/item_tree_component.h"
 #include "core/items/empty.h"
 #include "demo/home_page.h"
-#include "demo/ink_page.h"
 #include "demo/page_area.h"
 #include "demo/ui/globals.h"
+#include "demo/ui/ink_page.h"
 #include "demo/ui/settings_page.h"
 
 #include <array>
@@ -33,7 +33,7 @@ struct PageSwitcher {
     std::optional<Rc<described::SharedGlobals>> globals;
     Empty root;
     Conditional<HomePage> home_page;
-    Conditional<InkPage> ink_page;
+    Conditional<described::InkPage> ink_page;
     Conditional<described::SettingsPage> settings_page;
 
     static constexpr ItemTreeNode item_tree[] = {

@@ -123,6 +123,22 @@ std::string float_literal(double value) {
     return literal + "f";
 }
 
+// An expression without the parentheses around the whole of it, if it has them: the condition
+// of an `if` has its own, and clang refuses `if ((a == b))`.
+std::string without_outer_parentheses(const std::string& cpp) {
+    if (cpp.size() < 2 || cpp.front() != '(' || cpp.back() != ')') {
+        return cpp;
+    }
+    int depth = 0;
+    for (std::size_t i = 0; i < cpp.size(); ++i) {
+        depth += cpp[i] == '(' ? 1 : cpp[i] == ')' ? -1 : 0;
+        if (depth == 0 && i + 1 < cpp.size()) {
+            return cpp; // the first parenthesis closes before the end: `(a) + (b)`
+        }
+    }
+    return cpp.substr(1, cpp.size() - 2);
+}
+
 bool is_whole_literal(const std::string& cpp) {
     return !cpp.empty() && std::all_of(cpp.begin(), cpp.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c)) != 0;
@@ -2827,6 +2843,11 @@ private:
         const auto as_text = [&](const CompiledExpression& part) -> std::optional<std::string> {
             if (part.type.is(TypeKind::String)) {
                 return part.cpp;
+            }
+            // An integer is written as the integer it is, without the float formatting that
+            // gives the same digits.
+            if (part.type.is(TypeKind::Int)) {
+                return "format(" + part.cpp + ")";
             }
             if (part.type.is_numeric() && !part.type.is(TypeKind::Percent)) {
                 scope.component->uses_numbers_as_text = true;

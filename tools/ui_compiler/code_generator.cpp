@@ -375,6 +375,35 @@ private:
         if (flattened() && !has_dynamic_elements(component_)) {
             find_inlined_properties();
         }
+        find_same_bindings();
+    }
+
+    // Bindings of the same type and expression share the first one's function, as a
+    // hand-written class binds its four corner radii to one: one binding routine each.
+    void find_same_bindings() {
+        std::map<std::string, std::string> first;
+        for (const ElementModel* element : bound_) {
+            if (is_dynamic(*element)) {
+                continue;
+            }
+            for (const BoundProperty& binding : element->bindings) {
+                if (binding.value.constant || animated(binding)) {
+                    continue;
+                }
+                const std::string key = cpp_property_type(binding.type) + "\n" + binding.value.cpp;
+                const auto [found, added] =
+                    first.emplace(key, binding_name(*element, binding.property));
+                if (!added) {
+                    same_binding_[&binding] = found->second;
+                }
+            }
+        }
+    }
+
+    std::string binding_function(const ElementModel& element, const BoundProperty& binding) const {
+        const auto found = same_binding_.find(&binding);
+        return found != same_binding_.end() ? found->second
+                                            : binding_name(element, binding.property);
     }
 
     // Instances owned by the flattened instance `holder`, and of a class named after it.
@@ -570,6 +599,47 @@ public:
     }
 
 private:
+    // A text or image sized by itself, outside any layout: its natural size is kept in its own
+    // width and height, bound, as hand-written classes keep it.
+    bool caches_natural_size(const ElementModel& element) const {
+        return element.builtin != nullptr && element.builtin->natural_size &&
+               element.geometry.count("width") == 0 && element.geometry.count("height") == 0 &&
+               element.laid_out_by == nullptr && has_geometry_function(element) &&
+               &element != outer_;
+    }
+
+    // The sizes of other elements that a geometry reads through their geometry functions,
+    // written out where their own expression measures nothing: the whole rectangle, a layout
+    // cell or a natural size is not computed for one of its sizes.
+    std::string with_cheap_sizes(std::string rect) const {
+        for (int round = 0; round < 4; ++round) {
+            bool replaced = false;
+            for (const ElementModel* other : elements_) {
+                if (!has_geometry_function(*other) || other == outer_) {
+                    continue;
+                }
+                for (const char* dimension : {"width", "height"}) {
+                    const std::string read = other->id + "_geometry().size." + dimension;
+                    if (rect.find(read) == std::string::npos) {
+                        continue;
+                    }
+                    const std::string size = size_of(*other, dimension);
+                    if (size.find("cell.") != std::string::npos ||
+                        size.find("natural") != std::string::npos ||
+                        size.find("layout_info") != std::string::npos) {
+                        continue;
+                    }
+                    rect = replace_reads(rect, read, "(" + size + ")");
+                    replaced = true;
+                }
+            }
+            if (!replaced) {
+                break;
+            }
+        }
+        return rect;
+    }
+
     // The instances of a conditional or repeated element, flattened or not.
     bool is_instance() const {
         return kind_ == ClassKind::Conditional || kind_ == ClassKind::Instance;
@@ -742,7 +812,7 @@ private:
                 continue;
             }
             for (const BoundProperty& binding : element->bindings) {
-                if (!binding.value.constant) {
+                if (!binding.value.constant && same_binding_.count(&binding) == 0) {
                     declarations.push_back(cpp_property_type(binding.type) + " " +
                                            binding_name(*element, binding.property) + "() const");
                 }
@@ -753,6 +823,12 @@ private:
             }
             if (has_geometry_function(*element)) {
                 declarations.push_back("LogicalRect " + element->id + "_geometry() const");
+            }
+            if (caches_natural_size(*element)) {
+                declarations.push_back("LogicalLength bind_" + element->id +
+                                       "_natural_width() const");
+                declarations.push_back("LogicalLength bind_" + element->id +
+                                       "_natural_height() const");
             }
             if (element->layout) {
                 declarations.push_back("BoxLayoutCells " + element->id +
@@ -918,6 +994,13 @@ private:
                 out << "    install.bind<&" << class_name_ << "::" << element->id
                     << "_solve_layout>(" << element->id << "_layout_cache);\n";
             }
+            if (caches_natural_size(*element)) {
+                for (const char* dimension : {"width", "height"}) {
+                    out << "    install.bind<&" << class_name_ << "::bind_" << element->id
+                        << "_natural_" << dimension << ">(" << element->id << "." << dimension
+                        << ");\n";
+                }
+            }
             if (caches_constraints(*element)) {
                 for (const char* axis : {"h", "v"}) {
                     out << "    install.bind<&" << class_name_ << "::" << element->id << "_info_"
@@ -942,8 +1025,7 @@ private:
                         << ");\n";
                 } else {
                     out << "    install.bind<&" << class_name_
-                        << "::" << binding_name(*element, binding.property) << ">(" << target
-                        << ");\n";
+                        << "::" << binding_function(*element, binding) << ">(" << target << ");\n";
                 }
             }
             for (const HandledCallback& handler : element->handlers) {
@@ -1098,6 +1180,10 @@ private:
                        ? "owner().own_" + dimension + "()"
                        : "owner()." + parent->id + "_geometry().size." + dimension;
         }
+        if (parent == &root_ && flattened() && !definite(root_, dimension)) {
+            // The size the element gives the root, read with its position.
+            return outer_->id + "_geometry().size." + dimension;
+        }
         if (parent == &root_ && kind_ != ClassKind::Conditional) {
             return "own_" + dimension + "()";
         }
@@ -1188,6 +1274,19 @@ private:
             }
         };
         find(owner_tree);
+        // An owner that is an item tree of its own is the tree the instance's node lies in.
+        const bool owner_is_tree =
+            holder_.exported || holder_.is_instance || owner_class_ != holder_.name;
+        if (owner_is_tree && !dynamic_element().is_popup) {
+            out << owner_class_ << "& " << class_name_ << "::owner() const {\n"
+                << "    const std::optional<ItemTreeRc> tree = parent.item_tree().upgrade();\n"
+                << "    std::optional<VRc<ItemTreeVTable, " << owner_class_
+                << ">> owner = tree ? tree->downcast<" << owner_class_ << ">() : std::nullopt;\n"
+                << "    if (!owner) {\n"
+                << "        fatal(\"the owner of a conditional instance is gone\");\n    }\n"
+                << "    return **owner;\n}\n\n";
+            return;
+        }
         out << owner_class_ << "& " << class_name_ << "::owner() const {\n"
             << "    const std::optional<ItemTreeRc> tree = parent.item_tree().upgrade();\n"
             << "    if (!tree) {\n"
@@ -1443,7 +1542,7 @@ private:
                 continue;
             }
             for (const BoundProperty& binding : element->bindings) {
-                if (binding.value.constant) {
+                if (binding.value.constant || same_binding_.count(&binding) != 0) {
                     continue;
                 }
                 out << cpp_property_type(binding.type) << " " << class_name_
@@ -1458,6 +1557,16 @@ private:
             }
             if (has_geometry_function(*element)) {
                 write_geometry(out, *element);
+            }
+            if (caches_natural_size(*element)) {
+                const std::string item = "item_rc(" + upper(element->id) + ")";
+                out << "LogicalLength " << class_name_ << "::bind_" << element->id
+                    << "_natural_width() const {\n    return LogicalLength(item_layout_info("
+                    << item << ", Orientation::Horizontal).preferred);\n}\n\n";
+                out << "LogicalLength " << class_name_ << "::bind_" << element->id
+                    << "_natural_height() const {\n    return LogicalLength(item_layout_info("
+                    << item << ", Orientation::Vertical, " << element->id
+                    << ".width.get()).preferred);\n}\n\n";
             }
             if (element->layout) {
                 write_layout(out, *element);
@@ -1519,18 +1628,91 @@ private:
     // expressions that read it, and its layout cell read once.
     void write_geometry(std::ostream& out, const ElementModel& element) {
         out << "LogicalRect " << class_name_ << "::" << element.id << "_geometry() const {\n";
+        std::ostringstream body;
+        write_geometry_body(body, element);
+        out << once_each(body.str()) << "}\n\n";
+    }
+
+    // The body with each geometry it reads more than once, and the owner, found once: a fill
+    // reads its parent's width and height, which read the root's size.
+    static std::string once_each(std::string body) {
+        std::vector<std::string> locals;
+        const auto count_of = [&body](const std::string& call) {
+            std::size_t count = 0;
+            for (std::size_t at = body.find(call); at != std::string::npos;
+                 at = body.find(call, at + 1)) {
+                count += reads_at(body, at, call) ? 1 : 0;
+            }
+            return count;
+        };
+        if (count_of("owner().") > 1) {
+            body = replace_reads(body, "owner().", "owner_instance.");
+            locals.emplace_back("const auto& owner_instance = owner();");
+        }
+        for (std::size_t at = body.find("_geometry()."); at != std::string::npos;
+             at = body.find("_geometry().", at + 1)) {
+            std::size_t start = at;
+            while (start > 0 && (std::isalnum(static_cast<unsigned char>(body[start - 1])) != 0 ||
+                                 body[start - 1] == '_' || body[start - 1] == '.')) {
+                --start;
+            }
+            const std::string name = body.substr(start, at - start);
+            const std::string call = name + "_geometry().";
+            if (name.empty() || !reads_at(body, start, call) || count_of(call) < 2) {
+                continue;
+            }
+            std::string local = name + "_rect";
+            std::replace(local.begin(), local.end(), '.', '_');
+            body = replace_reads(body, call, local + ".");
+            locals.emplace_back("const LogicalRect " + local + " = " + name + "_geometry();");
+            at = start;
+        }
+        std::string declared;
+        for (const std::string& local : locals) {
+            declared += "    " + local + "\n";
+        }
+        return declared + body;
+    }
+
+    std::string geometry_rect(const ElementModel& element) const {
+        return "LogicalRect{{" + position_of(element, "x") + ", " + position_of(element, "y") +
+               "}, {" + size_of(element, "width") + ", " + size_of(element, "height") + "}}";
+    }
+
+    void write_geometry_body(std::ostream& out, const ElementModel& element) {
         const std::string measured = "natural_size(item_rc(" + upper(element.id) + "))";
-        std::string rect = "LogicalRect{{" + position_of(element, "x") + ", " +
-                           position_of(element, "y") + "}, {" + size_of(element, "width") + ", " +
-                           size_of(element, "height") + "}}";
+        std::string rect = geometry_rect(element);
         bool natural = rect.find("natural.") != std::string::npos;
         for (std::size_t at_measure = rect.find(measured); at_measure != std::string::npos;
              at_measure = rect.find(measured)) {
             rect.replace(at_measure, measured.size() + 1, "natural.");
             natural = true;
         }
-        if (natural) {
+        if (natural && caches_natural_size(element)) {
+            // Measured when the item changes, into its own width and height, as a
+            // hand-written class binds them: not at every geometry query.
+            rect = replace_reads(rect, "natural.width", element.id + ".width.get().get()");
+            rect = replace_reads(rect, "natural.height", element.id + ".height.get().get()");
+        } else if (natural) {
             out << "    const LogicalSize natural = " << measured << ";\n";
+        }
+        rect = with_cheap_sizes(rect);
+        // A layout's constraints read more than once are computed once.
+        for (const char* orientation : {"Orientation::Horizontal", "Orientation::Vertical"}) {
+            for (const ElementModel* measured_element : elements_) {
+                const std::string call = measured_element->id + "_layout_info(" + orientation + ")";
+                const std::size_t first = rect.find(call);
+                if (first == std::string::npos || rect.find(call, first + 1) == std::string::npos) {
+                    continue;
+                }
+                const std::string local =
+                    measured_element->id +
+                    (std::string(orientation).find("Vertical") != std::string::npos
+                         ? "_vertical"
+                         : "_horizontal");
+                out << "    const LayoutInfo " << local << " = " << call << ";\n";
+                rect = replace_reads(rect, call, local);
+            }
         }
         if (rect.find("cell.") != std::string::npos) {
             const ElementModel& layout_element = *element.laid_out_by;
@@ -1545,7 +1727,7 @@ private:
                     << layout_element.id << "_layout_cache, " << element.layout_cell << ");\n";
             }
         }
-        out << "    return " << (&element == outer_ ? flat(rect) : rect) << ";\n}\n\n";
+        out << "    return " << (&element == outer_ ? flat(rect) : rect) << ";\n";
     }
 
     void write_handle_declaration(std::ostream& out) {
@@ -1616,6 +1798,8 @@ private:
     const ComponentModel& holder_;
     // The flattened component's properties that are no fields, and what reads them.
     std::map<std::string, std::string> inlined_;
+    // Bindings whose function is an earlier binding's, by that function's name.
+    std::map<const BoundProperty*, std::string> same_binding_;
     std::string owner_class_;
     // The dynamic element whose instances hold this class's, when it lies in one.
     const ElementModel* owner_root_ = nullptr;
