@@ -84,23 +84,6 @@ Type of(TypeKind kind) {
     return Type{kind, nullptr};
 }
 
-// The C++ of a condition without the parentheses around all of it, which `if (...)` adds
-// again: clang reports a comparison in doubled parentheses. Parentheses inside string literals
-// can only make the pair look unmatched, which keeps the text as it is.
-std::string without_outer_parentheses(const std::string& cpp) {
-    if (cpp.size() < 2 || cpp.front() != '(' || cpp.back() != ')') {
-        return cpp;
-    }
-    int depth = 0;
-    for (std::size_t i = 0; i < cpp.size(); ++i) {
-        depth += cpp[i] == '(' ? 1 : cpp[i] == ')' ? -1 : 0;
-        if (depth == 0 && i + 1 < cpp.size()) {
-            return cpp; // the first parenthesis closes before the end: (a) == (b)
-        }
-    }
-    return depth == 0 ? cpp.substr(1, cpp.size() - 2) : cpp;
-}
-
 // A float literal in C++: whole numbers as `10.0f`, others in the shortest text that reads
 // back as the same float.
 std::string float_literal(double value) {
