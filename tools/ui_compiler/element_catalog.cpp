@@ -133,7 +133,11 @@ std::vector<BuiltinElement> make_catalog() {
         {"Window",
          "WindowItem",
          "core/items/window_item.h",
-         {{"background", brush}, {"default_font_size", length}, {"default_font_weight", integer}},
+         {{"background", brush},
+          {"title", of(TypeKind::String)},
+          {"default_font_family", of(TypeKind::String)},
+          {"default_font_size", length},
+          {"default_font_weight", integer}},
          {},
          false},
     };

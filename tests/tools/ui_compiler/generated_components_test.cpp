@@ -393,6 +393,14 @@ TEST_F(GeneratedComponentsTest, TheReferenceExampleCountsItsTaps) {
               (LogicalRect{{60, 120}, {120, 40}}));
 }
 
+// A window's title and default font family are the constants its description gives.
+TEST_F(GeneratedComponentsTest, TheWindowsTitleAndFontFamilyAreTheDescribedConstants) {
+    const generated::CounterHost host = generated::CounterHost::create().unwrap();
+    const WindowItem& window = host.component()->window;
+    EXPECT_EQ(window.title.get(), SharedString("Counter"));
+    EXPECT_EQ(window.default_font_family.get(), SharedString("Inter 24pt Medium"));
+}
+
 // A declared timer runs while its condition holds, at its interval; a change handler runs once
 // per change, when the loop drains the trackers.
 TEST(GeneratedTimerTest, TimersAndChangeHandlersRunFromTheLoop) {
