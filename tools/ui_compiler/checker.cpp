@@ -80,6 +80,10 @@ const std::map<std::string, std::string> CELL_CONSTRAINTS = {
     {"max_height", "height"}, {"stretch", ""},
 };
 
+// The smallest and preferred size the root of an exported component asks of its window.
+const std::set<std::string> ROOT_CONSTRAINTS = {"min_width", "min_height", "preferred_width",
+                                                "preferred_height"};
+
 Type of(TypeKind kind) {
     return Type{kind, nullptr};
 }
@@ -1025,6 +1029,13 @@ private:
             if (element.is_popup &&
                 (binding.name == "close_policy" || binding.name == "popup_kind")) {
                 check_popup_setting(scope, element, binding);
+                continue;
+            }
+            if (ROOT_CONSTRAINTS.count(binding.name) != 0 && component.exported &&
+                &element == component.root.get()) {
+                const Type length = of(TypeKind::Length);
+                element.geometry[binding.name] = expect_type(
+                    compile(*binding.value, scope, &length), length, binding.value->location);
                 continue;
             }
             if (const auto constraint = CELL_CONSTRAINTS.find(binding.name);

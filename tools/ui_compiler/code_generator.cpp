@@ -370,6 +370,10 @@ private:
                 item_index_[node] = items++;
             }
         }
+        // The class's own repeaters and conditionals take the first dynamic indices, those of
+        // its sub-components the next, each group in node order.
+        std::stable_partition(dynamic_.begin(), dynamic_.end(),
+                              [this](const FlatNode* node) { return node->owner == &component_; });
         // Instances of the component's own elements read its properties through their owner:
         // they stay fields.
         if (flattened() && !has_dynamic_elements(component_)) {
@@ -1430,6 +1434,40 @@ private:
             const bool horizontal = std::string(dimension) == "width";
             out << "    if (orientation == Orientation::"
                 << (horizontal ? "Horizontal" : "Vertical") << ") {\n";
+            std::ostringstream branch;
+            write_layout_info_along(branch, dimension);
+            out << with_root_constraints(branch.str(), dimension) << "    }\n";
+        }
+        out << "    return LayoutInfo{};\n}\n\n";
+    }
+
+    // The root's own smallest and preferred size, merged into what the class asks for, as
+    // `min_width: 320px;` on the root of an exported component asks it of its window.
+    std::string with_root_constraints(std::string branch, const std::string& dimension) const {
+        std::vector<std::string> fields;
+        for (const auto& [name, field] :
+             {std::pair<std::string, const char*>{"min_" + dimension, "min"},
+              std::pair<std::string, const char*>{"preferred_" + dimension, "preferred"}}) {
+            if (const auto found = root_.geometry.find(name); found != root_.geometry.end()) {
+                fields.push_back(std::string(".") + field + " = " + found->second.cpp);
+            }
+        }
+        if (fields.empty() || kind_ != ClassKind::Root) {
+            return branch;
+        }
+        const std::string keyword = "return ";
+        const std::size_t start = branch.find(keyword) + keyword.size();
+        const std::size_t end = branch.rfind(';');
+        std::string merged = "(" + branch.substr(start, end - start) + ") + LayoutInfo{";
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            merged += (i == 0 ? "" : ", ") + fields[i];
+        }
+        return branch.substr(0, start) + merged + "}" + branch.substr(end);
+    }
+
+    void write_layout_info_along(std::ostream& out, const std::string& dimension) {
+        const bool horizontal = dimension == "width";
+        {
             // A text or an image at the root whose size is not given whole asks for its
             // natural size too, its height at the width the root has.
             const bool natural_root = root_.builtin != nullptr && root_.builtin->natural_size &&
@@ -1460,9 +1498,7 @@ private:
             } else {
                 out << "        return LayoutInfo{};\n";
             }
-            out << "    }\n";
         }
-        out << "    return LayoutInfo{};\n}\n\n";
     }
 
     // A layout on a component element lays out what its user adds in the component's place
