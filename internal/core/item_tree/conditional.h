@@ -26,12 +26,11 @@ public:
     template <typename Factory>
     bool ensure_updated(Factory&& factory) {
         using Made = std::remove_reference_t<Factory>;
-        const InstanceMaker maker{
+        return ConditionalNode::ensure_updated(
             [](void* made) -> ItemTreeRc {
                 return ItemTreeRc(detail::make_instance<C>(*static_cast<Made*>(made)));
             },
-            init_entry(), const_cast<void*>(static_cast<const void*>(&factory))};
-        return ConditionalNode::ensure_updated(maker);
+            init_entry(), const_cast<void*>(static_cast<const void*>(&factory)));
     }
 
     std::optional<InstanceRc> instance_at(std::uint32_t index) const {

@@ -6,14 +6,14 @@
 
 namespace korva {
 
-bool ConditionalNode::ensure_updated(const InstanceMaker& maker) {
+bool ConditionalNode::ensure_updated(MakeInstance make, InitInstance init, void* factory) {
     bool changed = false;
     if (model.get()) {
         if (!has_instance()) {
-            ItemTreeRc created = maker.make(maker.factory);
+            ItemTreeRc created = make(factory);
             *instance.borrow_mut() = created;
-            if (maker.init != nullptr) {
-                maker.init(created);
+            if (init != nullptr) {
+                init(created);
             }
             instances_changed.mark_dirty();
             changed = true;

@@ -15,12 +15,10 @@ namespace korva {
 
 class ConditionalNode {
 public:
-    // Makes the instance (fatal when it cannot), and runs its one-time init once it is held.
-    struct InstanceMaker {
-        ItemTreeRc (*make)(void* factory);
-        void (*init)(const ItemTreeRc& instance);
-        void* factory;
-    };
+    // Makes the instance (fatal when it cannot) with the factory; runs its one-time init once
+    // it is held.
+    using MakeInstance = ItemTreeRc (*)(void* factory);
+    using InitInstance = void (*)(const ItemTreeRc& instance);
 
     ConditionalNode() = default;
     ConditionalNode(const ConditionalNode&) = delete;
@@ -28,7 +26,7 @@ public:
 
     // Creates or drops the instance to follow the condition; true when anything changed,
     // the instance's own dynamic nodes included.
-    bool ensure_updated(const InstanceMaker& maker);
+    bool ensure_updated(MakeInstance make, InitInstance init, void* factory);
 
     // Visits the instance's root; an abort inside it is an abort at item index 0. Inline: the
     // walks of every frame pass here.
