@@ -15,10 +15,10 @@
 #include "core/item_tree/item_tree_component.h"
 #include "core/items/empty.h"
 #include "demo/home_page.h"
-#include "demo/ink_page.h"
 #include "demo/page_area.h"
-#include "demo/settings_page.h"
 #include "demo/ui/globals.h"
+#include "demo/ui/ink_page.h"
+#include "demo/ui/settings_page.h"
 
 #include <array>
 #include <cstdint>
@@ -33,8 +33,8 @@ struct PageSwitcher {
     std::optional<Rc<described::SharedGlobals>> globals;
     Empty root;
     Conditional<HomePage> home_page;
-    Conditional<InkPage> ink_page;
-    Conditional<SettingsPage> settings_page;
+    Conditional<described::InkPage> ink_page;
+    Conditional<described::SettingsPage> settings_page;
 
     static constexpr ItemTreeNode item_tree[] = {
         ItemTreeNode::item_node(3, 1, 0, 0), // 0 the pages' place

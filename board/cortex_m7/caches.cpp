@@ -3,7 +3,39 @@
 #include "board/cortex_m7/barriers.h"
 #include "board/cortex_m7/core_peripherals.h"
 
+#include <bit>
+
 namespace korva::cortex_m7 {
+namespace {
+
+// The level-1 data cache's sets and ways, from its size identification register.
+struct DataCacheGeometry {
+    std::uint32_t last_set;
+    std::uint32_t last_way;
+    std::uint32_t line_bytes_log2;
+
+    std::uint32_t lines() const { return (last_set + 1) * (last_way + 1); }
+};
+
+DataCacheGeometry read_data_cache_geometry(Mmio& mmio) {
+    mmio.write(scb::CSSELR, 0); // the level-1 data cache
+    data_synchronization_barrier();
+    const std::uint32_t geometry = mmio.read(scb::CCSIDR);
+    return {(geometry >> 13) & 0x7FFF, (geometry >> 3) & 0x3FF, (geometry & 7) + 4};
+}
+
+// Cleans every line of the data cache, by set and way.
+void clean_whole_data_cache(Mmio& mmio, const DataCacheGeometry& cache) {
+    // The way number sits in the top bits of the operand, the set right above the line offset.
+    const int way_shift = cache.last_way == 0 ? 0 : std::countl_zero(cache.last_way);
+    for (std::uint32_t set = cache.last_set + 1; set-- > 0;) {
+        for (std::uint32_t way = cache.last_way + 1; way-- > 0;) {
+            mmio.write(scb::DCCSW, set << cache.line_bytes_log2 | way << way_shift);
+        }
+    }
+}
+
+} // namespace
 
 void enable_instruction_cache(Mmio& mmio) {
     data_synchronization_barrier();
@@ -17,13 +49,9 @@ void enable_instruction_cache(Mmio& mmio) {
 }
 
 void enable_data_cache(Mmio& mmio) {
-    mmio.write(scb::CSSELR, 0); // the level-1 data cache
-    data_synchronization_barrier();
-    const std::uint32_t geometry = mmio.read(scb::CCSIDR);
-    const std::uint32_t last_set = (geometry >> 13) & 0x7FFF;
-    const std::uint32_t last_way = (geometry >> 3) & 0x3FF;
-    for (std::uint32_t set = last_set + 1; set-- > 0;) {
-        for (std::uint32_t way = last_way + 1; way-- > 0;) {
+    const DataCacheGeometry cache = read_data_cache_geometry(mmio);
+    for (std::uint32_t set = cache.last_set + 1; set-- > 0;) {
+        for (std::uint32_t way = cache.last_way + 1; way-- > 0;) {
             mmio.write(scb::DCISW, set << 5 | way << 30);
         }
     }
@@ -51,8 +79,15 @@ void clean_data_cache(Mmio& mmio, std::uintptr_t address, std::size_t bytes) {
     }
     const std::uint32_t line = data_cache_line_bytes(mmio);
     const std::uintptr_t end = address + bytes;
-    data_synchronization_barrier();
     std::uintptr_t at = address & ~std::uintptr_t{line - 1};
+    if (const DataCacheGeometry cache = read_data_cache_geometry(mmio);
+        (end - at + line - 1) / line > cache.lines()) {
+        clean_whole_data_cache(mmio, cache);
+        data_synchronization_barrier();
+        instruction_barrier();
+        return;
+    }
+    data_synchronization_barrier();
     // Eight lines a loop: a frame's lines are many, and the loop's own instructions would
     // otherwise outnumber the maintenance writes.
     for (const std::uintptr_t step = 8 * line; at < end && end - at > 7 * line; at += step) {

@@ -22,7 +22,8 @@ void enable_cycle_counter(Mmio& mmio);
 std::uint32_t data_cache_line_bytes(Mmio& mmio);
 
 // Writes back every data-cache line that overlaps the bytes, then waits for the writes to
-// complete.
+// complete. A range of more lines than the cache holds is cleaned by set and way instead,
+// the whole cache in fewer writes (a whole frame buffer on the board: 1,024 instead of 8,160).
 void clean_data_cache(Mmio& mmio, std::uintptr_t address, std::size_t bytes);
 
 } // namespace korva::cortex_m7

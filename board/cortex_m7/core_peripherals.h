@@ -17,6 +17,7 @@ inline constexpr std::uint32_t CPACR = 0xE000'ED88;
 inline constexpr std::uint32_t ICIALLU = 0xE000'EF50;
 inline constexpr std::uint32_t DCISW = 0xE000'EF60;
 inline constexpr std::uint32_t DCCMVAC = 0xE000'EF68;
+inline constexpr std::uint32_t DCCSW = 0xE000'EF6C;
 
 inline constexpr std::uint32_t CCR_DC = bit(16); // data cache enable
 inline constexpr std::uint32_t CCR_IC = bit(17); // instruction cache enable

@@ -1,7 +1,7 @@
 // The combo box on the settings page and the list it opens: when the list opens, where it
 // stands and what it shows, how it closes, and one list at a time.
-#include "demo/combo_box.h"
-#include "demo/combo_box_popup.h"
+#include "demo/ui/combo_box.h"
+#include "demo/ui/settings_page.h"
 #include "support/form_page_host.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,11 @@
 namespace korva {
 namespace {
 
-using PopupRc = VRc<ItemTreeVTable, ComboBoxPopup>;
+using described::ComboBox;
+using described::ComboBoxEntries;
+using described::ComboBoxList;
+using described::SettingsPage;
+using PopupRc = VRc<ItemTreeVTable, ComboBoxList>;
 
 class ComboBoxTest : public ::testing::Test, public test_support::PageHostFixture {
 protected:
@@ -19,8 +23,8 @@ protected:
     ComboBox& combo() const { return page().quality; }
     std::size_t open_popups() const { return window().active_popups().borrow()->size(); }
     const PopupWindow& top_popup() const { return window().active_popups().borrow()->back(); }
-    PopupRc popup() const { return *top_popup().component.downcast<ComboBoxPopup>(); }
-    VRc<ItemTreeVTable, ComboBoxPopupEntry> entry(std::uint32_t row) const {
+    PopupRc popup() const { return *top_popup().component.downcast<ComboBoxList>(); }
+    VRc<ItemTreeVTable, ComboBoxEntries> entry(std::uint32_t row) const {
         return *popup()->entries.instance_at(row);
     }
 
@@ -71,7 +75,7 @@ TEST_F(ComboBoxTest, OnlyTheFingerLiftingOpensTheList) {
     ASSERT_EQ(open_popups(), 1u);
     EXPECT_EQ(top_popup().close_policy, PopupClosePolicy::CloseOnClickOutside);
     EXPECT_EQ(top_popup().kind, PopupKind::TakesFocus);
-    EXPECT_EQ(combo().popup_id, top_popup().popup_id);
+    EXPECT_EQ(combo().list_popup, top_popup().popup_id);
 }
 
 TEST_F(ComboBoxTest, TheListIsPlacedInsideTheWindow) {
@@ -82,8 +86,8 @@ TEST_F(ComboBoxTest, TheListIsPlacedInsideTheWindow) {
     const LogicalPoint* at = top_popup().location.embedded_at();
     ASSERT_NE(at, nullptr);
     EXPECT_EQ(*at, (LogicalPoint{48 + 12, 272 - 240}));
-    EXPECT_EQ(popup()->root.width.get(), LogicalLength(320));
-    EXPECT_EQ(popup()->root.height.get(), LogicalLength(240));
+    EXPECT_EQ(popup()->list.width.get(), LogicalLength(320));
+    EXPECT_EQ(popup()->list.height.get(), LogicalLength(240));
 }
 
 TEST_F(ComboBoxTest, TheListShowsOneEntryPerRowWithSeparatorsBetween) {
@@ -98,16 +102,16 @@ TEST_F(ComboBoxTest, TheListShowsOneEntryPerRowWithSeparatorsBetween) {
     const std::array<Row, 3> rows = {{{"Best", 14, 0}, {"Medium", 0, 0}, {"Draft", 0, 14}}};
     for (std::uint32_t row = 0; row < rows.size(); ++row) {
         SCOPED_TRACE(row);
-        const ComboBoxPopupEntry& shown = *entry(row).get();
-        EXPECT_EQ(shown.text.text.get(), rows[row].text);
-        EXPECT_EQ(shown.root.border_top_left_radius.get().get(), rows[row].top_radius);
-        EXPECT_EQ(shown.root.border_top_right_radius.get().get(), rows[row].top_radius);
-        EXPECT_EQ(shown.root.border_bottom_left_radius.get().get(), rows[row].bottom_radius);
-        EXPECT_EQ(shown.root.border_bottom_right_radius.get().get(), rows[row].bottom_radius);
+        const ComboBoxEntries& shown = *entry(row).get();
+        EXPECT_EQ(shown.entry_text.text.get(), rows[row].text);
+        EXPECT_EQ(shown.entries.border_top_left_radius.get().get(), rows[row].top_radius);
+        EXPECT_EQ(shown.entries.border_top_right_radius.get().get(), rows[row].top_radius);
+        EXPECT_EQ(shown.entries.border_bottom_left_radius.get().get(), rows[row].bottom_radius);
+        EXPECT_EQ(shown.entries.border_bottom_right_radius.get().get(), rows[row].bottom_radius);
         EXPECT_EQ(ItemRc(entry(row), 0).geometry(),
                   (LogicalRect{{0, 58.0f * static_cast<float>(row)}, {192, 58}}));
         const ItemRc text(entry(row), 1);
-        const LogicalSize natural = test_support::measured_text(shown.text, text);
+        const LogicalSize natural = test_support::measured_text(shown.entry_text, text);
         ASSERT_GT(natural.width, 0);
         EXPECT_EQ(text.geometry(), (LogicalRect{{12, (58 - natural.height) / 2}, natural}));
         EXPECT_EQ(ItemRc(entry(row), 2).geometry(), (LogicalRect{{160, 19}, {20, 20}}));
@@ -129,14 +133,14 @@ TEST_F(ComboBoxTest, TheHighlightAndTheWhiteTextFollowTheSelection) {
         SCOPED_TRACE(c.index);
         combo().current_index.set(c.index);
         open();
-        EXPECT_EQ(ItemRc(popup(), ComboBoxPopup::HIGHLIGHT).geometry(),
+        EXPECT_EQ(ItemRc(popup(), ComboBoxList::HIGHLIGHT).geometry(),
                   (LogicalRect{{1, c.highlight_y}, {190, 72}}));
         for (std::int32_t row = 0; row < 3; ++row) {
             const Brush expected =
                 Color::from_argb_encoded(row == c.index ? 0xffffffff : 0xff473f74);
-            EXPECT_EQ(entry(static_cast<std::uint32_t>(row))->text.color.get(), expected);
+            EXPECT_EQ(entry(static_cast<std::uint32_t>(row))->entry_text.color.get(), expected);
         }
-        combo().close_popup();
+        combo().close_list();
     }
 }
 
@@ -146,7 +150,7 @@ TEST_F(ComboBoxTest, ChoosingAnEntryShowsItAndClosesTheList) {
     EXPECT_EQ(open_popups(), 0u);
     EXPECT_EQ(combo().current_index.get(), 2);
     EXPECT_EQ(combo().value_text.text.get(), "Draft");
-    EXPECT_FALSE(combo().popup_id);
+    EXPECT_FALSE(combo().list_popup);
 }
 
 TEST_F(ComboBoxTest, APressOutsideClosesTheListWithoutReachingWhatIsBelow) {
@@ -155,7 +159,7 @@ TEST_F(ComboBoxTest, APressOutsideClosesTheListWithoutReachingWhatIsBelow) {
     tap({20, 100});
     EXPECT_EQ(open_popups(), 0u);
     EXPECT_EQ(page_host().side_bar_clicks, 0);
-    EXPECT_FALSE(combo().popup_id);
+    EXPECT_FALSE(combo().list_popup);
     EXPECT_EQ(combo().current_index.get(), 0);
     // With the list closed, the same tap reaches the side bar.
     tap({20, 100});
@@ -172,16 +176,16 @@ TEST_F(ComboBoxTest, ATouchOnTheListBesideTheEntriesClosesIt) {
 
 TEST_F(ComboBoxTest, OpeningTwiceLeavesOneList) {
     pointer(PointerEventKind::Up);
-    const std::uint32_t first = *combo().popup_id;
+    const std::uint32_t first = *combo().list_popup;
     pointer(PointerEventKind::Up);
     ASSERT_EQ(open_popups(), 1u);
-    EXPECT_NE(*combo().popup_id, first);
-    EXPECT_EQ(top_popup().popup_id, *combo().popup_id);
+    EXPECT_NE(*combo().list_popup, first);
+    EXPECT_EQ(top_popup().popup_id, *combo().list_popup);
     // And again after an entry was chosen.
     tap(centre_of(ItemRc(entry(1), 3)));
     open();
     EXPECT_EQ(open_popups(), 1u);
-    EXPECT_EQ(ItemRc(popup(), ComboBoxPopup::HIGHLIGHT).geometry().origin.y, (174 - 72) / 2.0f);
+    EXPECT_EQ(ItemRc(popup(), ComboBoxList::HIGHLIGHT).geometry().origin.y, (174 - 72) / 2.0f);
 }
 
 TEST_F(ComboBoxTest, LeavingThePageClosesItsList) {

@@ -6,8 +6,8 @@
 #include "core/platform/korva_context.h"
 #include "core/window/window.h"
 #include "core/window/window_inner.h"
-#include "demo/ink_page.h"
 #include "demo/install.h"
+#include "demo/ui/ink_page.h"
 #include "support/golden_image.h"
 #include "support/page_host.h"
 #include "support/scene_frame.h"
@@ -20,6 +20,12 @@ namespace korva {
 namespace {
 
 // The content area is 432 × 227: the bars box is 259.2 wide and 186.14 high.
+using InkBar = described::InkPageBars;
+
+// The bar's states: loaded (no state of its own holds) and loading.
+constexpr std::int32_t LOADED = 0;
+constexpr std::int32_t LOADING = 1;
+
 constexpr float BOX_WIDTH = 432 * 0.6f;
 constexpr float BOX_HEIGHT = 227 * 0.82f;
 
@@ -31,7 +37,7 @@ protected:
         start_ = next_start;
         next_start += 1'000'000;
         at(0);
-        host = testing::make_page_host<InkPage>();
+        host = testing::make_page_host<described::InkPage>();
         (*host)->install_application();
         settle();
     }
@@ -53,11 +59,13 @@ protected:
             .ensure_tree_instantiated();
     }
 
-    InkPage& page() const { return (*host)->shown(); }
+    described::InkPage& page() const { return (*host)->shown(); }
     ItemTreeRc page_rc() const { return (*host)->shown_rc(); }
-    std::uint32_t bar_count() const { return page().ink_bars.range().size(); }
-    ItemTreeRc bar_rc(std::uint32_t bar) const { return *page().ink_bars.instance_at(bar); }
-    InkBar& bar(std::uint32_t index) const { return *page().ink_bars.instance_at(index)->get(); }
+    std::uint32_t bar_count() const { return page().bars.range().size(); }
+    ItemTreeRc bar_rc(std::uint32_t bar) const { return *page().bars.instance_at(bar); }
+    described::InkPageBars& bar(std::uint32_t index) const {
+        return *page().bars.instance_at(index)->get();
+    }
     LogicalRect fill_of(std::uint32_t index) const {
         return ItemRc(bar_rc(index), InkBar::FILL).geometry();
     }
@@ -86,16 +94,16 @@ protected:
 
     static inline std::uint64_t next_start = 10'000;
     test_support::TestPlatformState* platform = test_support::installed_test_platform();
-    std::optional<testing::PageHostRc<InkPage>> host;
+    std::optional<testing::PageHostRc<described::InkPage>> host;
 
 private:
     std::uint64_t start_ = 0;
 };
 
 TEST_F(InkPageTest, TheBarsStandSideBySideInTheMiddleOfTheContent) {
-    EXPECT_EQ(page().frame.title.text.get(), "Ink Level");
+    EXPECT_EQ(page().frame.title_text.text.get(), "Ink Level");
     EXPECT_EQ(
-        ItemRc(page_rc(), InkPage::BARS_BOX).geometry(),
+        ItemRc(page_rc(), described::InkPage::BARS_BOX).geometry(),
         (LogicalRect{{(432 - BOX_WIDTH) / 2, (227 - BOX_HEIGHT) / 2}, {BOX_WIDTH, BOX_HEIGHT}}));
     ASSERT_EQ(bar_count(), 4u);
     // Three gaps of 5 % of the box's width; the rest shared equally.
@@ -177,16 +185,18 @@ TEST_F(InkPageTest, TheFillAnimatesOnlyIntoAndOutOfLoading) {
         PropertyAnimation animation;
     } cases[] = {
         {"loaded",
-         {InkBar::LOADED, InkBar::LOADING, 500},
+         {LOADED, LOADING, 500},
          {.delay = 50, .duration = 750, .easing = EasingCurve::cubic_bezier(0.42f, 0, 0.58f, 1)}},
         {"loading again",
-         {InkBar::LOADING, InkBar::LOADED, 500},
+         {LOADING, LOADED, 500},
          {.duration = 200, .easing = EasingCurve::cubic_bezier(0.42f, 0, 1, 1)}},
-        {"never loading", {InkBar::LOADED, InkBar::LOADED, 500}, {.duration = 0}},
+        {"never loading", {LOADED, LOADED, 500}, {.duration = 0}},
     };
+    InkBar& first = bar(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const AnimationDetails details = InkBar::fill_animation_for(c.state);
+        first.state.set(c.state);
+        const AnimationDetails details = first.animate_default_fill_height();
         EXPECT_EQ(details.animation, c.animation);
         EXPECT_EQ(details.start_instant, std::optional<Instant>(500));
     }

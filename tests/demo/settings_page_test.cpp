@@ -3,13 +3,18 @@
 // tested with the combo box.
 #include "core/item_tree/item_rc.h"
 #include "core/text/translations.h"
-#include "demo/settings_page.h"
+#include "demo/translation_domain.h"
+#include "demo/ui/settings_page.h"
 #include "support/form_page_host.h"
 
 #include <gtest/gtest.h>
 
 namespace korva {
 namespace {
+
+using described::PageFrame;
+using described::SettingsPage;
+using described::Switch;
 
 class SettingsPageTest : public ::testing::Test, public test_support::PageHostFixture {
 protected:
@@ -29,7 +34,7 @@ protected:
 
 TEST_F(SettingsPageTest, TheCardsStandInAListOfTheirFixedHeights) {
     EXPECT_EQ(item(0).geometry(), (LogicalRect{{0, 0}, {P, 272}}));
-    EXPECT_EQ(item(SettingsPage::FLICKABLE).geometry(), (LogicalRect{{0, 0}, {P, 272 - 45}}));
+    EXPECT_EQ(item(SettingsPage::LIST_VIEW).geometry(), (LogicalRect{{0, 0}, {P, 272 - 45}}));
     // Padding 12 at both ends, 16 between the cards.
     EXPECT_EQ(item(SettingsPage::LIST).geometry(),
               (LogicalRect{{0, 0}, {LIST, 12 + 108 + 16 + 74 + 16 + 74 + 12}}));
@@ -43,11 +48,11 @@ TEST_F(SettingsPageTest, TheCardsStandInAListOfTheirFixedHeights) {
 }
 
 TEST_F(SettingsPageTest, TheFrameShowsTheTitleOverTheContent) {
-    EXPECT_EQ(page().frame.title.text.get(), "Settings");
+    EXPECT_EQ(page().frame.title_text.text.get(), "Settings");
     const LogicalSize title =
-        test_support::measured_text(page().frame.title, item(PageFrame::TITLE));
+        test_support::measured_text(page().frame.title_text, item(PageFrame::TITLE_TEXT));
     ASSERT_GT(title.width, 0);
-    EXPECT_EQ(item(PageFrame::TITLE).geometry(),
+    EXPECT_EQ(item(PageFrame::TITLE_TEXT).geometry(),
               (LogicalRect{{12, (45 - title.height) / 2}, title}));
     EXPECT_EQ(item(PageFrame::HEADER).geometry(), (LogicalRect{{0, 0}, {P, 45}}));
     EXPECT_EQ(item(PageFrame::CONTENT).geometry(), (LogicalRect{{0, 45}, {P, 272 - 45}}));

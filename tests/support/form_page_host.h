@@ -34,8 +34,8 @@
 #include "demo/assets/embedded_fonts.h"
 #include "demo/copies_page.h"
 #include "demo/position_page.h"
-#include "demo/settings_page.h"
 #include "demo/ui/globals.h"
+#include "demo/ui/settings_page.h"
 #include "support/page_host.h"
 #include "support/scene_frame.h"
 #include "support/test_platform.h"
@@ -66,7 +66,7 @@ struct PageHost {
     Rectangle side_bar;
     Rectangle page_area;
     TouchArea side_bar_touch;
-    Conditional<SettingsPage> settings;
+    Conditional<described::SettingsPage> settings;
     Conditional<ScanPage> scan;
     Conditional<ScanPositionPage> scan_position;
     Conditional<CopyPage> copy;

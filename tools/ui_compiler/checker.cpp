@@ -106,10 +106,32 @@ std::string float_literal(double value) {
     return literal + "f";
 }
 
+// An expression without the parentheses around the whole of it, if it has them: the condition
+// of an `if` has its own, and clang refuses `if ((a == b))`.
+std::string without_outer_parentheses(const std::string& cpp) {
+    if (cpp.size() < 2 || cpp.front() != '(' || cpp.back() != ')') {
+        return cpp;
+    }
+    int depth = 0;
+    for (std::size_t i = 0; i < cpp.size(); ++i) {
+        depth += cpp[i] == '(' ? 1 : cpp[i] == ')' ? -1 : 0;
+        if (depth == 0 && i + 1 < cpp.size()) {
+            return cpp; // the first parenthesis closes before the end: `(a) + (b)`
+        }
+    }
+    return cpp.substr(1, cpp.size() - 2);
+}
+
 bool is_whole_literal(const std::string& cpp) {
     return !cpp.empty() && std::all_of(cpp.begin(), cpp.end(), [](char c) {
         return std::isdigit(static_cast<unsigned char>(c)) != 0;
     });
+}
+
+// The dynamic element whose instance holds the instances of this one; none when the
+// component's own class holds them.
+const ElementModel* enclosing_dynamic(const ElementModel& dynamic_root) {
+    return dynamic_root.parent != nullptr ? dynamic_root.parent->dynamic_root : nullptr;
 }
 
 // Where expressions are read: a component, the element whose binding or handler it is, and
@@ -122,11 +144,22 @@ struct Scope {
     // The body of a pure function: it reads its arguments and constants only.
     bool pure = false;
 
-    // Inside a conditional element, what belongs to the component is reached through the
-    // instance's owner.
-    std::string owner_prefix() const {
-        return element != nullptr && element->dynamic_root != nullptr ? "owner()." : "";
+    // The owner() steps from the class the scope's code runs in to the class that holds the
+    // dynamic element `to` (null: the component itself); none when `to` does not enclose it.
+    std::optional<std::string> prefix_to(const ElementModel* to) const {
+        std::string prefix;
+        for (const ElementModel* here = element != nullptr ? element->dynamic_root : nullptr;
+             here != to; here = enclosing_dynamic(*here)) {
+            if (here == nullptr) {
+                return std::nullopt;
+            }
+            prefix += "owner().";
+        }
+        return prefix;
     }
+    // Inside a conditional, repeated or popup element, what belongs to the component is reached
+    // through the instance's owner, and its owner's, out to the component.
+    std::string owner_prefix() const { return *prefix_to(nullptr); }
 };
 
 std::string camel_case(const std::string& id) {
@@ -792,7 +825,7 @@ private:
             if (parent == nullptr) {
                 diagnostics_.error(syntax.model->location,
                                    "the root element of a component cannot be repeated");
-            } else if (element->dynamic_root != nullptr) {
+            } else if (element->dynamic_root != nullptr && !element->dynamic_root->is_popup) {
                 diagnostics_.error(syntax.model->location,
                                    "a repeated element inside a conditional or repeated one is "
                                    "not compiled yet");
@@ -807,7 +840,7 @@ private:
             if (parent == nullptr) {
                 diagnostics_.error(syntax.condition->location,
                                    "the root element of a component cannot be conditional");
-            } else if (element->dynamic_root != nullptr) {
+            } else if (element->dynamic_root != nullptr && !element->dynamic_root->is_popup) {
                 diagnostics_.error(syntax.condition->location,
                                    "a conditional element inside another is not compiled yet");
             } else {
@@ -938,9 +971,15 @@ private:
         if (element.is_repeated()) {
             Scope owner_scope{&component, element.parent, nullptr, false};
             CompiledExpression model = compile(*element.syntax->model, owner_scope, nullptr);
+            if (model.type.is(TypeKind::Int)) {
+                // `for r in n:` repeats n times (none for n below 1), its row the index.
+                model.cpp = "int_model_from_number(static_cast<double>(" + model.cpp + "))";
+                model.type = model_of(of(TypeKind::Int));
+            }
             if (!model.type.is(TypeKind::Model) && !model.type.is(TypeKind::Error)) {
                 diagnostics_.error(element.syntax->model->location,
-                                   "`for` repeats over a model, not over " + type_name(model.type));
+                                   "`for` repeats over a model or a count, not over " +
+                                       type_name(model.type));
                 model.type = of(TypeKind::Error);
             }
             element.row_type =
@@ -981,6 +1020,11 @@ private:
                 value = expect_type(std::move(value), member.type, binding.value->location);
                 element.bindings.push_back(
                     {binding.name, member.type, std::move(value), binding.location, {}, {}});
+                continue;
+            }
+            if (element.is_popup &&
+                (binding.name == "close_policy" || binding.name == "popup_kind")) {
+                check_popup_setting(scope, element, binding);
                 continue;
             }
             if (const auto constraint = CELL_CONSTRAINTS.find(binding.name);
@@ -1255,6 +1299,24 @@ private:
                 return;
             }
         }
+    }
+
+    // `close_policy: close_on_click;` and `popup_kind: takes_focus;` on a popup: how the
+    // window shows it, fixed when the description is compiled.
+    void check_popup_setting(Scope& scope, ElementModel& element, const BindingSyntax& binding) {
+        const bool policy = binding.name == "close_policy";
+        const Type type{TypeKind::Enum, enum_type(policy ? "PopupClosePolicy" : "PopupKind")};
+        CompiledExpression value =
+            expect_type(compile(*binding.value, scope, &type), type, binding.value->location);
+        if (value.type.is(TypeKind::Error)) {
+            return;
+        }
+        if (!value.constant) {
+            diagnostics_.error(binding.value->location,
+                               "`" + binding.name + "` of a popup is a constant");
+            return;
+        }
+        (policy ? element.close_policy : element.popup_kind) = value.cpp;
     }
 
     // `min_width: 48px;` on a cell of a horizontal layout: its constraint along the layout.
@@ -1654,7 +1716,8 @@ private:
             const Type boolean = of(TypeKind::Bool);
             CompiledExpression condition = compile(*statement.value, scope, &boolean);
             condition = expect_type(std::move(condition), boolean, statement.value->location);
-            handled.body.push_back(indent + "if (" + condition.cpp + ") {");
+            handled.body.push_back(indent + "if (" + without_outer_parentheses(condition.cpp) +
+                                   ") {");
             for (const Statement& nested : statement.then_body) {
                 compile_statement(nested, scope, handled, depth + 1);
             }
@@ -1824,14 +1887,13 @@ private:
     // from inside it; null after reporting.
     std::optional<std::string> element_prefix(const ElementModel& target, const Scope& scope,
                                               Location location) {
-        const ElementModel* here = scope.element != nullptr ? scope.element->dynamic_root : nullptr;
-        if (target.dynamic_root != nullptr && target.dynamic_root != here) {
+        std::optional<std::string> prefix = scope.prefix_to(target.dynamic_root);
+        if (!prefix) {
             diagnostics_.error(location, "`" + target.id +
                                              "` exists only while its condition holds; it is "
                                              "read from inside it only");
-            return std::nullopt;
         }
-        return target.dynamic_root == nullptr ? scope.owner_prefix() : std::string();
+        return prefix;
     }
 
     std::string owner_class(const Scope& scope) const {
@@ -1932,6 +1994,8 @@ private:
             return array(expression, scope, expected);
         case Expression::Kind::Record:
             return record(expression, scope, expected);
+        case Expression::Kind::Index:
+            return index(expression, scope);
         }
         return error_value();
     }
@@ -2281,6 +2345,12 @@ private:
                                                         suggestion(expression.text, names));
             return error_value();
         }
+        if (object.type.is(TypeKind::Model) && expression.text == "length") {
+            // The number of rows, read so that a change of it is seen.
+            object.cpp = "model_row_count(" + object.cpp + ")";
+            object.type = of(TypeKind::Int);
+            return object;
+        }
         if (object.type.is(TypeKind::Image) &&
             (expression.text == "width" || expression.text == "height")) {
             object.cpp =
@@ -2288,11 +2358,12 @@ private:
             object.type = of(TypeKind::Int);
             return object;
         }
-        diagnostics_.error(expression.location,
-                           type_name(object.type) + " has no `" + expression.text + "`" +
-                               (object.type.is(TypeKind::Image)
-                                    ? suggestion(expression.text, {"width", "height"})
-                                    : std::string()));
+        diagnostics_.error(
+            expression.location,
+            type_name(object.type) + " has no `" + expression.text + "`" +
+                (object.type.is(TypeKind::Image) ? suggestion(expression.text, {"width", "height"})
+                 : object.type.is(TypeKind::Model) ? suggestion(expression.text, {"length"})
+                                                   : std::string()));
         return error_value();
     }
 
@@ -2313,6 +2384,9 @@ private:
         const Expression& callee = *expression.operands[0];
         const std::size_t count = expression.operands.size() - 1;
         if (callee.kind == Expression::Kind::Name) {
+            if (callee.text == "tr") {
+                return translated(expression, scope);
+            }
             if (callee.text == "image") {
                 return image_by_path(expression, scope);
             }
@@ -2332,6 +2406,9 @@ private:
         if (callee.kind == Expression::Kind::Member) {
             if (callee.text == "with_alpha") {
                 return with_alpha(expression, scope);
+            }
+            if (callee.text == "nine_slice") {
+                return nine_slice(expression, scope);
             }
             if (const ComponentModel* global = global_named(*callee.operands[0], scope)) {
                 for (const PureFunctionModel& function : global->functions) {
@@ -2588,6 +2665,53 @@ private:
             of(TypeKind::Colour), std::string("Color::from_argb_encoded(") + text + ")", {}, true};
     }
 
+    // `model[i]`: the row at the index, read so that a change of it is seen; a row that is not
+    // there (a negative index, or one past the end) is the row type's default value.
+    CompiledExpression index(const Expression& expression, Scope& scope) {
+        CompiledExpression rows = compile(*expression.operands[0], scope, nullptr);
+        if (rows.type.is(TypeKind::Error)) {
+            return rows;
+        }
+        if (!rows.type.is(TypeKind::Model)) {
+            diagnostics_.error(expression.location,
+                               "`[...]` indexes a model, not " + type_name(rows.type));
+            return error_value();
+        }
+        const Type integer = of(TypeKind::Int);
+        CompiledExpression at = compile(*expression.operands[1], scope, &integer);
+        at = expect_type(std::move(at), integer, expression.operands[1]->location);
+        CompiledExpression result{*rows.type.row, "model_row(" + rows.cpp + ", " + at.cpp + ")",
+                                  rows.reads, rows.constant};
+        merge(result, at);
+        return result;
+    }
+
+    // `image("shadow.svg").nine_slice(top, right, bottom, left)`: the image drawn in nine
+    // slices, its corners kept at their size.
+    CompiledExpression nine_slice(const Expression& expression, Scope& scope) {
+        if (!check_count(expression, 4, "nine_slice")) {
+            return error_value();
+        }
+        const Expression& object = *expression.operands[0]->operands[0];
+        CompiledExpression image = compile(object, scope, nullptr);
+        if (!image.type.is(TypeKind::Image) && !image.type.is(TypeKind::Error)) {
+            diagnostics_.error(object.location,
+                               "`nine_slice` applies to an image, not to " + type_name(image.type));
+            return error_value();
+        }
+        CompiledExpression result{of(TypeKind::Image), "", image.reads, image.constant};
+        std::string edges;
+        const Type integer = of(TypeKind::Int);
+        for (std::size_t i = 1; i <= 4; ++i) {
+            CompiledExpression edge = compile(*expression.operands[i], scope, &integer);
+            edge = expect_type(std::move(edge), integer, expression.operands[i]->location);
+            edges += ", " + edge.cpp;
+            merge(result, edge);
+        }
+        result.cpp = "nine_sliced(" + image.cpp + edges + ")";
+        return result;
+    }
+
     CompiledExpression with_alpha(const Expression& expression, Scope& scope) {
         if (!check_count(expression, 1, "with_alpha")) {
             return error_value();
@@ -2702,6 +2826,11 @@ private:
         const auto as_text = [&](const CompiledExpression& part) -> std::optional<std::string> {
             if (part.type.is(TypeKind::String)) {
                 return part.cpp;
+            }
+            // An integer is written as the integer it is, without the float formatting that
+            // gives the same digits.
+            if (part.type.is(TypeKind::Int)) {
+                return "format(" + part.cpp + ")";
             }
             if (part.type.is_numeric() && !part.type.is(TypeKind::Percent)) {
                 scope.component->uses_numbers_as_text = true;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace korva::ui {
@@ -160,9 +161,11 @@ std::set<std::string> public_size_dependencies(const ComponentModel& component,
     if (root.component != nullptr) {
         for (const std::string& inner :
              public_size_dependencies(*root.component, *root.component->root, dimension)) {
-            // An instance component that fills the item holding it is sized by its user.
+            // An instance component that fills the item holding it is as large as that item,
+            // wherever it is shown: no constraint of its own either.
             if (root.component->is_instance && inner.rfind("parent.", 0) == 0) {
                 result.insert(inner);
+                continue;
             }
             for (const BoundProperty& binding : root.bindings) {
                 if (binding.property == inner) {
@@ -337,6 +340,13 @@ private:
         class_name_ = kind == ClassKind::Conditional ? class_root.instance_class
                       : outer != nullptr             ? outer->instance_class
                                                      : owner_class_;
+        // The instances of an element inside a popup are held by the popup's instance.
+        const ElementModel& dynamic = outer != nullptr ? *outer : class_root;
+        if ((kind == ClassKind::Conditional || kind == ClassKind::Instance) &&
+            dynamic.parent != nullptr && dynamic.parent->dynamic_root != nullptr) {
+            owner_root_ = dynamic.parent->dynamic_root;
+            owner_class_ = owner_root_->instance_class;
+        }
         tree_ = tree_of(class_root, component, "", &class_root);
         std::uint32_t next = 1;
         number_children(tree_, next);
@@ -365,6 +375,35 @@ private:
         if (flattened() && !has_dynamic_elements(component_)) {
             find_inlined_properties();
         }
+        find_same_bindings();
+    }
+
+    // Bindings of the same type and expression share the first one's function, as a
+    // hand-written class binds its four corner radii to one: one binding routine each.
+    void find_same_bindings() {
+        std::map<std::string, std::string> first;
+        for (const ElementModel* element : bound_) {
+            if (is_dynamic(*element)) {
+                continue;
+            }
+            for (const BoundProperty& binding : element->bindings) {
+                if (binding.value.constant || animated(binding)) {
+                    continue;
+                }
+                const std::string key = cpp_property_type(binding.type) + "\n" + binding.value.cpp;
+                const auto [found, added] =
+                    first.emplace(key, binding_name(*element, binding.property));
+                if (!added) {
+                    same_binding_[&binding] = found->second;
+                }
+            }
+        }
+    }
+
+    std::string binding_function(const ElementModel& element, const BoundProperty& binding) const {
+        const auto found = same_binding_.find(&binding);
+        return found != same_binding_.end() ? found->second
+                                            : binding_name(element, binding.property);
     }
 
     // Instances owned by the flattened instance `holder`, and of a class named after it.
@@ -560,6 +599,47 @@ public:
     }
 
 private:
+    // A text or image sized by itself, outside any layout: its natural size is kept in its own
+    // width and height, bound, as hand-written classes keep it.
+    bool caches_natural_size(const ElementModel& element) const {
+        return element.builtin != nullptr && element.builtin->natural_size &&
+               element.geometry.count("width") == 0 && element.geometry.count("height") == 0 &&
+               element.laid_out_by == nullptr && has_geometry_function(element) &&
+               &element != outer_;
+    }
+
+    // The sizes of other elements that a geometry reads through their geometry functions,
+    // written out where their own expression measures nothing: the whole rectangle, a layout
+    // cell or a natural size is not computed for one of its sizes.
+    std::string with_cheap_sizes(std::string rect) const {
+        for (int round = 0; round < 4; ++round) {
+            bool replaced = false;
+            for (const ElementModel* other : elements_) {
+                if (!has_geometry_function(*other) || other == outer_) {
+                    continue;
+                }
+                for (const char* dimension : {"width", "height"}) {
+                    const std::string read = other->id + "_geometry().size." + dimension;
+                    if (rect.find(read) == std::string::npos) {
+                        continue;
+                    }
+                    const std::string size = size_of(*other, dimension);
+                    if (size.find("cell.") != std::string::npos ||
+                        size.find("natural") != std::string::npos ||
+                        size.find("layout_info") != std::string::npos) {
+                        continue;
+                    }
+                    rect = replace_reads(rect, read, "(" + size + ")");
+                    replaced = true;
+                }
+            }
+            if (!replaced) {
+                break;
+            }
+        }
+        return rect;
+    }
+
     // The instances of a conditional or repeated element, flattened or not.
     bool is_instance() const {
         return kind_ == ClassKind::Conditional || kind_ == ClassKind::Instance;
@@ -732,7 +812,7 @@ private:
                 continue;
             }
             for (const BoundProperty& binding : element->bindings) {
-                if (!binding.value.constant) {
+                if (!binding.value.constant && same_binding_.count(&binding) == 0) {
                     declarations.push_back(cpp_property_type(binding.type) + " " +
                                            binding_name(*element, binding.property) + "() const");
                 }
@@ -743,6 +823,12 @@ private:
             }
             if (has_geometry_function(*element)) {
                 declarations.push_back("LogicalRect " + element->id + "_geometry() const");
+            }
+            if (caches_natural_size(*element)) {
+                declarations.push_back("LogicalLength bind_" + element->id +
+                                       "_natural_width() const");
+                declarations.push_back("LogicalLength bind_" + element->id +
+                                       "_natural_height() const");
             }
             if (element->layout) {
                 declarations.push_back("BoxLayoutCells " + element->id +
@@ -857,6 +943,17 @@ private:
         out << "    const ComponentInit<" << class_name_ << "> install("
             << (item_tree_class() ? "self_weak" : "link.component_weak()") << ", *this);\n";
         std::vector<std::string> constants;
+        if (root_.is_popup && root_.builtin != nullptr && root_.builtin->cpp_type == "WindowItem") {
+            // The window shows the popup at its window item's size, and writes the size it
+            // gives it back: not constant.
+            for (const char* dimension : {"width", "height"}) {
+                if (const auto found = root_.geometry.find(dimension);
+                    found != root_.geometry.end()) {
+                    out << "    install.set(" << root_.id << "." << dimension << ", LogicalLength("
+                        << found->second.cpp << "));\n";
+                }
+            }
+        }
         if (kind_ != ClassKind::Conditional && !component_.current_state.empty()) {
             out << "    install.bind_state<&" << class_name_ << "::bind_state>(state);\n";
         }
@@ -897,6 +994,13 @@ private:
                 out << "    install.bind<&" << class_name_ << "::" << element->id
                     << "_solve_layout>(" << element->id << "_layout_cache);\n";
             }
+            if (caches_natural_size(*element)) {
+                for (const char* dimension : {"width", "height"}) {
+                    out << "    install.bind<&" << class_name_ << "::bind_" << element->id
+                        << "_natural_" << dimension << ">(" << element->id << "." << dimension
+                        << ");\n";
+                }
+            }
             if (caches_constraints(*element)) {
                 for (const char* axis : {"h", "v"}) {
                     out << "    install.bind<&" << class_name_ << "::" << element->id << "_info_"
@@ -921,8 +1025,7 @@ private:
                         << ");\n";
                 } else {
                     out << "    install.bind<&" << class_name_
-                        << "::" << binding_name(*element, binding.property) << ">(" << target
-                        << ");\n";
+                        << "::" << binding_function(*element, binding) << ">(" << target << ");\n";
                 }
             }
             for (const HandledCallback& handler : element->handlers) {
@@ -1059,7 +1162,7 @@ private:
     std::string parent_size(const ElementModel& element, const std::string& dimension) const {
         const ElementModel* parent = element.parent;
         if (&element == outer_) {
-            return parent->parent == nullptr
+            return parent->parent == nullptr && owner_root_ == nullptr
                        ? "owner().own_" + dimension + "()"
                        : "owner()." + parent->id + "_geometry().size." + dimension;
         }
@@ -1073,9 +1176,13 @@ private:
             if (kind_ != ClassKind::Conditional) {
                 return "own_" + dimension + "()";
             }
-            return parent->parent == nullptr
+            return parent->parent == nullptr && owner_root_ == nullptr
                        ? "owner().own_" + dimension + "()"
                        : "owner()." + parent->id + "_geometry().size." + dimension;
+        }
+        if (parent == &root_ && flattened() && !definite(root_, dimension)) {
+            // The size the element gives the root, read with its position.
+            return outer_->id + "_geometry().size." + dimension;
         }
         if (parent == &root_ && kind_ != ClassKind::Conditional) {
             return "own_" + dimension + "()";
@@ -1152,7 +1259,8 @@ private:
     // The owner is found from the item the instance stands under: the parent item of its
     // dynamic node, a member of the owner at a known offset.
     void write_owner(std::ostream& out) {
-        FlatNode owner_tree = tree_of(*holder_.root, holder_, "", holder_.root.get());
+        const ElementModel& owner_root = owner_root_ != nullptr ? *owner_root_ : *holder_.root;
+        FlatNode owner_tree = tree_of(owner_root, holder_, "", &owner_root);
         std::uint32_t next = 1;
         number_children(owner_tree, next);
         std::string host_path;
@@ -1166,6 +1274,19 @@ private:
             }
         };
         find(owner_tree);
+        // An owner that is an item tree of its own is the tree the instance's node lies in.
+        const bool owner_is_tree =
+            holder_.exported || holder_.is_instance || owner_class_ != holder_.name;
+        if (owner_is_tree && !dynamic_element().is_popup) {
+            out << owner_class_ << "& " << class_name_ << "::owner() const {\n"
+                << "    const std::optional<ItemTreeRc> tree = parent.item_tree().upgrade();\n"
+                << "    std::optional<VRc<ItemTreeVTable, " << owner_class_
+                << ">> owner = tree ? tree->downcast<" << owner_class_ << ">() : std::nullopt;\n"
+                << "    if (!owner) {\n"
+                << "        fatal(\"the owner of a conditional instance is gone\");\n    }\n"
+                << "    return **owner;\n}\n\n";
+            return;
+        }
         out << owner_class_ << "& " << class_name_ << "::owner() const {\n"
             << "    const std::optional<ItemTreeRc> tree = parent.item_tree().upgrade();\n"
             << "    if (!tree) {\n"
@@ -1208,7 +1329,8 @@ private:
             << "            " << id << "_popup.reset();\n        }\n    });\n"
             << "    " << id << "_popup = adapter->window().inner().show_popup(\n"
             << "        popup, BoxedFn<LogicalPosition()>([position] { return position; }),\n"
-            << "        PopupClosePolicy::CloseOnClickOutside, parent_item, PopupKind::Ordinary,\n"
+            << "        " << element.close_policy << ", parent_item, " << element.popup_kind
+            << ",\n"
             << "        std::move(on_visibility_changed));\n}\n\n";
         out << "void " << class_name_ << "::close_" << id << "() {\n"
             << "    const std::optional<std::uint32_t> open = std::exchange(" << id
@@ -1420,7 +1542,7 @@ private:
                 continue;
             }
             for (const BoundProperty& binding : element->bindings) {
-                if (binding.value.constant) {
+                if (binding.value.constant || same_binding_.count(&binding) != 0) {
                     continue;
                 }
                 out << cpp_property_type(binding.type) << " " << class_name_
@@ -1435,6 +1557,16 @@ private:
             }
             if (has_geometry_function(*element)) {
                 write_geometry(out, *element);
+            }
+            if (caches_natural_size(*element)) {
+                const std::string item = "item_rc(" + upper(element->id) + ")";
+                out << "LogicalLength " << class_name_ << "::bind_" << element->id
+                    << "_natural_width() const {\n    return LogicalLength(item_layout_info("
+                    << item << ", Orientation::Horizontal).preferred);\n}\n\n";
+                out << "LogicalLength " << class_name_ << "::bind_" << element->id
+                    << "_natural_height() const {\n    return LogicalLength(item_layout_info("
+                    << item << ", Orientation::Vertical, " << element->id
+                    << ".width.get()).preferred);\n}\n\n";
             }
             if (element->layout) {
                 write_layout(out, *element);
@@ -1496,18 +1628,91 @@ private:
     // expressions that read it, and its layout cell read once.
     void write_geometry(std::ostream& out, const ElementModel& element) {
         out << "LogicalRect " << class_name_ << "::" << element.id << "_geometry() const {\n";
+        std::ostringstream body;
+        write_geometry_body(body, element);
+        out << once_each(body.str()) << "}\n\n";
+    }
+
+    // The body with each geometry it reads more than once, and the owner, found once: a fill
+    // reads its parent's width and height, which read the root's size.
+    static std::string once_each(std::string body) {
+        std::vector<std::string> locals;
+        const auto count_of = [&body](const std::string& call) {
+            std::size_t count = 0;
+            for (std::size_t at = body.find(call); at != std::string::npos;
+                 at = body.find(call, at + 1)) {
+                count += reads_at(body, at, call) ? 1 : 0;
+            }
+            return count;
+        };
+        if (count_of("owner().") > 1) {
+            body = replace_reads(body, "owner().", "owner_instance.");
+            locals.emplace_back("const auto& owner_instance = owner();");
+        }
+        for (std::size_t at = body.find("_geometry()."); at != std::string::npos;
+             at = body.find("_geometry().", at + 1)) {
+            std::size_t start = at;
+            while (start > 0 && (std::isalnum(static_cast<unsigned char>(body[start - 1])) != 0 ||
+                                 body[start - 1] == '_' || body[start - 1] == '.')) {
+                --start;
+            }
+            const std::string name = body.substr(start, at - start);
+            const std::string call = name + "_geometry().";
+            if (name.empty() || !reads_at(body, start, call) || count_of(call) < 2) {
+                continue;
+            }
+            std::string local = name + "_rect";
+            std::replace(local.begin(), local.end(), '.', '_');
+            body = replace_reads(body, call, local + ".");
+            locals.emplace_back("const LogicalRect " + local + " = " + name + "_geometry();");
+            at = start;
+        }
+        std::string declared;
+        for (const std::string& local : locals) {
+            declared += "    " + local + "\n";
+        }
+        return declared + body;
+    }
+
+    std::string geometry_rect(const ElementModel& element) const {
+        return "LogicalRect{{" + position_of(element, "x") + ", " + position_of(element, "y") +
+               "}, {" + size_of(element, "width") + ", " + size_of(element, "height") + "}}";
+    }
+
+    void write_geometry_body(std::ostream& out, const ElementModel& element) {
         const std::string measured = "natural_size(item_rc(" + upper(element.id) + "))";
-        std::string rect = "LogicalRect{{" + position_of(element, "x") + ", " +
-                           position_of(element, "y") + "}, {" + size_of(element, "width") + ", " +
-                           size_of(element, "height") + "}}";
+        std::string rect = geometry_rect(element);
         bool natural = rect.find("natural.") != std::string::npos;
         for (std::size_t at_measure = rect.find(measured); at_measure != std::string::npos;
              at_measure = rect.find(measured)) {
             rect.replace(at_measure, measured.size() + 1, "natural.");
             natural = true;
         }
-        if (natural) {
+        if (natural && caches_natural_size(element)) {
+            // Measured when the item changes, into its own width and height, as a
+            // hand-written class binds them: not at every geometry query.
+            rect = replace_reads(rect, "natural.width", element.id + ".width.get().get()");
+            rect = replace_reads(rect, "natural.height", element.id + ".height.get().get()");
+        } else if (natural) {
             out << "    const LogicalSize natural = " << measured << ";\n";
+        }
+        rect = with_cheap_sizes(rect);
+        // A layout's constraints read more than once are computed once.
+        for (const char* orientation : {"Orientation::Horizontal", "Orientation::Vertical"}) {
+            for (const ElementModel* measured_element : elements_) {
+                const std::string call = measured_element->id + "_layout_info(" + orientation + ")";
+                const std::size_t first = rect.find(call);
+                if (first == std::string::npos || rect.find(call, first + 1) == std::string::npos) {
+                    continue;
+                }
+                const std::string local =
+                    measured_element->id +
+                    (std::string(orientation).find("Vertical") != std::string::npos
+                         ? "_vertical"
+                         : "_horizontal");
+                out << "    const LayoutInfo " << local << " = " << call << ";\n";
+                rect = replace_reads(rect, call, local);
+            }
         }
         if (rect.find("cell.") != std::string::npos) {
             const ElementModel& layout_element = *element.laid_out_by;
@@ -1522,7 +1727,7 @@ private:
                     << layout_element.id << "_layout_cache, " << element.layout_cell << ");\n";
             }
         }
-        out << "    return " << (&element == outer_ ? flat(rect) : rect) << ";\n}\n\n";
+        out << "    return " << (&element == outer_ ? flat(rect) : rect) << ";\n";
     }
 
     void write_handle_declaration(std::ostream& out) {
@@ -1593,7 +1798,11 @@ private:
     const ComponentModel& holder_;
     // The flattened component's properties that are no fields, and what reads them.
     std::map<std::string, std::string> inlined_;
+    // Bindings whose function is an earlier binding's, by that function's name.
+    std::map<const BoundProperty*, std::string> same_binding_;
     std::string owner_class_;
+    // The dynamic element whose instances hold this class's, when it lies in one.
+    const ElementModel* owner_root_ = nullptr;
     std::string class_name_;
     FlatNode tree_;
     std::vector<FlatNode*> nodes_;
@@ -1685,6 +1894,7 @@ const char* const HEADER_INCLUDES[] = {
     "core/layout/box_layout_cells.h",
     "core/layout/layout_info.h",
     "core/layout/orientation.h",
+    "core/models/int_model.h",
     "core/models/model_rc.h",
     "core/platform/korva_context.h",
     "core/platform/platform.h",
@@ -1965,20 +2175,24 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
             instance.write_definitions(definitions);
         };
     for (const ComponentModel* component : components) {
-        // The classes of its conditional elements come first: it holds their Conditionals.
+        // The classes of its conditional elements come first: it holds their Conditionals, and
+        // a popup's instance those of the elements inside it, so inner ones come before outer.
         std::vector<const ElementModel*> elements;
         all_elements(*component->root, elements);
-        bool declared_owner = false;
-        for (const ElementModel* element : elements) {
-            if (!element->is_dynamic()) {
-                continue;
+        std::vector<const ElementModel*> dynamic;
+        std::copy_if(elements.rbegin(), elements.rend(), std::back_inserter(dynamic),
+                     [](const ElementModel* element) { return element->is_dynamic(); });
+        if (!dynamic.empty()) {
+            body << "struct " << (component->exported ? component->name + "Inner" : component->name)
+                 << ";\n";
+            for (const ElementModel* element : dynamic) {
+                if (element->parent->dynamic_root != nullptr) {
+                    body << "struct " << element->parent->dynamic_root->instance_class << ";\n";
+                }
             }
-            if (!declared_owner) {
-                body << "struct "
-                     << (component->exported ? component->name + "Inner" : component->name)
-                     << ";\n\n";
-                declared_owner = true;
-            }
+            body << "\n";
+        }
+        for (const ElementModel* element : dynamic) {
             write_instances(*component, *element, "");
         }
         ComponentWriter writer(*component, *component->root,
@@ -2002,12 +2216,40 @@ GeneratedFile generate(const ProgramModel& program, const SourceFile& file, cons
         opening << "#include <string_view>\n";
     }
     source << opening.str() << "\nnamespace " << options.name_space << " {\n\n";
-    if (natural || any_root || translates) {
+    const bool rows = definitions.str().find("model_row(") != std::string::npos;
+    const bool counts = definitions.str().find("model_row_count(") != std::string::npos;
+    const bool slices = definitions.str().find("nine_sliced(") != std::string::npos;
+    if (natural || any_root || translates || rows || counts || slices) {
         source << "namespace {\n\n";
         if (translates) {
             source << "// The domain of the texts passed through the translation call.\n"
                    << "constexpr std::string_view TRANSLATION_DOMAIN = \""
                    << options.translation_domain << "\";\n\n";
+        }
+        if (rows) {
+            source << "// The row at an index, or the row type's default where there is none.\n"
+                   << "template <typename T>\n"
+                   << "T model_row(const ModelRc<T>& rows, std::int32_t index) {\n"
+                   << "    if (index < 0) {\n        return T();\n    }\n"
+                   << "    const auto row = static_cast<std::uint32_t>(index);\n"
+                   << "    rows.model_tracker().track_row_data_changes(row);\n"
+                   << "    return rows.row_data(row).value_or(T());\n}\n\n";
+        }
+        if (counts) {
+            source << "template <typename T>\n"
+                   << "std::int32_t model_row_count(const ModelRc<T>& rows) {\n"
+                   << "    rows.model_tracker().track_row_count_changes();\n"
+                   << "    return static_cast<std::int32_t>(rows.row_count());\n}\n\n";
+        }
+        if (slices) {
+            source << "Image nine_sliced(Image image, std::int32_t top, std::int32_t right, "
+                      "std::int32_t bottom,\n"
+                   << "                  std::int32_t left) {\n"
+                   << "    image.set_nine_slice_edges(static_cast<std::uint16_t>(top), "
+                      "static_cast<std::uint16_t>(right),\n"
+                   << "                               static_cast<std::uint16_t>(bottom), "
+                      "static_cast<std::uint16_t>(left));\n"
+                   << "    return image;\n}\n\n";
         }
         if (natural) {
             source << "// The width an item prefers, and the height it prefers at that width.\n"

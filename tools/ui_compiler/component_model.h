@@ -108,6 +108,9 @@ struct ElementModel {
     std::size_t layout_cell = 0;
 
     bool is_popup = false;
+    // A popup's `close_policy` and `popup_kind`, as the window's show_popup takes them.
+    std::string close_policy = "PopupClosePolicy::CloseOnClickOutside";
+    std::string popup_kind = "PopupKind::Ordinary";
     bool is_conditional() const { return condition.has_value(); }
     bool is_repeated() const { return model.has_value(); }
     // Conditional, repeated or a popup: its instances are item trees of their own.

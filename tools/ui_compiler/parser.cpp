@@ -944,6 +944,16 @@ private:
                     return nullptr;
                 }
                 result = std::move(call);
+            } else if (current().is("[")) {
+                ExpressionPtr index = make(Expression::Kind::Index, here());
+                advance();
+                index->operands.push_back(std::move(result));
+                ExpressionPtr at = expression();
+                if (!at || !expect("]")) {
+                    return nullptr;
+                }
+                index->operands.push_back(std::move(at));
+                result = std::move(index);
             } else {
                 break;
             }

@@ -25,6 +25,7 @@ struct Expression {
         Conditional, // operands[0] ? operands[1] : operands[2]
         Array,       // [operands...]: a model's rows
         Record,      // { field_names[i]: operands[i], ... }: a struct value
+        Index,       // operands[0][operands[1]]: a model's row
     };
     Kind kind = Kind::Name;
     Location location;

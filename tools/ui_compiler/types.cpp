@@ -26,6 +26,17 @@ const std::vector<EnumType>& enum_types() {
          "core/rendering/item_enums.h",
          {{"no_wrap", "NoWrap"}, {"word_wrap", "WordWrap"}, {"char_wrap", "CharWrap"}}},
         {"TextOverflow", "core/rendering/item_enums.h", {{"clip", "Clip"}, {"elide", "Elide"}}},
+        {"PointerEventKind",
+         "core/input/pointer_event.h",
+         {{"cancel", "Cancel"}, {"down", "Down"}, {"up", "Up"}, {"move", "Move"}}},
+        {"PopupClosePolicy",
+         "core/window/popup_window.h",
+         {{"close_on_click", "CloseOnClick"},
+          {"close_on_click_outside", "CloseOnClickOutside"},
+          {"no_auto_close", "NoAutoClose"}}},
+        {"PopupKind",
+         "core/window/popup_window.h",
+         {{"ordinary", "Ordinary"}, {"takes_focus", "TakesFocus"}, {"menu_level", "MenuLevel"}}},
         {"ColorScheme",
          "core/platform/korva_context.h",
          {{"unknown", "Unknown"}, {"dark", "Dark"}, {"light", "Light"}}},
@@ -40,6 +51,15 @@ const EnumType* enum_type(std::string_view name) {
         }
     }
     return nullptr;
+}
+
+const StructType& pointer_event_type() {
+    static const StructType POINTER_EVENT = {
+        "PointerEvent",
+        {{"kind", Type{TypeKind::Enum, enum_type("PointerEventKind")}},
+         {"is_touch", Type{TypeKind::Bool}}},
+    };
+    return POINTER_EVENT;
 }
 
 namespace {

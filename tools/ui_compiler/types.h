@@ -67,6 +67,10 @@ struct Type {
     }
 };
 
+// The runtime's pointer event, which a touch area's `pointer_event` handler takes: its `kind`
+// (a PointerEventKind) and `is_touch`.
+const StructType& pointer_event_type();
+
 // The type of a model of rows of the given type.
 Type model_of(const Type& row);
 

@@ -12,6 +12,8 @@
 //
 // With profile=FILE it also counts each instruction address's executions and writes them to
 // FILE, "ADDRESS COUNT" in hexadecimal and decimal, for finding where the instructions go.
+// With profile_passes=FIRST:LAST as well, the profile counts only the passes FIRST to LAST
+// (counted from 1, as in FILE), so that one kind of frame can be looked at alone.
 #include "board/mps2_an500/instruction_counter/qemu_plugin_api.h"
 
 #include <cstdio>
@@ -56,22 +58,49 @@ struct Counter {
     std::vector<PassRecord> passes;
 
     std::string profile;
+    std::size_t profile_first = 0; // 0: the whole run
+    std::size_t profile_last = 0;
+    // The counts as they were when the first profiled pass began.
+    std::unordered_map<std::uint64_t, std::uint64_t> profile_base;
     // One count per instruction address; the counts never move, the inline adds point at them.
     std::unordered_map<std::uint64_t, std::uint64_t*> executions;
+    // The profiled passes' counts, once the last of them ended.
+    std::unordered_map<std::uint64_t, std::uint64_t> profiled;
 };
 
 // Never destroyed: QEMU calls the exit callback after the plugin's static destructors ran.
 Counter& counter = *new Counter;
+
+void take_profile_base() {
+    for (const auto& [address, count] : counter.executions) {
+        counter.profile_base[address] = *count;
+    }
+}
+
+// Keeps the profiled passes' share of every count; the counts go on, unread.
+void end_profile() {
+    for (const auto& [address, count] : counter.executions) {
+        const auto base = counter.profile_base.find(address);
+        counter.profiled[address] =
+            *count - (base == counter.profile_base.end() ? 0 : base->second);
+    }
+}
 
 void on_marker(unsigned int, void* userdata) {
     const Marker marker = *static_cast<const Marker*>(userdata);
     switch (marker) {
     case PassBegins:
         counter.pass_start = counter.executed;
+        if (counter.profile_first != 0 && counter.passes.size() + 1 == counter.profile_first) {
+            take_profile_base();
+        }
         break;
     case PassEnds:
         counter.current.instructions = counter.executed - counter.pass_start;
         counter.passes.push_back(counter.current);
+        if (counter.profile_first != 0 && counter.passes.size() == counter.profile_last) {
+            end_profile();
+        }
         counter.current = {};
         break;
     case DrawingBegins:
@@ -121,9 +150,16 @@ void write_profile() {
         qemu_plugin_outs(("instruction counter: cannot write " + counter.profile + "\n").c_str());
         return;
     }
-    for (const auto& [address, count] : counter.executions) {
-        std::fprintf(file, "%llx %llu\n", static_cast<unsigned long long>(address),
-                     static_cast<unsigned long long>(*count));
+    if (counter.profile_first != 0) {
+        for (const auto& [address, count] : counter.profiled) {
+            std::fprintf(file, "%llx %llu\n", static_cast<unsigned long long>(address),
+                         static_cast<unsigned long long>(count));
+        }
+    } else {
+        for (const auto& [address, count] : counter.executions) {
+            std::fprintf(file, "%llx %llu\n", static_cast<unsigned long long>(address),
+                         static_cast<unsigned long long>(*count));
+        }
     }
     std::fclose(file);
 }
@@ -155,6 +191,17 @@ bool take_argument(std::string_view argument) {
     }
     const std::string_view name = argument.substr(0, equals);
     const std::string value(argument.substr(equals + 1));
+    if (name == "profile_passes") {
+        char* end = nullptr;
+        counter.profile_first = std::strtoull(value.c_str(), &end, 10);
+        if (*end != ':') {
+            return false;
+        }
+        const char* last = end + 1;
+        counter.profile_last = std::strtoull(last, &end, 10);
+        return end != last && *end == '\0' && counter.profile_first != 0 &&
+               counter.profile_last >= counter.profile_first;
+    }
     if (name == "out" || name == "profile") {
         (name == "out" ? counter.out : counter.profile) = value;
         return !value.empty();

@@ -1,5 +1,6 @@
 #include "renderers/software/cached_item_bounding_box_and_transform.h"
 
+#include "core/base/fatal.h"
 #include "core/items/item_geometry.h"
 #include "core/properties/current_binding.h"
 
@@ -53,6 +54,10 @@ LogicalTransform CachedItemBoundingBoxAndTransform::transform() const {
         return LogicalTransform::translation(rect_.origin.to_vector());
     }
     return LogicalTransform::identity();
+}
+
+void CachedItemBoundingBoxAndTransform::transformed_item_without_support() {
+    fatal("a transformed item in a renderer without transformation support");
 }
 
 bool CachedItemBoundingBoxAndTransform::same_geometry(

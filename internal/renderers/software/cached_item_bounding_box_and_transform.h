@@ -46,6 +46,19 @@ public:
     const LogicalRect& rect() const { return rect_; }
     // From the item's children's coordinates into its parent's.
     LogicalTransform transform() const;
+    // The same for an entry made without transformation support, where it is a translation
+    // (an entry with a transform is a fatal error here).
+    LogicalVector translation() const {
+        switch (kind_) {
+        case Kind::RegularItem:
+            return offset_;
+        case Kind::ClipItem:
+            return rect_.origin.to_vector();
+        case Kind::ItemWithTransform:
+            break;
+        }
+        transformed_item_without_support();
+    }
 
     // The place among the siblings when the item was last seen.
     std::uint16_t sibling_index() const { return sibling_index_; }
@@ -56,6 +69,8 @@ public:
     bool same_geometry(const CachedItemBoundingBoxAndTransform& other) const;
 
 private:
+    [[noreturn]] static void transformed_item_without_support();
+
     CachedItemBoundingBoxAndTransform(Kind kind, const LogicalRect& rect)
         : kind_(kind)
         , rect_(rect) {}

@@ -1,5 +1,5 @@
 // The walk of compute_dirty_regions: every item of a component, parents before children, with
-// the transforms from the item's parent to the screen as it is now and as it was when the items
+// the offsets from the item's parent to the screen as it is now and as it was when the items
 // were last drawn, the clip the ancestors impose on the screen, and whether an ancestor that
 // changes how its children look (a clip, an opacity) has changed. Each visit of one node's
 // children counts the siblings, to notice an item that moved in front of or behind another.
@@ -17,42 +17,24 @@ namespace korva {
 
 namespace {
 
+// This renderer reports no transformation support, so no entry it makes carries a transform:
+// from any item to the screen is a translation, and the walk keeps only its offset.
 struct WalkState {
-    LogicalTransform transform_to_screen;
-    LogicalTransform old_transform_to_screen;
+    LogicalVector offset_to_screen;
+    LogicalVector old_offset_to_screen;
     LogicalRect clipped;
-    bool must_refresh_children = false;
+    bool must_refresh_children;
 };
 
-bool is_translation(const LogicalTransform& t) {
-    return t.m11 == 1 && t.m12 == 0 && t.m21 == 0 && t.m22 == 1;
-}
-
-// first, then second; translations (all this renderer ever composes) are added.
-LogicalTransform compose(const LogicalTransform& first, const LogicalTransform& second) {
-    if (is_translation(first) && is_translation(second)) {
-        return LogicalTransform::translation(first.m31 + second.m31, first.m32 + second.m32);
-    }
-    return first.then(second);
-}
-
-LogicalRect to_screen(const LogicalRect& rect, const LogicalTransform& transform) {
-    if (is_translation(transform)) {
-        return rect.translate({transform.m31, transform.m32});
-    }
-    return transform.outer_transformed_rect(rect);
-}
-
-// The part of rect (in the coordinates that transform maps to the screen) that lies inside
-// clip; none when that is nothing, or when rect has no area or no finite origin.
-std::optional<LogicalRect> clipped_screen_rect(const LogicalRect& rect,
-                                               const LogicalTransform& transform,
+// The part of rect (in the coordinates that offset maps to the screen) that lies inside clip;
+// none when that is nothing, or when rect has no area or no finite origin.
+std::optional<LogicalRect> clipped_screen_rect(const LogicalRect& rect, LogicalVector offset,
                                                const LogicalRect& clip) {
     if (!std::isfinite(rect.origin.x) || !std::isfinite(rect.origin.y) || !(rect.size.width > 0) ||
         !(rect.size.height > 0)) {
         return std::nullopt;
     }
-    return to_screen(rect, transform).intersection(clip);
+    return rect.translate(offset).intersection(clip);
 }
 
 // Items whose own properties change how their children look.
@@ -89,11 +71,11 @@ private:
     void cover(const ItemTreeRc& component, std::uint32_t index,
                const std::optional<LogicalRect>& screen_rect);
     // Compares the item with its cache entry, marks what changed and updates the entry, and
-    // fills children with the state for its children. Answers false when they are clipped
-    // away entirely.
-    bool visit_item(const ItemTreeRc& component, std::uint32_t index, ItemRef item,
-                    const WalkState& walk_state, std::uint16_t sibling_index,
-                    std::uint16_t& cached_siblings, WalkState& children);
+    // answers the state for its children, none when they are clipped away entirely.
+    std::optional<WalkState> visit_item(const ItemTreeRc& component, std::uint32_t index,
+                                        ItemRef item, const WalkState& walk_state,
+                                        std::uint16_t sibling_index,
+                                        std::uint16_t& cached_siblings);
 
     PartialRenderingState& state_;
     DirtyRegion& dirty_region_;
@@ -114,10 +96,9 @@ public:
     VisitChildrenResult visit_item(const ItemTreeRc& component, std::uint32_t index, ItemRef item) {
         const std::uint16_t sibling_index = siblings_;
         siblings_ = saturating_increment(siblings_);
-        WalkState children;
-        if (walk_.visit_item(component, index, item, walk_state_, sibling_index, cached_siblings_,
-                             children)) {
-            walk_.visit_children(component, index, children);
+        if (const std::optional<WalkState> children = walk_.visit_item(
+                component, index, item, walk_state_, sibling_index, cached_siblings_)) {
+            walk_.visit_children(component, index, *children);
         }
         return VisitChildrenResult::CONTINUE;
     }
@@ -155,9 +136,11 @@ void DirtyRegionWalk::cover(const ItemTreeRc& component, std::uint32_t index,
     }
 }
 
-bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t index, ItemRef item,
-                                 const WalkState& walk_state, std::uint16_t sibling_index,
-                                 std::uint16_t& cached_siblings, WalkState& children) {
+std::optional<WalkState> DirtyRegionWalk::visit_item(const ItemTreeRc& component,
+                                                     std::uint32_t index, ItemRef item,
+                                                     const WalkState& walk_state,
+                                                     std::uint16_t sibling_index,
+                                                     std::uint16_t& cached_siblings) {
     const ItemRc item_rc(component, index);
     // Read with tracking: a moved item asks for a redraw.
     const LogicalRect geometry = component.vtable()->item_geometry(component.borrow(), index);
@@ -165,17 +148,18 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
         CachedItemBoundingBoxAndTransform::of_item(item_rc, geometry, window_adapter_, false);
     now.set_sibling_index(sibling_index);
     const std::optional<LogicalRect> screen_rect =
-        clipped_screen_rect(now.rect(), walk_state.transform_to_screen, walk_state.clipped);
+        clipped_screen_rect(now.rect(), walk_state.offset_to_screen, walk_state.clipped);
     cover(component, index, screen_rect);
 
     const bool clips = now.kind() == CachedItemBoundingBoxAndTransform::Kind::ClipItem;
-    children.transform_to_screen = compose(now.transform(), walk_state.transform_to_screen);
-    children.clipped = walk_state.clipped;
-    children.must_refresh_children = walk_state.must_refresh_children;
+    // The children's state, built up below.
+    const LogicalVector offset_to_screen = now.translation() + walk_state.offset_to_screen;
+    LogicalVector old_offset_to_screen = offset_to_screen;
+    bool must_refresh_children = walk_state.must_refresh_children;
     // The clip item's geometry on the screen, as it was and as it is: the children are cut to
     // both, so that what they covered before is found too.
     LogicalRect children_clip =
-        clips ? to_screen(now.rect(), walk_state.transform_to_screen) : LogicalRect{};
+        clips ? now.rect().translate(walk_state.offset_to_screen) : LogicalRect{};
 
     CachedRenderingData& rendering_data = cached_rendering_data(item);
     auto cache = state_.partial_cache_.borrow_mut();
@@ -186,7 +170,6 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
         clips && entry != nullptr &&
         entry->data.kind() != CachedItemBoundingBoxAndTransform::Kind::ClipItem;
     if (entry == nullptr) {
-        children.old_transform_to_screen = children.transform_to_screen;
         cache->insert(rendering_data, PartialRenderingCachedData{std::move(now), nullptr});
         mark_dirty_rect(screen_rect);
     } else {
@@ -198,12 +181,10 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
             entry->data.sibling_index() != cached_before || sibling_index == UINT16_MAX;
         entry->data.set_sibling_index(sibling_index);
         const bool same_geometry = entry->data.same_geometry(now);
-        const bool transforms_equal =
-            walk_state.transform_to_screen == walk_state.old_transform_to_screen;
+        const bool offsets_equal = walk_state.offset_to_screen == walk_state.old_offset_to_screen;
         if (same_geometry && !moved_in_z && !walk_state.must_refresh_children &&
-            !changed_properties && transforms_equal) {
+            !changed_properties && offsets_equal) {
             // Unchanged: a later change of what its drawing read asks for a redraw.
-            children.old_transform_to_screen = children.transform_to_screen;
             if (entry->dependency_tracker) {
                 entry->dependency_tracker->register_as_dependency_to_current_binding();
             }
@@ -211,25 +192,24 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
             if (moved_in_z) {
                 // Everything inside it now stacks differently against its old neighbours,
                 // also where it reaches out of the item.
-                children.must_refresh_children = true;
+                must_refresh_children = true;
             }
             if (affects_children_look(item) && (!same_geometry || changed_properties)) {
-                children.must_refresh_children = true;
+                must_refresh_children = true;
                 // Drawing the item again records its dependencies afresh.
                 if (changed_properties) {
                     entry->dependency_tracker.reset();
                 }
             }
             const std::optional<LogicalRect> old_rect = clipped_screen_rect(
-                entry->data.rect(), walk_state.old_transform_to_screen, walk_state.clipped);
-            children.old_transform_to_screen =
-                compose(entry->data.transform(), walk_state.old_transform_to_screen);
+                entry->data.rect(), walk_state.old_offset_to_screen, walk_state.clipped);
+            old_offset_to_screen = entry->data.translation() + walk_state.old_offset_to_screen;
             if (clips) {
                 children_clip = children_clip.union_with(
-                    to_screen(entry->data.rect(), walk_state.old_transform_to_screen));
+                    entry->data.rect().translate(walk_state.old_offset_to_screen));
             }
             if (!same_geometry || moved_in_z || walk_state.must_refresh_children ||
-                !transforms_equal) {
+                !offsets_equal) {
                 mark_dirty_rect(old_rect);
                 mark_dirty_rect(screen_rect);
             } else {
@@ -242,21 +222,22 @@ bool DirtyRegionWalk::visit_item(const ItemTreeRc& component, std::uint32_t inde
         }
     }
 
+    LogicalRect clipped = walk_state.clipped;
     if (clips && !starts_clipping) {
         const std::optional<LogicalRect> inside = children_clip.intersection(walk_state.clipped);
         if (!inside) {
-            return false;
+            return std::nullopt;
         }
-        children.clipped = *inside;
+        clipped = *inside;
     }
-    return true;
+    return WalkState{offset_to_screen, old_offset_to_screen, clipped, must_refresh_children};
 }
 
 void PartialRenderingState::compute_dirty_regions(const ItemTreeRc& component, LogicalPoint origin,
                                                   LogicalSize screen_size,
                                                   DirtyRegion& dirty_region,
                                                   WindowAdapter& window_adapter) {
-    const LogicalTransform at_origin = LogicalTransform::translation(origin.to_vector());
+    const LogicalVector at_origin = origin.to_vector();
     const WalkState root{at_origin, at_origin, LogicalRect::from_size(screen_size), false};
     DirtyRegionWalk(*this, dirty_region, window_adapter).visit_children(component, -1, root);
 }

@@ -46,13 +46,25 @@ RenderToBuffer::line_span(const PhysicalRectI16& rect, std::int16_t line, std::i
     if (first >= last) {
         return {};
     }
-    return {pixels.subspan(first, last - first),
+    return {std::span<Rgb565Pixel>(pixels.data() + first, last - first),
             static_cast<std::int16_t>(static_cast<std::int32_t>(first) - rect.min_x()),
             static_cast<std::int16_t>(rect.max_x() - static_cast<std::int32_t>(last))};
 }
 
 template <typename Draw>
 void RenderToBuffer::for_each_span(const PhysicalRectI16& rect, Draw draw) {
+    if (inside_one_box(rect)) {
+        // The region lies inside the buffer, so does the box, and so does every line of rect.
+        const auto width = static_cast<std::size_t>(rect.width());
+        Rgb565Pixel* row = buffer_.data +
+                           static_cast<std::size_t>(rect.min_y()) * buffer_.pixel_stride +
+                           static_cast<std::size_t>(rect.min_x());
+        for (std::int16_t line = rect.min_y(); line < rect.max_y(); ++line) {
+            draw(line, std::span<Rgb565Pixel>(row, width), std::int16_t{0}, std::int16_t{0});
+            row += buffer_.pixel_stride;
+        }
+        return;
+    }
     foreach_ranges(region_, rect, [&](std::int16_t line, std::int16_t begin, std::int16_t end) {
         const LineSpan span = line_span(rect, line, begin, end);
         if (!span.pixels.empty()) {
@@ -99,8 +111,8 @@ bool RenderToBuffer::drew_through_rounded_clips(const PhysicalRectI16& rect, Dra
         const std::int32_t full_end = std::clamp(clip.full_end(), full_begin, end);
         const auto part = [&](std::int32_t from, std::int32_t to, auto paint) {
             if (from < to) {
-                paint(span.subspan(static_cast<std::size_t>(from - first),
-                                   static_cast<std::size_t>(to - from)),
+                paint(std::span<Rgb565Pixel>(span.data() + (from - first),
+                                             static_cast<std::size_t>(to - from)),
                       static_cast<std::int16_t>(x_offset + (from - first)),
                       static_cast<std::int16_t>(extra_right + (last - to)), from);
             }
@@ -128,6 +140,19 @@ void RenderToBuffer::for_each_clipped_span(const PhysicalRectI16& rect, Draw dra
                                   std::int16_t x_offset, std::int16_t extra_right, auto coverage) {
                               draw_over_copy(draw, line, run, x_offset, extra_right, coverage);
                           });
+}
+
+bool RenderToBuffer::inside_one_box(const PhysicalRectI16& rect) const {
+    if (rect.width() <= 0 || rect.height() <= 0) {
+        return false;
+    }
+    for (const PhysicalBoxI16& box : region_.iter_box()) {
+        if (box.min.x <= rect.min_x() && box.min.y <= rect.min_y() && rect.max_x() <= box.max.x &&
+            rect.max_y() <= box.max.y) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool RenderToBuffer::drawn_plain(const PhysicalRectI16& rect) const {
@@ -239,8 +264,7 @@ void RenderToBuffer::fill_background_in(const PhysicalRectI16& area) {
             if (inside) {
                 continue;
             }
-            Rgb565Pixel::fill(span.subspan(static_cast<std::size_t>(x - span_x),
-                                           static_cast<std::size_t>(stop - x)),
+            Rgb565Pixel::fill({span.data() + (x - span_x), static_cast<std::size_t>(stop - x)},
                               pending.pixel);
             x = stop;
         }
@@ -287,16 +311,14 @@ void RenderToBuffer::process_rounded_rectangle(const PhysicalRectI16& rect,
                 auto next = static_cast<std::int16_t>(y + 1);
                 if (!first.pixels.empty() &&
                     lines.draw(y, first.pixels, first.x_offset, first.extra_right)) {
-                    // The straight lines after it over the same pixels paint what it painted.
-                    for (const std::int16_t run_end = lines.straight_run_end(y, line_end);
-                         next < run_end; ++next) {
-                        const LineSpan span = line_span(rect, next, begin, end);
-                        if (span.pixels.size() != first.pixels.size() ||
-                            span.x_offset != first.x_offset ||
-                            span.extra_right != first.extra_right) {
-                            break;
-                        }
-                        lines.repeat(span.pixels);
+                    // The straight lines after it over the same pixels paint what it painted;
+                    // a line's span is the first one's, a stride further on per line (the
+                    // lines lie inside the region, and so inside the buffer).
+                    const std::int16_t run_end = lines.straight_run_end(y, line_end);
+                    Rgb565Pixel* row = first.pixels.data();
+                    for (; next < run_end; ++next) {
+                        row += buffer_.pixel_stride;
+                        lines.repeat({row, first.pixels.size()});
                     }
                 }
                 y = next;

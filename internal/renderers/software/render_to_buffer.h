@@ -68,6 +68,9 @@ private:
     // Calls draw(line, span, x_offset, extra_right) for each span of rect inside the region.
     template <typename Draw>
     void for_each_span(const PhysicalRectI16& rect, Draw draw);
+    // Whether one box of the region holds all of rect, which has pixels: then each of its lines
+    // is one span, the whole line of rect.
+    bool inside_one_box(const PhysicalRectI16& rect) const;
     // The same through the rounded clips: the pixels they cover whole go to draw, a run of
     // pixels they cover in part to draw_edge(line, span, x_offset, extra_right, coverage),
     // where coverage(i) is that of the run's pixel i. Without a clip whose corners rect

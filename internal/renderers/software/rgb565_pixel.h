@@ -60,6 +60,16 @@ struct Rgb565Pixel {
     // Every pixel of the span becomes the next opaque source pixel of three bytes (red, green,
     // blue), as from_rgb converts it: two pixels a store.
     static void convert_rgb(std::span<Rgb565Pixel> span, const std::uint8_t* source);
+    // Every pixel of the span takes the next premultiplied RGBA source pixel of four bytes (red,
+    // green, blue, alpha): an opaque one replaces it, a transparent one leaves it, any other is
+    // blended.
+    static void blend_premultiplied_rgba(std::span<Rgb565Pixel> span, const std::uint8_t* source);
+    // The same, scaled: pixel i is the source pixel at 8.8 position + i * step along the row
+    // at base (which the positions must not leave).
+    // Never inlined: inside the texture walk's large function its loop would lack registers.
+    [[gnu::noinline]] static void convert_rgb_scaled(std::span<Rgb565Pixel> span,
+                                                     const std::uint8_t* base,
+                                                     std::uint32_t position, std::uint32_t step);
 
     // An opaque colour overwrites the span without reading it; any other is blended pixel by
     // pixel.

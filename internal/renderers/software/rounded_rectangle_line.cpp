@@ -90,9 +90,7 @@ public:
         end = std::min(end, length_);
         if (begin < end) {
             fills_.add(begin, end, color);
-            Rgb565Pixel::blend_slice(span_.subspan(static_cast<std::size_t>(begin),
-                                                   static_cast<std::size_t>(end - begin)),
-                                     color);
+            Rgb565Pixel::blend_slice({span_.data() + begin, span_.data() + end}, color);
         }
     }
 
@@ -259,9 +257,7 @@ std::int16_t RoundedRectangleLines::straight_run_end(std::int16_t y, std::int16_
 void RoundedRectangleLines::repeat(std::span<Rgb565Pixel> span) const {
     for (std::size_t i = 0; i < fills_.count; ++i) {
         const RoundedRectangleLineFills::Fill& fill = fills_.fills[i];
-        Rgb565Pixel::blend_slice(span.subspan(static_cast<std::size_t>(fill.begin),
-                                              static_cast<std::size_t>(fill.end - fill.begin)),
-                                 fill.color);
+        Rgb565Pixel::blend_slice({span.data() + fill.begin, span.data() + fill.end}, fill.color);
     }
 }
 

@@ -58,6 +58,30 @@ void walk_source(std::span<Rgb565Pixel> span, bool backwards, SourceWalk walk, D
     }
 }
 
+// Opaque RGB pixels along a forward walk of a source row, as walk_source with from_rgb would
+// give them: the runs at 1:1 converted as whole rows, scaled ones a pixel at a time.
+void convert_rgb_walk(std::span<Rgb565Pixel> span, const SourceWalk& walk) {
+    const std::uint32_t limit = walk.extent << 8;
+    std::uint32_t position = walk.position;
+    std::size_t done = 0;
+    while (done < span.size()) {
+        const std::size_t run = std::min<std::size_t>(
+            span.size() - done, pixels_before_wrap(limit - position, walk.step));
+        Rgb565Pixel* const out = span.data() + done;
+        if (walk.step == 256) {
+            Rgb565Pixel::convert_rgb({out, run}, walk.base + (position >> 8) * 3);
+            position += static_cast<std::uint32_t>(run) << 8;
+        } else {
+            Rgb565Pixel::convert_rgb_scaled({out, run}, walk.base, position, walk.step);
+            position += static_cast<std::uint32_t>(run) * walk.step;
+        }
+        done += run;
+        if (position >= limit) {
+            position %= limit;
+        }
+    }
+}
+
 // Blends colour at this coverage. The ends need no blend: a coverage of 0 leaves the pixel as
 // it is, a full one with an opaque colour replaces it, exactly as the blend would.
 struct CoverageBlend {
@@ -173,10 +197,7 @@ void UnscaledTexture::draw_line(std::int16_t y, std::span<Rgb565Pixel> span,
         Rgb565Pixel::convert_rgb(span, source);
         return;
     case TexturePixelFormat::RgbaPremultiplied:
-        for (Rgb565Pixel& pixel : span) {
-            blend_premultiplied(pixel, {source[0], source[1], source[2], source[3]});
-            source += 4;
-        }
+        Rgb565Pixel::blend_premultiplied_rgba(span, source);
         return;
     case TexturePixelFormat::Rgba:
     case TexturePixelFormat::SignedDistanceField:
@@ -247,6 +268,10 @@ void draw_texture_line(const PhysicalRectI16& rect, std::int16_t y, const SceneT
 
     switch (texture.format) {
     case TexturePixelFormat::Rgb:
+        if (alpha == 255 && !backwards && !transposed) {
+            convert_rgb_walk(span, walk);
+            return;
+        }
         if (alpha == 255) {
             walk_source(span, backwards, walk,
                         [](Rgb565Pixel& pixel, const std::uint8_t* p, std::uint32_t) {

@@ -3,6 +3,7 @@
 #include "support/fake_board_peripherals.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace korva::cortex_m7 {
 namespace {
@@ -55,12 +56,33 @@ TEST_F(CachesTest, CleansEveryLineThatOverlapsTheRange) {
     }
 }
 
-TEST_F(CachesTest, AWholeFrameBufferIsCleanedLineByLine) {
-    clean_data_cache(regs, 0x7003'FC00, 480 * 272 * 2);
+TEST_F(CachesTest, ARangeTheCacheCouldHoldIsCleanedLineByLine) {
+    // 32 KiB: as many lines as the cache has.
+    clean_data_cache(regs, 0x7003'FC00, 256 * 4 * 32);
     const std::vector<std::uint32_t> lines = regs.writes_to(scb::DCCMVAC);
-    ASSERT_EQ(lines.size(), 480u * 272u * 2u / 32u);
+    ASSERT_EQ(lines.size(), 256u * 4u);
     EXPECT_EQ(lines.front(), 0x7003'FC00u);
-    EXPECT_EQ(lines.back(), 0x7007'F7E0u);
+    EXPECT_EQ(lines.back(), 0x7004'7BE0u);
+    EXPECT_TRUE(regs.writes_to(scb::DCCSW).empty());
+}
+
+TEST_F(CachesTest, AWholeFrameBufferIsCleanedBySetAndWay) {
+    clean_data_cache(regs, 0x7003'FC00, 480 * 272 * 2);
+    EXPECT_TRUE(regs.writes_to(scb::DCCMVAC).empty());
+    const std::vector<std::uint32_t> cleaned = regs.writes_to(scb::DCCSW);
+    ASSERT_EQ(cleaned.size(), 256u * 4u);
+    EXPECT_EQ(cleaned.front(), 255u << 5 | 3u << 30);
+    EXPECT_EQ(cleaned.back(), 0u);
+    const std::set<std::uint32_t> distinct(cleaned.begin(), cleaned.end());
+    EXPECT_EQ(distinct.size(), cleaned.size());
+    EXPECT_EQ(regs.writes.back().address, scb::DCCSW);
+}
+
+TEST_F(CachesTest, OneLineMoreThanTheCacheHoldsIsCleanedBySetAndWay) {
+    // Starting inside a line: 32 KiB then overlap one line more.
+    clean_data_cache(regs, 0x7000'0010, 256 * 4 * 32);
+    EXPECT_TRUE(regs.writes_to(scb::DCCMVAC).empty());
+    EXPECT_EQ(regs.writes_to(scb::DCCSW).size(), 256u * 4u);
 }
 
 TEST_F(CachesTest, DataCacheIsInvalidatedBySetAndWayBeforeItIsEnabled) {

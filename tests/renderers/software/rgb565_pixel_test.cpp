@@ -2,6 +2,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace korva {
 namespace {
@@ -93,7 +94,8 @@ TEST(Rgb565PixelTest, FillWritesEveryPixelOfTheSpanAndNoOther) {
 }
 
 TEST(Rgb565PixelTest, ConvertRgbGivesEachPixelAsFromRgbAndTouchesNoOther) {
-    constexpr std::size_t line = 12;
+    // Long enough for several four-pixel steps from every start.
+    constexpr std::size_t line = 20;
     std::array<std::uint8_t, 3 * line> source{};
     for (std::size_t i = 0; i < source.size(); ++i) {
         source[i] = static_cast<std::uint8_t>(37 * i + 11);
@@ -113,6 +115,77 @@ TEST(Rgb565PixelTest, ConvertRgbGivesEachPixelAsFromRgbAndTouchesNoOther) {
                 EXPECT_EQ(pixels[i], expected)
                     << "first " << first << ", count " << count << ", pixel " << i;
             }
+        }
+    }
+}
+
+TEST(Rgb565PixelTest, ConvertRgbScaledTakesThePixelAtEachStepAndTouchesNoOther) {
+    constexpr std::size_t line = 12;
+    constexpr std::size_t source_pixels = 40;
+    std::array<std::uint8_t, 3 * source_pixels> source{};
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        source[i] = static_cast<std::uint8_t>(53 * i + 7);
+    }
+    struct Walk {
+        std::uint32_t position; // 8.8
+        std::uint32_t step;
+    };
+    // Enlarging (far, and by runs of one source pixel), shrinking, uneven steps, a fractional
+    // start.
+    const Walk walks[] = {{0, 128},   {0, 512},         {0x180, 300}, {0x2FF, 77},
+                          {0x37, 40}, {0, 256 * 3 + 1}, {0xF0, 1},    {0x80, 100}};
+    alignas(4) std::array<Rgb565Pixel, line> pixels{};
+    const Rgb565Pixel untouched{0x1234};
+    for (const Walk& walk : walks) {
+        for (std::size_t first = 0; first < 2; ++first) {
+            for (std::size_t count = 0; first + count <= line; ++count) {
+                pixels.fill(untouched);
+                Rgb565Pixel::convert_rgb_scaled(std::span(pixels).subspan(first, count),
+                                                source.data(), walk.position, walk.step);
+                for (std::size_t i = 0; i < line; ++i) {
+                    Rgb565Pixel expected = untouched;
+                    if (i >= first && i < first + count) {
+                        const std::size_t at = 3 * ((walk.position + (i - first) * walk.step) >> 8);
+                        expected =
+                            Rgb565Pixel::from_rgb(source[at], source[at + 1], source[at + 2]);
+                    }
+                    EXPECT_EQ(pixels[i], expected) << "step " << walk.step << ", first " << first
+                                                   << ", count " << count << ", pixel " << i;
+                }
+            }
+        }
+    }
+}
+
+TEST(Rgb565PixelTest, BlendPremultipliedRgbaReplacesLeavesOrBlendsEachPixel) {
+    // Opaque, transparent, half covered, nearly transparent, and a zero alpha over colour.
+    const std::array<PremultipliedRgbaColor, 6> colors = {{{200, 100, 50, 255},
+                                                           {0, 0, 0, 0},
+                                                           {64, 32, 16, 128},
+                                                           {1, 2, 3, 4},
+                                                           {255, 255, 255, 255},
+                                                           {10, 0, 0, 0}}};
+    std::vector<std::uint8_t> source;
+    for (const PremultipliedRgbaColor& c : colors) {
+        source.insert(source.end(), {c.red, c.green, c.blue, c.alpha});
+    }
+    const Rgb565Pixel below{0x8410};
+    for (std::size_t first = 0; first < 3; ++first) {
+        std::array<Rgb565Pixel, 9> pixels{};
+        pixels.fill(below);
+        Rgb565Pixel::blend_premultiplied_rgba(std::span(pixels).subspan(first, colors.size()),
+                                              source.data());
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            Rgb565Pixel expected = below;
+            if (i >= first && i < first + colors.size()) {
+                const PremultipliedRgbaColor c = colors[i - first];
+                if (c.alpha == 255) {
+                    expected = Rgb565Pixel::from_opaque(c);
+                } else if (c != PremultipliedRgbaColor{}) {
+                    expected.blend(c);
+                }
+            }
+            EXPECT_EQ(pixels[i], expected) << "first " << first << ", pixel " << i;
         }
     }
 }

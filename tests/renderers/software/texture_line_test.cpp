@@ -80,6 +80,11 @@ TEST(TextureLineTest, StepsScaleAndTheSourceWrapsForTiles) {
     for (int x = 0; x < 6; ++x) {
         EXPECT_EQ(doubled[static_cast<std::size_t>(x)], rgb_at(x / 2, 0)) << x;
     }
+    texture.extra.dx = 320; // scaled down by 1.25 and tiled: the column wraps inside the line
+    const std::vector<Rgb565Pixel> scaled_tiles = draw_line({{0, 0}, {9, 1}}, 0, texture);
+    for (int x = 0; x < 9; ++x) {
+        EXPECT_EQ(scaled_tiles[static_cast<std::size_t>(x)], rgb_at((x * 320 >> 8) % 3, 0)) << x;
+    }
     texture.extra.dx = 256;
     texture.extra.off_x = 2 * 16; // starting at source column 2
     texture.extra.off_y = 1 * 16;

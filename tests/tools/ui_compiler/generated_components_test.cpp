@@ -1,7 +1,8 @@
-// The side-bar icon, the shadow box and the switch as the UI compiler generates them from
+// The side-bar icon, the shadow box and the push button as the UI compiler generates them from
 // demo/ui/*.kui, shown by a generated root (gallery.kui) beside a hand-written host that shows
 // the hand-written classes in the same places: the same node arrays and item types, the same
-// geometry and property values, the same behaviour and the same pixels.
+// geometry and property values, the same behaviour and the same pixels. The switch, which the
+// panel now takes from its description only, stands in the hand-written host as generated.
 #include "blinker.h"
 #include "core/base/vrc.h"
 #include "core/components/component_init.h"
@@ -17,7 +18,6 @@
 #include "demo/push_button.h"
 #include "demo/shadow_box.h"
 #include "demo/side_bar_icon.h"
-#include "demo/switch.h"
 #include "demo/ui/globals.h"
 #include "gallery.h"
 #include "icon_column.h"
@@ -54,7 +54,7 @@ struct HandWrittenGallery {
     std::optional<Rc<described::SharedGlobals>> globals;
     WindowItem window;
     SideBarIcon settings;
-    Switch switch_card;
+    generated::Switch switch_card;
     PushButton button;
     Property<bool> dark_mode;
     Property<Image> button_icon;
@@ -131,7 +131,7 @@ struct HandWrittenGallery {
         case 1:
             return {{6, 224}, SideBarIcon::SIZE};
         case 2:
-            return {{60, 20}, {switch_card.width.get().get(), Switch::HEIGHT}};
+            return {{60, 20}, {switch_card.width.get().get(), 74}};
         case 3:
             return {{100, 150}, {button.width.get().get(), PushButton::HEIGHT}};
         default:
@@ -196,7 +196,6 @@ protected:
 // hand-written ones (the hand-written icon also keeps the globals it does not use).
 TEST(GeneratedComponentSizeTest, TheClassesAreNoLargerThanTheHandWrittenOnes) {
     EXPECT_EQ(sizeof(generated::ShadowBox), sizeof(ShadowBox));
-    EXPECT_EQ(sizeof(generated::Switch), sizeof(Switch));
     EXPECT_EQ(sizeof(generated::PushButton), sizeof(PushButton));
     EXPECT_EQ(sizeof(generated::PushButtonIconImage), sizeof(PushButtonIcon));
     EXPECT_EQ(sizeof(generated::SideBarIcon) + sizeof(SideBarIcon::globals), sizeof(SideBarIcon));

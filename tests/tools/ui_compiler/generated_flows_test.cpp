@@ -4,8 +4,10 @@
 #include "core/properties/dependency_list.h"
 #include "core/text/translations.h"
 #include "flows.h"
+#include "page_hosts.h"
 #include "support/page_host.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -110,6 +112,19 @@ TEST(GeneratedInstanceImagesTest, AnInstanceShowsTheImagesOfItsComponent) {
     const generated::SwitchShownHostShown& shown = **inner.shown.instance_at(0);
     EXPECT_EQ(shown.label.text.get(), SharedString("Shown"));
     EXPECT_EQ(shown.face.source.get().size(), (PhysicalSizeU32{48, 48}));
+}
+
+// An integer joined to a text is written with all its digits, past where a 32-bit float keeps
+// every integer.
+TEST(GeneratedIntegerTextTest, IntegersAreWrittenAsIntegers) {
+    testing::use_page_area_windows();
+    const generated::SpinBoxHost host = generated::SpinBoxHost::create().unwrap();
+    for (const std::int32_t copies : {0, -3, 16777217, 2147483647, -2147483647 - 1}) {
+        SCOPED_TRACE(copies);
+        host.set_copies(copies);
+        EXPECT_EQ(host.component()->spin_box.value_text.text.get(),
+                  SharedString(std::to_string(copies)));
+    }
 }
 
 } // namespace

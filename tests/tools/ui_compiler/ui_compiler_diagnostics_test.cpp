@@ -139,10 +139,10 @@ const Refusal REFUSALS[] = {
      "component A {\n    property i: image;\n    Empty e {\n        width: i.depth * 1px;\n"
      "    }\n}\n",
      {{4, 18, "image has no `depth`"}}},
-    {"repeat_over_a_number",
-     "component A {\n    property n: int;\n    Empty e {\n        for row in n: Empty r {\n"
+    {"repeat_over_a_text",
+     "component A {\n    property n: string;\n    Empty e {\n        for row in n: Empty r {\n"
      "        }\n    }\n}\n",
-     {{4, 20, "`for` repeats over a model, not over int"}}},
+     {{4, 20, "`for` repeats over a model or a count, not over string"}}},
     {"unknown_field_of_a_row",
      "struct Row {\n    page: int;\n}\ncomponent A {\n    property rows: [Row];\n"
      "    Empty e {\n        for row in rows: Empty r {\n            width: row.pge * 1px;\n"
@@ -282,6 +282,44 @@ const Refusal REFUSALS[] = {
     {"image_not_listed",
      "component A {\n    Image i {\n        source: image(\"missing.svg\");\n    }\n}\n",
      {{3, 23, "no image list was given (--images) for `missing.svg`"}}},
+    {"index_of_a_number",
+     "component A {\n    property n: int;\n    Text t {\n        text: n[0];\n    }\n}\n",
+     {{4, 16, "`[...]` indexes a model, not int"}}},
+    {"index_that_is_not_a_number",
+     "component A {\n    property rows: [string];\n    Text t {\n        text: rows[\"a\"];\n"
+     "    }\n}\n",
+     {{4, 20, "expected int, found string"}}},
+    {"misspelt_length_of_a_model",
+     "component A {\n    property rows: [string];\n    Empty e {\n"
+     "        width: rows.lenght * 1px;\n    }\n}\n",
+     {{4, 21, "[string] has no `lenght`; did you mean `length`?"}}},
+    {"nine_slices_of_a_colour",
+     "component A {\n    Image i {\n        source: #ffffff.nine_slice(1, 2, 3, 4);\n    }\n}\n",
+     {{3, 17, "`nine_slice` applies to an image, not to colour"}}},
+    {"computed_close_policy",
+     "component A {\n    property on: bool;\n    Empty e {\n        popup Rectangle p {\n"
+     "            close_policy: on ? close_on_click : no_auto_close;\n        }\n    }\n}\n",
+     {{5, 30, "`close_policy` of a popup is a constant"}}},
+    {"unknown_popup_kind",
+     "component A {\n    Empty e {\n        popup Rectangle p {\n"
+     "            popup_kind: takes_focuss;\n        }\n    }\n}\n",
+     {{4, 25, "unknown name `takes_focuss`; did you mean `takes_focus`?"}}},
+    {"misspelt_field_of_a_pointer_event",
+     "component A {\n    TouchArea t {\n        pointer_event(event) => {\n"
+     "            if event.knd == PointerEventKind.up {\n            }\n        }\n    }\n}\n",
+     {{4, 22, "`PointerEvent` has no field `knd`; did you mean `kind`?"}}},
+    {"popup_in_a_popup",
+     "component A {\n    Empty e {\n        popup Rectangle p {\n"
+     "            popup Rectangle q {\n            }\n        }\n    }\n}\n",
+     {{4, 19, "a popup inside a conditional, repeated or popup element is not compiled yet"}}},
+    {"misspelt_flickable_property",
+     "component A {\n    Flickable f {\n        content_heigth: 10px;\n    }\n}\n",
+     {{3, 9, "unknown property `content_heigth` of `Flickable`; did you mean `content_height`?"}}},
+    {"repeated_in_a_repeated",
+     "component A {\n    property rows: [string];\n    Empty e {\n"
+     "        for a in rows: Empty r {\n            for b in rows: Empty s {\n            }\n"
+     "        }\n    }\n}\n",
+     {{5, 22, "a repeated element inside a conditional or repeated one is not compiled yet"}}},
 };
 
 class RefusalTest : public ::testing::TestWithParam<Refusal> {};
