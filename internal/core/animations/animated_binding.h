@@ -69,13 +69,20 @@ struct AnimatedBindingCallable {
         }
     }
 
-    void mark_dirty(bool /*was_dirty*/) {
-        if (state == AnimatedBindingState::ShouldStart || !target_binding.is_dirty()) {
-            return;
+    // False for a tick of the clock inside the running animation's delay: the property shows
+    // the animation's start until the delay is over, so nothing that reads it has to look again.
+    bool mark_dirty(bool was_dirty) {
+        if (state == AnimatedBindingState::ShouldStart) {
+            return true;
+        }
+        if (!target_binding.is_dirty()) {
+            return was_dirty || state != AnimatedBindingState::Animating ||
+                   !animation_data.borrow()->shows_start_at(current_tick_untracked());
         }
         pending_velocity = animation_data.borrow()->current_velocity().value_or(0.0f);
         state = AnimatedBindingState::ShouldStart;
-        pending_start = current_tick();
+        pending_start = current_tick_untracked();
+        return true;
     }
 
     BindingResult evaluate(T& value) {
