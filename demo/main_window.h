@@ -46,10 +46,10 @@
 #include "core/platform/window_adapter.h"
 #include "core/properties/callback.h"
 #include "core/properties/property.h"
-#include "demo/copies_page.h"
 #include "demo/page_switcher.h"
-#include "demo/position_page.h"
+#include "demo/ui/copies_page.h"
 #include "demo/ui/globals.h"
+#include "demo/ui/position_page.h"
 #include "demo/ui/side_bar.h"
 
 #include <array>
@@ -99,10 +99,10 @@ struct MainWindowInner {
     described::SideBar side_bar;
 
     Conditional<PageSwitcher> page_switcher;
-    Conditional<ScanPage> scan_page;
-    Conditional<ScanPositionPage> scan_position_page;
-    Conditional<CopyPage> copy_page;
-    Conditional<CopyPositionPage> copy_position_page;
+    Conditional<described::ScanPage> scan_page;
+    Conditional<described::ScanPositionPage> scan_position_page;
+    Conditional<described::CopyPage> copy_page;
+    Conditional<described::CopyPositionPage> copy_position_page;
 
     Callback<> quit;
 

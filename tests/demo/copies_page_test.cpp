@@ -2,7 +2,7 @@
 // "Continue" button and its never-shown icon, and the step to the position page.
 #include "core/text/translations.h"
 #include "demo/assets/embedded_images.h"
-#include "demo/copies_page.h"
+#include "demo/ui/copies_page.h"
 #include "support/form_page_host.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ protected:
 
 TEST_P(CopiesPageTest, ShowsOneCopyAndContinue) {
     with_page([](auto& page) {
-        EXPECT_EQ(page.frame.title.text.get(), GetParam().title);
+        EXPECT_EQ(page.frame.title_text.text.get(), GetParam().title);
         EXPECT_EQ(page.copies.label.text.get(), "Copies");
         EXPECT_EQ(page.copies.value.get(), 1);
         EXPECT_EQ(page.copies.value_text.text.get(), "1");
@@ -85,19 +85,19 @@ TEST_P(CopiesPageTest, TheCardAndTheButtonSpreadOverTheContentArea) {
 
 TEST_P(CopiesPageTest, TheButtonIconIsShownOnlyForAnIconWithASize) {
     with_page([this](auto& page) {
-        EXPECT_EQ(page.button.icon_instance.range(), (IndexRange{0, 0}));
+        EXPECT_EQ(page.button.icon_image.range(), (IndexRange{0, 0}));
         // No button of the panel sets one; a button that did would show it before the caption.
         page.button.icon.set(Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_5));
         settle();
-        ASSERT_EQ(page.button.icon_instance.range(), (IndexRange{0, 1}));
-        const ItemTreeRc icon = *page.button.icon_instance.instance_at(0);
-        EXPECT_EQ((*page.button.icon_instance.instance_at(0))->image.source.get(),
+        ASSERT_EQ(page.button.icon_image.range(), (IndexRange{0, 1}));
+        const ItemTreeRc icon = *page.button.icon_image.instance_at(0);
+        EXPECT_EQ((*page.button.icon_image.instance_at(0))->icon_image.source.get(),
                   Image::from_static_textures(KORVA_EMBEDDED_RESOURCE_5));
         EXPECT_EQ(ItemRc(icon, 0).geometry(), (LogicalRect{{0, (66 - 17) / 2.0f}, {17, 17}}));
         EXPECT_EQ(item(14).geometry(), (LogicalRect{{17 + 10, 0}, {INNER - 27, 66}}));
         page.button.icon.set(Image());
         settle();
-        EXPECT_EQ(page.button.icon_instance.range(), (IndexRange{0, 0}));
+        EXPECT_EQ(page.button.icon_image.range(), (IndexRange{0, 0}));
     });
 }
 

@@ -2,7 +2,7 @@
 // and its blinking corner mark, "Start" queueing exactly one job, leaving without one, and the
 // whole flow from the first step.
 #include "demo/install.h"
-#include "demo/position_page.h"
+#include "demo/ui/position_page.h"
 #include "support/form_page_host.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ protected:
 
 TEST_P(PositionPageTest, AsksToPlaceTheDocument) {
     with_page([](auto& page) {
-        EXPECT_EQ(page.frame.title.text.get(), "Place document correctly");
+        EXPECT_EQ(page.frame.title_text.text.get(), "Place document correctly");
         EXPECT_EQ(page.button.caption.text.get(), "Start");
         EXPECT_TRUE(page.blink.get());
         EXPECT_TRUE(page.blink_timer.running.get());

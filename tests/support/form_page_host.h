@@ -32,9 +32,9 @@
 #include "core/window/window_event.h"
 #include "core/window/window_inner.h"
 #include "demo/assets/embedded_fonts.h"
-#include "demo/copies_page.h"
-#include "demo/position_page.h"
+#include "demo/ui/copies_page.h"
 #include "demo/ui/globals.h"
+#include "demo/ui/position_page.h"
 #include "demo/ui/settings_page.h"
 #include "support/page_host.h"
 #include "support/scene_frame.h"
@@ -67,10 +67,10 @@ struct PageHost {
     Rectangle page_area;
     TouchArea side_bar_touch;
     Conditional<described::SettingsPage> settings;
-    Conditional<ScanPage> scan;
-    Conditional<ScanPositionPage> scan_position;
-    Conditional<CopyPage> copy;
-    Conditional<CopyPositionPage> copy_position;
+    Conditional<described::ScanPage> scan;
+    Conditional<described::ScanPositionPage> scan_position;
+    Conditional<described::CopyPage> copy;
+    Conditional<described::CopyPositionPage> copy_position;
     int side_bar_clicks = 0;
 
     static constexpr ItemTreeNode item_tree[] = {

@@ -4,8 +4,8 @@
 // geometry, property values, layout constraints, class sizes, pixels and behaviour.
 #include "copies_page.h"
 #include "core/platform/korva_context.h"
-#include "demo/copies_page.h"
-#include "demo/position_page.h"
+#include "demo/ui/copies_page.h"
+#include "demo/ui/position_page.h"
 #include "flow_page_hosts.h"
 #include "globals.h"
 #include "page_comparison.h"
@@ -57,30 +57,15 @@ protected:
     }
 };
 
-// Each page twice: flattened into a described host's `if`, and as its own instance class in a
-// holder written in C++, as the hand-written main window holds its pages.
-template <typename Page>
-using HeldInCpp = test_support::GeneratedPageHost<Page, generated::SharedGlobals>;
-template <typename Page>
-using HeldInCppHandle = test_support::GeneratedPageHostHandle<Page, generated::SharedGlobals>;
-using CopiesFlows =
-    ::testing::Types<Flow<generated::ScanPageHost, generated::ScanPageHostInner,
-                          generated::ScanPageHostPage, ScanPage>,
-                     Flow<generated::CopyPageHost, generated::CopyPageHostInner,
-                          generated::CopyPageHostPage, CopyPage>,
-                     Flow<HeldInCppHandle<generated::ScanPage>, HeldInCpp<generated::ScanPage>,
-                          generated::ScanPage, ScanPage>,
-                     Flow<HeldInCppHandle<generated::CopyPage>, HeldInCpp<generated::CopyPage>,
-                          generated::CopyPage, CopyPage>>;
-using PositionFlows = ::testing::Types<
-    Flow<generated::ScanPositionPageHost, generated::ScanPositionPageHostInner,
-         generated::ScanPositionPageHostPage, ScanPositionPage>,
-    Flow<generated::CopyPositionPageHost, generated::CopyPositionPageHostInner,
-         generated::CopyPositionPageHostPage, CopyPositionPage>,
-    Flow<HeldInCppHandle<generated::ScanPositionPage>, HeldInCpp<generated::ScanPositionPage>,
-         generated::ScanPositionPage, ScanPositionPage>,
-    Flow<HeldInCppHandle<generated::CopyPositionPage>, HeldInCpp<generated::CopyPositionPage>,
-         generated::CopyPositionPage, CopyPositionPage>>;
+using CopiesFlows = ::testing::Types<Flow<generated::ScanPageHost, generated::ScanPageHostInner,
+                                          generated::ScanPageHostPage, described::ScanPage>,
+                                     Flow<generated::CopyPageHost, generated::CopyPageHostInner,
+                                          generated::CopyPageHostPage, described::CopyPage>>;
+using PositionFlows =
+    ::testing::Types<Flow<generated::ScanPositionPageHost, generated::ScanPositionPageHostInner,
+                          generated::ScanPositionPageHostPage, described::ScanPositionPage>,
+                     Flow<generated::CopyPositionPageHost, generated::CopyPositionPageHostInner,
+                          generated::CopyPositionPageHostPage, described::CopyPositionPage>>;
 
 template <typename F>
 using CopiesPageTest = FlowPageTest<F>;
@@ -104,12 +89,12 @@ TYPED_TEST(CopiesPageTest, EveryItemHasTheHandWrittenGeometry) {
 TYPED_TEST(CopiesPageTest, ValuesAndConstantsAreTheHandWrittenOnes) {
     const auto& made = this->made();
     const auto& written = this->written();
-    EXPECT_EQ(made.frame.title_text.text.get(), written.frame.title.text.get());
+    EXPECT_EQ(made.frame.title_text.text.get(), written.frame.title_text.text.get());
     EXPECT_EQ(made.copies.label.text.get(), written.copies.label.text.get());
     EXPECT_EQ(made.copies.value_text.text.get(), written.copies.value_text.text.get());
     EXPECT_EQ(made.button.text.get(), written.button.text.get());
     this->expect_same_constant_marks({
-        {&made.frame.title_text.text.handle(), &written.frame.title.text.handle()},
+        {&made.frame.title_text.text.handle(), &written.frame.title_text.text.handle()},
         {&made.copies.label.text.handle(), &written.copies.label.text.handle()},
         {&made.button.text.handle(), &written.button.text.handle()},
     });
@@ -158,7 +143,7 @@ TYPED_TEST(PositionPageTest, EveryItemHasTheHandWrittenGeometry) {
 TYPED_TEST(PositionPageTest, ValuesAndConstantsAreTheHandWrittenOnes) {
     const auto& made = this->made();
     const auto& written = this->written();
-    EXPECT_EQ(made.frame.title_text.text.get(), written.frame.title.text.get());
+    EXPECT_EQ(made.frame.title_text.text.get(), written.frame.title_text.text.get());
     EXPECT_EQ(made.button.text.get(), written.button.text.get());
     EXPECT_EQ(made.guide_horizontal.background.get(), written.guide_horizontal.background.get());
     EXPECT_EQ(made.guide_vertical.background.get(), written.guide_vertical.background.get());
@@ -168,7 +153,7 @@ TYPED_TEST(PositionPageTest, ValuesAndConstantsAreTheHandWrittenOnes) {
     EXPECT_EQ(made.blink_timer.interval.get(), written.blink_timer.interval.get());
     EXPECT_EQ(made.blink_timer.running.get(), written.blink_timer.running.get());
     this->expect_same_constant_marks({
-        {&made.frame.title_text.text.handle(), &written.frame.title.text.handle()},
+        {&made.frame.title_text.text.handle(), &written.frame.title_text.text.handle()},
         {&made.button.text.handle(), &written.button.text.handle()},
         {&made.document.source.handle(), &written.document.source.handle()},
         {&made.guide_clip.is_visibility_clip.handle(),
