@@ -7,7 +7,8 @@
 // The target binding lives in a property handle of its own inside this binding, so dependency
 // tracking tells the two kinds of dirty marks apart: a mark with the target dirty is a change of
 // target; a mark with the target clean came from the clock (or from an input of the details)
-// and only moves the running animation on.
+// and only moves the running animation on, or, while the animation still waits for its delay,
+// changes nothing at all.
 #pragma once
 
 #include "core/animations/animation_driver.h"
@@ -69,8 +70,8 @@ struct AnimatedBindingCallable {
         }
     }
 
-    // False for a tick of the clock inside the running animation's delay: the property shows
-    // the animation's start until the delay is over, so nothing that reads it has to look again.
+    // False for a tick of the clock while the running animation still shows its start (through
+    // its delay): the value stays, so nothing that reads it has to look again.
     bool mark_dirty(bool was_dirty) {
         if (state == AnimatedBindingState::ShouldStart) {
             return true;

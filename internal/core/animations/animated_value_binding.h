@@ -24,7 +24,7 @@ struct AnimatedValueBinding {
     AnimatedValueBinding(AnimatedValueBinding&& other)
         : animation_data(std::in_place, std::move(other.animation_data.get_unchecked())) {}
 
-    // False for a tick of the clock inside the animation's delay: the value stays its start.
+    // False for a tick of the clock while the animation still shows its start (its delay).
     bool mark_dirty(bool was_dirty) {
         return was_dirty || !animation_data.borrow()->shows_start_at(current_tick_untracked());
     }
