@@ -65,11 +65,16 @@ void append_json_bytes(std::pmr::string& json, const std::pmr::string& name,
     json.append(", \"blocks\": ").append(number(bytes.blocks)).append("}");
 }
 
-std::pmr::string figures_json(const HeapOwnerTable& table, const HeapOwnerFigures& figures) {
+std::pmr::string figures_json(const HeapOwnerTable& table, const HeapOwnerFigures& figures,
+                              const DependencyCellPoolStats* cells) {
     std::pmr::string json = "{\"used\": " + number(figures.used_bytes);
     json += ", \"block_headers\": " + number(figures.header_bytes);
     json += ", \"free\": " + number(figures.free_bytes);
     json += ", \"fragmented_free\": " + number(figures.fragmented_free_bytes);
+    if (cells != nullptr) {
+        json += ", \"dependency_cells_in_use\": " + number(cells->cells_in_use());
+        json += ", \"dependency_cells\": " + number(cells->cells);
+    }
     json += ", \"owners\": {";
     for (std::size_t owner = 0; owner < HEAP_OWNER_COUNT; ++owner) {
         append_json_bytes(json, heap_owner_name(static_cast<HeapOwner>(owner)),
@@ -89,6 +94,7 @@ HeapOwnerTable take_heap_owner_table(const HeapOwnerReport& report) {
     HeapOwnerTable table;
     table.at_peak = report.at_peak();
     table.at_end = report.now();
+    table.cells_at_end = dependency_cell_pool_stats();
     table.class_count = report.class_count();
     std::copy_n(report.classes(), table.class_count, table.classes.begin());
     return table;
@@ -115,6 +121,11 @@ std::pmr::string format_heap_owners_text(const HeapOwnerTable& table) {
         append_row(text, heap_owner_name(static_cast<HeapOwner>(owner)),
                    {number(peak.owners[owner].bytes), number(peak.owners[owner].blocks),
                     number(end.owners[owner].bytes), number(end.owners[owner].blocks)});
+        if (static_cast<HeapOwner>(owner) == HeapOwner::DependencyCells) {
+            append_row(text, "  cells in use, of the pool's",
+                       {"", "", number(table.cells_at_end.cells_in_use()),
+                        number(table.cells_at_end.cells)});
+        }
         if (static_cast<HeapOwner>(owner) != HeapOwner::ComponentInstance) {
             continue;
         }
@@ -140,8 +151,8 @@ std::pmr::string format_heap_owners_text(const HeapOwnerTable& table) {
 }
 
 std::pmr::string format_heap_owners_json(const HeapOwnerTable& table) {
-    return "{\"at_peak\": " + figures_json(table, table.at_peak) +
-           ", \"at_end\": " + figures_json(table, table.at_end) + "}";
+    return "{\"at_peak\": " + figures_json(table, table.at_peak, nullptr) +
+           ", \"at_end\": " + figures_json(table, table.at_end, &table.cells_at_end) + "}";
 }
 
 } // namespace korva::sim

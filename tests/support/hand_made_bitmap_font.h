@@ -16,8 +16,8 @@ class HandMadeBitmapFont {
 public:
     static constexpr std::int16_t GLYPH_X = 64;
     static constexpr std::int16_t GLYPH_Y = -128;
-    static constexpr std::int16_t GLYPH_WIDTH = 3;
-    static constexpr std::int16_t GLYPH_HEIGHT = 5;
+    static constexpr std::uint8_t GLYPH_WIDTH = 3;
+    static constexpr std::uint8_t GLYPH_HEIGHT = 5;
     static constexpr std::int16_t X_ADVANCE = 450;
 
     struct Options {
@@ -32,9 +32,9 @@ public:
         : family_(std::move(options.family)) {
         for (const std::int16_t size : options.sizes) {
             glyphs_.push_back({
-                {GLYPH_X, GLYPH_Y, GLYPH_WIDTH, GLYPH_HEIGHT, X_ADVANCE, {bitmap_, 15}},
-                {0, 0, 0, 0, 256, {nullptr, 0}},
-                {0, 0, 2, 1, 640, {bitmap_, 2}},
+                {GLYPH_X, GLYPH_Y, GLYPH_WIDTH, GLYPH_HEIGHT, X_ADVANCE, bitmap_},
+                {0, 0, 0, 0, 256, nullptr},
+                {0, 0, 2, 1, 640, bitmap_},
             });
             sets_.push_back({size, {glyphs_.back().data(), 3}});
         }

@@ -1,14 +1,18 @@
 #include "bitmap_font_source.h"
 
+#include "failure.h"
 #include "source_bytes.h"
 
 #include <cmath>
 #include <cstdint>
 #include <iomanip>
 #include <sstream>
+#include <string>
 
 namespace korva::assets {
 namespace {
+
+constexpr int MAX_BITMAP_SIDE = 255;
 
 std::string code_point_name(char32_t c) {
     std::ostringstream out;
@@ -50,12 +54,19 @@ void write_glyph_set(std::ostream& out, const RasterizedFont& font, const Raster
         << "constexpr korva::BitmapGlyph " << glyphs_name(symbols, set.pixel_size) << "[] = {\n";
     for (std::size_t i = 0; i < set.glyphs.size(); ++i) {
         const RasterizedGlyph& glyph = set.glyphs[i];
+        // The record keeps the bitmap's sizes in a byte each.
+        if (glyph.width > MAX_BITMAP_SIDE || glyph.height > MAX_BITMAP_SIDE) {
+            fail("the glyph of U+" + code_point_name(font.code_points[i]) + " at " +
+                 std::to_string(set.pixel_size) + " pixels is " + std::to_string(glyph.width) +
+                 " x " + std::to_string(glyph.height) + " pixels; a glyph bitmap has at most " +
+                 std::to_string(MAX_BITMAP_SIDE) + " pixels a side");
+        }
         out << "    {" << glyph.x << ", " << glyph.y << ", " << glyph.width << ", " << glyph.height
             << ", " << glyph.x_advance << ", ";
         if (glyph.coverage.empty()) {
-            out << "{nullptr, 0}";
+            out << "nullptr";
         } else {
-            out << '{' << symbols.data << " + " << offset << ", " << glyph.coverage.size() << '}';
+            out << symbols.data << " + " << offset;
             offset += glyph.coverage.size();
         }
         out << "}, // U+" << code_point_name(font.code_points[i]) << '\n';

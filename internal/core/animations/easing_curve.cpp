@@ -2,6 +2,7 @@
 
 #include "core/animations/cubic_bezier.h"
 #include "core/base/fatal.h"
+#include "core/geometry/trigonometry.h"
 
 #include <cmath>
 #include <numbers>
@@ -32,7 +33,7 @@ float ease_in_elastic(float t) {
     if (t == 0.0f || t == 1.0f) {
         return t;
     }
-    return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * c4);
+    return -std::exp2(10.0f * t - 10.0f) * sin_f32((10.0f * t - 10.75f) * c4);
 }
 
 float ease_out_elastic(float t) {
@@ -40,7 +41,7 @@ float ease_out_elastic(float t) {
     if (t == 0.0f || t == 1.0f) {
         return t;
     }
-    return std::exp2(-10.0f * t) * std::sin((10.0f * t - 0.75f) * c4) + 1.0f;
+    return std::exp2(-10.0f * t) * sin_f32((10.0f * t - 0.75f) * c4) + 1.0f;
 }
 
 float ease_in_out_elastic(float t) {
@@ -48,7 +49,7 @@ float ease_in_out_elastic(float t) {
     if (t == 0.0f || t == 1.0f) {
         return t;
     }
-    const float a = std::sin((20.0f * t - 11.125f) * c5);
+    const float a = sin_f32((20.0f * t - 11.125f) * c5);
     if (t < 0.5f) {
         return -0.5f * std::exp2(20.0f * t - 10.0f) * a;
     }

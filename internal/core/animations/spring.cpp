@@ -1,5 +1,7 @@
 #include "core/animations/spring.h"
 
+#include "core/geometry/trigonometry.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -37,8 +39,8 @@ SpringState SpringRegime::evaluate(float t) const {
     }
     case Kind::Underdamped: {
         const float decay = std::exp(-zeta * omega * t);
-        const float cos = std::cos(a * t);
-        const float sin = std::sin(a * t);
+        const float cos = cos_f32(a * t);
+        const float sin = sin_f32(a * t);
         const float wave = x0 * cos + b * sin;
         const float wave_slope = -x0 * a * sin + b * a * cos;
         return {decay * wave, decay * (wave_slope - zeta * omega * wave)};

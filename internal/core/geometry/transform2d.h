@@ -6,6 +6,7 @@
 
 #include "core/geometry/point2d.h"
 #include "core/geometry/rect.h"
+#include "core/geometry/trigonometry.h"
 #include "core/geometry/vector2d.h"
 
 #include <cmath>
@@ -27,11 +28,11 @@ struct Transform2D {
     static constexpr Transform2D translation(T x, T y) { return {1, 0, 0, 1, x, y}; }
     static constexpr Transform2D translation(Vector2D<T, Unit> v) { return translation(v.x, v.y); }
     static constexpr Transform2D scale(T sx, T sy) { return {sx, 0, 0, sy, 0, 0}; }
-    // A positive angle (radians) turns the +x axis towards +y. Built from sin and cos, whose
-    // last bit may differ between the host's and the target's C library.
+    // A positive angle (radians) turns the +x axis towards +y. Built from our own sin and cos,
+    // so that the host and the target turn alike, bit for bit.
     static Transform2D rotation(T radians) {
-        const T c = std::cos(radians);
-        const T s = std::sin(radians);
+        const T c = cos_f32(radians);
+        const T s = sin_f32(radians);
         return {c, s, -s, c, 0, 0};
     }
 

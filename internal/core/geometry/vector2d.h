@@ -5,6 +5,7 @@
 #include "core/base/numeric_cast.h"
 #include "core/geometry/length.h"
 #include "core/geometry/scale_factor.h"
+#include "core/geometry/trigonometry.h"
 
 #include <cmath>
 #include <optional>
@@ -28,9 +29,8 @@ struct Vector2D {
     T length() const { return std::sqrt(x * x + y * y); }
 
     // The angle from the positive x axis towards the positive y axis, in radians, in (-π, π].
-    // It uses atan2, whose last bit may differ between the host's and the target's C library:
-    // keep its result away from anything that must give the same pixels on both.
-    T angle_from_x_axis() const { return std::atan2(y, x); }
+    // Our own arc tangent, the same on the host and the target.
+    T angle_from_x_axis() const { return atan2_f32(y, x); }
 
     template <GeometryNumber To>
     constexpr Vector2D<To, Unit> cast() const {

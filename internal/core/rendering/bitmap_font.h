@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace korva {
 
@@ -17,18 +18,23 @@ struct CharacterMapEntry {
     std::uint16_t glyph_index;
 };
 
-// One glyph at one pixel size. Positions are in 1/64 pixel, sizes in whole pixels.
+// One glyph at one pixel size. Positions are in 1/64 pixel, sizes in whole pixels. The record
+// is packed to what glyphs of a few dozen pixels need: 12 bytes on the target, against 20 for
+// 16-bit sizes and a counted slice, so the panel's 14 glyph sets take 16,128 bytes of flash
+// instead of 26,880. A bitmap is at most 255 pixels wide and high.
 struct BitmapGlyph {
     // Left bearing.
     std::int16_t x;
     // The bottom of the bitmap relative to the baseline, up positive.
     std::int16_t y;
-    std::int16_t width;
-    std::int16_t height;
+    std::uint8_t width;
+    std::uint8_t height;
     std::int16_t x_advance;
     // width x height coverage values (distance values for distance-field fonts), rows from the
-    // top; empty for blank glyphs such as the space.
-    Slice<std::uint8_t> data;
+    // top; null for blank glyphs such as the space, whose width or height is 0.
+    const std::uint8_t* data;
+
+    std::span<const std::uint8_t> coverage() const { return {data, std::size_t{width} * height}; }
 };
 
 // The glyphs of one pixel size, indexed by the character map's glyph index.
@@ -61,9 +67,9 @@ static_assert(offsetof(CharacterMapEntry, glyph_index) == 4);
 
 static_assert(offsetof(BitmapGlyph, y) == 2);
 static_assert(offsetof(BitmapGlyph, width) == 4);
-static_assert(offsetof(BitmapGlyph, height) == 6);
-static_assert(offsetof(BitmapGlyph, x_advance) == 8);
-static_assert(offsetof(BitmapGlyph, data) == (sizeof(void*) == 4 ? 12 : 16));
+static_assert(offsetof(BitmapGlyph, height) == 5);
+static_assert(offsetof(BitmapGlyph, x_advance) == 6);
+static_assert(offsetof(BitmapGlyph, data) == 8);
 
 static_assert(offsetof(BitmapGlyphs, glyph_data) == alignof(Slice<BitmapGlyph>));
 
@@ -78,7 +84,7 @@ static_assert(offsetof(BitmapFont, sdf) - offsetof(BitmapFont, weight) == 3);
 static_assert(sizeof(BitmapFont) == offsetof(BitmapFont, weight) + alignof(BitmapFont));
 
 // The target's record sizes and offsets.
-static_assert(sizeof(void*) != 4 || sizeof(BitmapGlyph) == 20);
+static_assert(sizeof(void*) != 4 || sizeof(BitmapGlyph) == 12);
 static_assert(sizeof(void*) != 4 || sizeof(BitmapGlyphs) == 12);
 static_assert(sizeof(void*) != 4 || sizeof(BitmapFont) == 48);
 static_assert(sizeof(void*) != 4 || offsetof(BitmapFont, character_map) == 8);

@@ -2,6 +2,7 @@
 
 #include "core/base/fatal.h"
 #include "core/base/numeric_cast.h"
+#include "core/geometry/trigonometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -212,7 +213,7 @@ void draw_conic_gradient(const PhysicalRectI16& rect, std::int16_t y,
         const float dx =
             static_cast<float>(x_offset + static_cast<std::int32_t>(i)) - command.center_x;
         // 0 points up and angles grow clockwise on screen, where y grows downwards.
-        float angle = std::atan2(dy, dx) + quarter_turn;
+        float angle = atan2_f32(dy, dx) + quarter_turn;
         if (angle < 0) {
             angle += full_turn;
         } else if (angle >= full_turn) {

@@ -1,6 +1,6 @@
 // One line of a linear, radial or conic gradient. The linear ramp is integer arithmetic with
 // fixed-point accumulators; the radial and conic ones work in floating point per pixel
-// (square root and atan2 from the C library, so their last bits may differ between builds).
+// (the square root, exact on every target, and our own arc tangent, the same on every target).
 #pragma once
 
 #include "core/geometry/lengths.h"

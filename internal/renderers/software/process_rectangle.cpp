@@ -2,6 +2,7 @@
 
 #include "core/base/fatal.h"
 #include "core/base/numeric_cast.h"
+#include "core/geometry/trigonometry.h"
 #include "renderers/software/gradient_lines.h"
 
 #include <algorithm>
@@ -109,9 +110,9 @@ public:
         }
         const float radians = angle * std::numbers::pi_v<float> / 180.0f;
         // The direction the gradient runs in, with y growing downwards.
-        const float towards_x = std::sin(radians);
-        const float towards_y = -std::cos(radians);
-        const float horizontal = std::abs(std::tan(radians)) * static_cast<float>(shape.width());
+        const float towards_x = sin_f32(radians);
+        const float towards_y = -cos_f32(radians);
+        const float horizontal = std::abs(tan_f32(radians)) * static_cast<float>(shape.width());
         const float slope = 255.0f * horizontal / (horizontal + static_cast<float>(shape.height()));
         slope_ = std::isfinite(slope) ? saturating_cast<std::uint8_t>(slope) : 255;
         if (slope_ == 0) {

@@ -31,8 +31,8 @@ TEST_P(GeneratedFontTest, RecordsAreConsistent) {
         for (const CharacterMapEntry& entry : map) {
             ASSERT_LT(entry.glyph_index, set.glyph_data.len);
             const BitmapGlyph& glyph = set.glyph_data.ptr[entry.glyph_index];
-            EXPECT_EQ(glyph.data.len, std::uint32_t(glyph.width) * std::uint32_t(glyph.height))
-                << entry.code_point;
+            // Blank glyphs, and only they, have no coverage.
+            EXPECT_EQ(glyph.data == nullptr, glyph.coverage().empty()) << entry.code_point;
             EXPECT_GT(glyph.x_advance, 0) << entry.code_point;
         }
     }

@@ -320,7 +320,7 @@ void draw_font(cairo_surface_t* sheet, cairo_t* cr, std::size_t number, const Bi
     std::size_t glyphs = 0;
     for (const BitmapGlyphs& set : font.glyphs.as_slice()) {
         for (const BitmapGlyph& glyph : set.glyph_data.as_slice()) {
-            glyphs += glyph.data.len;
+            glyphs += glyph.coverage().size();
         }
     }
     text(cr, MARGIN + 10, y + 39, 11, false,

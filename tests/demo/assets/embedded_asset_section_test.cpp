@@ -25,14 +25,14 @@ GlyphBlock glyph_block(const BitmapFont& font) {
     GlyphBlock block;
     for (const BitmapGlyphs& set : font.glyphs.as_slice()) {
         for (const BitmapGlyph& glyph : set.glyph_data.as_slice()) {
-            if (glyph.data.len == 0) {
+            if (glyph.coverage().empty()) {
                 continue;
             }
             if (block.start == nullptr) {
-                block.start = glyph.data.ptr;
+                block.start = glyph.data;
             }
-            EXPECT_EQ(glyph.data.ptr, block.start + block.bytes);
-            block.bytes += glyph.data.len;
+            EXPECT_EQ(glyph.data, block.start + block.bytes);
+            block.bytes += glyph.coverage().size();
         }
     }
     return block;

@@ -69,8 +69,8 @@ TEST(EmbeddedFontsTest, RecordsMatchTheFontList) {
     }
 }
 
-// Every glyph but the space has a bitmap of width x height coverage bytes; the space has an
-// advance and nothing to draw.
+// Every glyph but the space has a bitmap with its coverage bytes; the space has an advance and
+// nothing to draw.
 TEST(EmbeddedFontsTest, GlyphBitmapsCoverTheirGlyphs) {
     for (const ListedFont& listed : LISTED_FONTS) {
         for (const BitmapGlyphs& set : listed.font->glyphs.as_slice()) {
@@ -79,12 +79,12 @@ TEST(EmbeddedFontsTest, GlyphBitmapsCoverTheirGlyphs) {
                 const BitmapGlyph& glyph = set.glyph_data.ptr[g];
                 EXPECT_GT(glyph.x_advance, 0) << g;
                 if (g == 0) {
-                    EXPECT_EQ(glyph.data.len, 0u);
+                    EXPECT_TRUE(glyph.coverage().empty());
+                    EXPECT_EQ(glyph.data, nullptr);
                     continue;
                 }
-                EXPECT_EQ(glyph.data.len, static_cast<std::uint32_t>(glyph.width * glyph.height))
-                    << g;
-                EXPECT_GT(glyph.data.len, 0u) << g;
+                EXPECT_FALSE(glyph.coverage().empty()) << g;
+                EXPECT_NE(glyph.data, nullptr) << g;
             }
         }
     }

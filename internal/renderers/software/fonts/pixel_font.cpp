@@ -87,7 +87,8 @@ std::optional<RenderableGlyph> PixelFont::render_glyph(std::uint16_t glyph_id) c
         return std::nullopt;
     }
     const BitmapGlyph& glyph = glyph_at(*glyphs_, glyph_id - 1u);
-    if (glyph.data.len == 0) {
+    // A blank glyph has no coverage, and only a blank one.
+    if (glyph.data == nullptr) {
         return std::nullopt;
     }
     const std::int32_t delta = scale_delta();
@@ -96,19 +97,19 @@ std::optional<RenderableGlyph> PixelFont::render_glyph(std::uint16_t glyph_id) c
     const std::int32_t top =
         (std::int32_t{glyph.y} * 1024 + std::int32_t{glyph.height} * 65536) / delta;
     // The destination pixels whose centres the scaled bitmap covers.
-    const auto destination_size = [&](std::int16_t source_size, std::int32_t position) {
-        return cast_or_fatal<std::int16_t>(
-            (std::int32_t{source_size} * 256 - (position & 0xFF) - 256) / delta + 1);
+    const auto destination_size = [&](std::int32_t source_size, std::int32_t position) {
+        return cast_or_fatal<std::int16_t>((source_size * 256 - (position & 0xFF) - 256) / delta +
+                                           1);
     };
     const std::int16_t width = destination_size(glyph.width, x);
     const std::int16_t height = destination_size(glyph.height, top);
     // The bottom edge lies height whole destination pixels below the top.
-    return RenderableGlyph{.data = glyph.data.as_slice(),
+    return RenderableGlyph{.data = glyph.coverage(),
                            .x = x,
                            .y = top - std::int32_t{height} * 256,
                            .width = width,
                            .height = height,
-                           .pixel_stride = cast_or_fatal<std::uint16_t>(glyph.width),
+                           .pixel_stride = glyph.width,
                            .sdf = font_->sdf};
 }
 

@@ -49,7 +49,7 @@ TEST(GlyphTextureTest, AnAlphaMapInTheTextColourAtTheFontsScale) {
     ASSERT_TRUE(glyph);
     const DrawTextureArgs& args = glyph->args;
     EXPECT_EQ(args.source.format, TexturePixelFormat::AlphaMap);
-    EXPECT_EQ(args.source.data.data(), hand_made.font().glyphs.ptr[0].glyph_data.ptr[0].data.ptr);
+    EXPECT_EQ(args.source.data.data(), hand_made.font().glyphs.ptr[0].glyph_data.ptr[0].data);
     EXPECT_EQ(args.source.pixel_stride, 3);
     EXPECT_EQ(args.source.width, 3);
     EXPECT_EQ(args.source.height, 5);
