@@ -7,7 +7,8 @@
 // The target binding lives in a property handle of its own inside this binding, so dependency
 // tracking tells the two kinds of dirty marks apart: a mark with the target dirty is a change of
 // target; a mark with the target clean came from the clock (or from an input of the details)
-// and only moves the running animation on.
+// and only moves the running animation on, or, while the animation still waits for its delay,
+// changes nothing at all.
 #pragma once
 
 #include "core/animations/animation_driver.h"
@@ -69,13 +70,20 @@ struct AnimatedBindingCallable {
         }
     }
 
-    void mark_dirty(bool /*was_dirty*/) {
-        if (state == AnimatedBindingState::ShouldStart || !target_binding.is_dirty()) {
-            return;
+    // False for a tick of the clock while the running animation still shows its start (through
+    // its delay): the value stays, so nothing that reads it has to look again.
+    bool mark_dirty(bool was_dirty) {
+        if (state == AnimatedBindingState::ShouldStart) {
+            return true;
+        }
+        if (!target_binding.is_dirty()) {
+            return was_dirty || state != AnimatedBindingState::Animating ||
+                   !animation_data.borrow()->shows_start_at(current_tick_untracked());
         }
         pending_velocity = animation_data.borrow()->current_velocity().value_or(0.0f);
         state = AnimatedBindingState::ShouldStart;
-        pending_start = current_tick();
+        pending_start = current_tick_untracked();
+        return true;
     }
 
     BindingResult evaluate(T& value) {

@@ -3,6 +3,7 @@
 // during the animation replaces it, like any binding.
 #pragma once
 
+#include "core/animations/animation_driver.h"
 #include "core/animations/interpolate.h"
 #include "core/animations/property_animation.h"
 #include "core/animations/property_value_animation_data.h"
@@ -22,6 +23,11 @@ struct AnimatedValueBinding {
     // Only to move the binding into its record, before anybody can have borrowed the data.
     AnimatedValueBinding(AnimatedValueBinding&& other)
         : animation_data(std::in_place, std::move(other.animation_data.get_unchecked())) {}
+
+    // False for a tick of the clock while the animation still shows its start (its delay).
+    bool mark_dirty(bool was_dirty) {
+        return was_dirty || !animation_data.borrow()->shows_start_at(current_tick_untracked());
+    }
 
     BindingResult evaluate(T& value) {
         InterpolatedValue<T> result = animation_data.borrow_mut()->compute_interpolated_value();

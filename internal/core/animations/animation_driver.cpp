@@ -27,4 +27,8 @@ Instant current_tick() {
     return animation_driver().global_instant.get();
 }
 
+Instant current_tick_untracked() {
+    return animation_driver().global_instant.get_untracked();
+}
+
 } // namespace korva

@@ -32,4 +32,8 @@ AnimationDriver& animation_driver();
 // is evaluated again after the next tick.
 Instant current_tick();
 
+// The current animation tick without a dependency: for a value taken once, at a change, that a
+// later tick must not make stale.
+Instant current_tick_untracked();
+
 } // namespace korva

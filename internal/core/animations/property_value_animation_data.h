@@ -116,11 +116,28 @@ struct PropertyValueAnimationData {
         return compute_spring(details, progress_velocity(velocity));
     }
 
+    // Whether the value at now is still the one the animation showed while it waited for its
+    // delay: through the delay, and at its end while the first step shows the same.
+    bool shows_start_at(Instant now) const {
+        if (state.phase != AnimationPhase::Delaying) {
+            return false;
+        }
+        PropertyValueAnimationData at_start = *this;
+        PropertyValueAnimationData at_now = *this;
+        const InterpolatedValue<T> start = at_start.interpolated_value_at(start_time);
+        const InterpolatedValue<T> current = at_now.interpolated_value_at(now);
+        return !current.finished && current.value == start.value;
+    }
+
     // The value at the current tick, and whether the animation is over. Reading the tick
     // makes the binding that computes this depend on the animation clock.
     InterpolatedValue<T> compute_interpolated_value() {
         // The clock cannot move while one value is computed, so it is read once.
-        const Instant now = current_tick();
+        return interpolated_value_at(current_tick());
+    }
+
+    // The value at now, advancing the animation's phases up to it.
+    InterpolatedValue<T> interpolated_value_at(Instant now) {
         if (!to_value) [[unlikely]] {
             fatal("The animation should have a to_value");
         }

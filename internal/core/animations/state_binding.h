@@ -34,7 +34,7 @@ struct StateInfoBinding {
 
     void mark_dirty(bool /*was_dirty*/) {
         if (!dirty_time) {
-            dirty_time = current_tick();
+            dirty_time = current_tick_untracked();
         }
     }
 
@@ -43,7 +43,8 @@ struct StateInfoBinding {
         const std::optional<Instant> marked = std::exchange(dirty_time, std::nullopt);
         if (new_state != info.current_state) {
             info.previous_state = info.current_state;
-            info.change_time = marked ? *marked : current_tick();
+            // Taken once: a later tick changes nothing here.
+            info.change_time = marked ? *marked : current_tick_untracked();
             info.current_state = new_state;
         }
         return BindingResult::KeepBinding;

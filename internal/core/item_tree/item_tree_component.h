@@ -143,6 +143,19 @@ constexpr std::size_t dynamic_tuple_size() {
     fatal("called `Option::unwrap()` on a `None` value");
 }
 
+// What every component class shares, compiled once (item_tree_component.cpp).
+
+// The items' deinit and the adapter's farewell, when the component is in a window.
+void unregister_component(ItemTreeRef component, std::span<const VOffset<ItemVTable>> items);
+
+// No component of this system answers accessibility queries.
+AccessibleRole no_accessible_role(ItemTreeRef, std::uint32_t);
+bool no_accessible_string_property(ItemTreeRef, std::uint32_t, AccessibleStringProperty,
+                                   SharedString&);
+void no_accessibility_action(ItemTreeRef, std::uint32_t, const AccessibilityAction&);
+SupportedAccessibilityActions no_supported_accessibility_actions(ItemTreeRef, std::uint32_t);
+bool no_item_element_infos(ItemTreeRef, std::uint32_t, SharedString&);
+
 template <typename C>
 struct ItemTreeComponent {
     static_assert(std::is_standard_layout_v<C>,
@@ -164,6 +177,7 @@ struct ItemTreeComponent {
         return *const_cast<C*>(static_cast<const C*>(component.as_ptr()));
     }
 
+    // Inline: every visit of the component's children starts here.
     static ItemTreeRc strong_self(const C& c) {
         std::optional<ItemTreeRc> strong = c.self_weak.upgrade();
         if (!strong) [[unlikely]] {
@@ -223,7 +237,12 @@ struct ItemTreeComponent {
                             std::uint32_t instance_index, ItemTreeWeak& out) {
         std::optional<ItemTreeWeak> instance = with_dynamic_node<std::optional<ItemTreeWeak>>(
             self(component), dynamic_index, [&](auto& node) -> std::optional<ItemTreeWeak> {
-                if (auto strong = node.instance_at(instance_index)) {
+                if constexpr (requires { node.erased_instance_at(instance_index); }) {
+                    if (std::optional<ItemTreeRc> strong =
+                            node.erased_instance_at(instance_index)) {
+                        return strong->downgrade();
+                    }
+                } else if (auto strong = node.instance_at(instance_index)) {
                     return ItemTreeWeak(strong->downgrade());
                 }
                 return std::nullopt;
@@ -287,20 +306,6 @@ struct ItemTreeComponent {
         });
     }
 
-    static AccessibleRole accessible_role(ItemTreeRef, std::uint32_t) {
-        return AccessibleRole::None;
-    }
-    static bool accessible_string_property(ItemTreeRef, std::uint32_t, AccessibleStringProperty,
-                                           SharedString&) {
-        return false;
-    }
-    static void accessibility_action(ItemTreeRef, std::uint32_t, const AccessibilityAction&) {}
-    static SupportedAccessibilityActions supported_accessibility_actions(ItemTreeRef,
-                                                                         std::uint32_t) {
-        return 0;
-    }
-    static bool item_element_infos(ItemTreeRef, std::uint32_t, SharedString&) { return false; }
-
     // A class that does not hold the adapter itself asks its globals, else its owner.
     static void window_adapter(ItemTreeRef component, bool do_create, WindowAdapter*& out) {
         const C& c = self(component);
@@ -321,11 +326,7 @@ struct ItemTreeComponent {
 
     static Layout drop_in_place(VRefMut<ItemTreeVTable> component) {
         C* c = static_cast<C*>(component.as_ptr());
-        WindowAdapter* adapter = nullptr;
-        window_adapter(component, false, adapter);
-        if (adapter != nullptr) {
-            unregister_item_tree(component, c, items, *adapter);
-        }
+        unregister_component(component, items);
         std::destroy_at(c);
         return Layout::of<C>();
     }
@@ -369,11 +370,11 @@ constexpr ItemTreeVTable ItemTreeVTable::make() {
         Impl::layout_info_entry(),
         &Impl::ensure_instantiated,
         Impl::item_geometry_entry(),
-        &Impl::accessible_role,
-        &Impl::accessible_string_property,
-        &Impl::accessibility_action,
-        &Impl::supported_accessibility_actions,
-        &Impl::item_element_infos,
+        &detail::no_accessible_role,
+        &detail::no_accessible_string_property,
+        &detail::no_accessibility_action,
+        &detail::no_supported_accessibility_actions,
+        &detail::no_item_element_infos,
         &Impl::window_adapter,
         &Impl::drop_in_place,
         &vrc_dealloc<ItemTreeVTable>,

@@ -1,9 +1,11 @@
 // What a binding type provides, and how a binding becomes a heap record.
 //
 // A binding type B for a property of type T has `BindingResult evaluate(T& value)`, which
-// computes the new value in place. It may also have `void mark_dirty(bool was_dirty)`,
-// `bool intercept_set(const T&)`, `bool intercept_set_binding(BindingHolder*)` and
-// `std::optional<float> velocity() const`; missing ones take the default behaviour. A plain
+// computes the new value in place. It may also have `void mark_dirty(bool was_dirty)` (or a
+// `bool` one, answering false when the mark cannot change what the binding computes, so that it
+// and its dependents stay clean), `bool intercept_set(const T&)`,
+// `bool intercept_set_binding(BindingHolder*)` and `std::optional<float> velocity() const`;
+// missing ones take the default behaviour. A plain
 // function object returning a T is a binding too: its result becomes the value.
 #pragma once
 

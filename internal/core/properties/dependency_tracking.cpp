@@ -14,7 +14,8 @@ namespace detail {
 namespace {
 
 // Marks one dependent and runs its hook; true when the mark must be passed on to the
-// dependent's own dependents (it was clean and has some). Inlined into the walk.
+// dependent's own dependents (it was clean, stays dirty after its hook, and has some). Inlined
+// into the walk.
 [[gnu::always_inline]] inline bool mark_one_dirty(BindingHolder& binding) {
     const bool was_dirty = binding.dirty;
     binding.dirty = true;
@@ -25,7 +26,7 @@ namespace {
     if (binding.dependencies.is_constant()) [[unlikely]] {
         fatal("Const property marked as dirty");
     }
-    return !was_dirty && !binding.dependencies.is_empty();
+    return !was_dirty && binding.dirty && !binding.dependencies.is_empty();
 }
 
 // Whether marking binding runs any mark hook: its own, or those of the dependents it passes the

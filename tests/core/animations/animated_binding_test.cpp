@@ -149,6 +149,31 @@ TEST_F(AnimatedBindingTest, AnInterruptedSpringKeepsItsSpeed) {
     EXPECT_NEAR(*carried, *speed, 1e-3f * *speed);
 }
 
+TEST_F(AnimatedBindingTest, TicksThatShowTheStartLeaveTheDependentsClean) {
+    set_animated_binding(
+        height, [this] { return target.get(); },
+        [] {
+            PropertyAnimation details = linear(200);
+            details.delay = 50;
+            return AnimationDetails{details, std::nullopt};
+        });
+    Property<float> doubled;
+    doubled.set_binding([this] { return height.get() * 2; });
+    EXPECT_EQ(doubled.get(), 20);
+    clock.at(100);
+    target.set(110);
+    EXPECT_TRUE(doubled.is_dirty()) << "a change of target";
+    EXPECT_EQ(doubled.get(), 20);
+    for (const Instant tick : {116, 149, 150}) {
+        clock.at(tick);
+        EXPECT_FALSE(doubled.is_dirty()) << "at " << tick << " the animation still shows 10";
+        EXPECT_EQ(height.get(), 10);
+    }
+    clock.at(170);
+    EXPECT_TRUE(doubled.is_dirty());
+    EXPECT_EQ(doubled.get(), 2 * (10 + 100 * 20 / 200));
+}
+
 // The ink bars' pattern: the target and the details follow a state property, and the
 // animation starts at the state's change time, even when the change is noticed later.
 struct Bar {

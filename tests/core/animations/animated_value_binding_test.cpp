@@ -70,6 +70,21 @@ TEST_F(AnimatedValueBindingTest, ANewTargetStartsFromTheCurrentValue) {
     EXPECT_EQ(height.get(), 25);
 }
 
+TEST_F(AnimatedValueBindingTest, TheClockInsideTheDelayLeavesTheDependentsClean) {
+    Property<float> height(0);
+    Property<float> doubled;
+    doubled.set_binding([&] { return height.get() * 2; });
+    PropertyAnimation details = linear(100);
+    details.delay = 40;
+    set_animated_value(height, 100.0f, details);
+    EXPECT_EQ(doubled.get(), 0);
+    clock.at(20);
+    EXPECT_FALSE(doubled.is_dirty());
+    clock.at(50);
+    EXPECT_TRUE(doubled.is_dirty());
+    EXPECT_EQ(doubled.get(), 20);
+}
+
 TEST_F(AnimatedValueBindingTest, ReportsTheSpeedOfASpringOnly) {
     Property<float> offset(0);
     set_animated_value(offset, 100.0f, linear(200));

@@ -56,6 +56,16 @@ TEST_F(StateBindingTest, WithoutARecordedChangeTheReadTickIsUsed) {
     EXPECT_EQ(state.get(), (StateInfo{2, 0, clock.instant(35)}));
 }
 
+TEST_F(StateBindingTest, TheClockDoesNotMarkAStateTakenAtARead) {
+    Property<StateInfo> state;
+    set_state_binding(state, [] { return 2; });
+    clock.at(35);
+    EXPECT_EQ(state.get(), (StateInfo{2, 0, clock.instant(35)}));
+    clock.at(50);
+    EXPECT_FALSE(state.is_dirty()) << "the change time is taken once";
+    EXPECT_EQ(state.get(), (StateInfo{2, 0, clock.instant(35)}));
+}
+
 struct Switch {
     int value = 0;
     Property<int> position;

@@ -35,8 +35,17 @@ struct BindingSlots {
     static BindingResult evaluate(BindingHolder* holder, void* value) {
         return binding_of<B>(holder).binding.evaluate(*static_cast<T*>(value));
     }
+    // A hook that answers false leaves the binding as clean as it was: the mark changes nothing
+    // it shows, so its dependents are not marked either.
     static void mark_dirty(BindingHolder* holder, bool was_dirty) {
-        binding_of<B>(holder).binding.mark_dirty(was_dirty);
+        B& binding = binding_of<B>(holder).binding;
+        if constexpr (std::same_as<decltype(binding.mark_dirty(was_dirty)), bool>) {
+            if (!binding.mark_dirty(was_dirty)) {
+                holder->dirty = was_dirty;
+            }
+        } else {
+            binding.mark_dirty(was_dirty);
+        }
     }
     static bool intercept_set(BindingHolder* holder, const void* value) {
         return binding_of<B>(holder).binding.intercept_set(*static_cast<const T*>(value));
