@@ -5,9 +5,9 @@
 // generated ones, so a generated panel that draws one pixel differently fails here.
 #include "board/simulator/png_rgb565.h"
 #include "support/golden_image.h"
+#include "support/script_screenshots.h"
 #include "support/sim_process.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -25,19 +25,6 @@ std::ostream& operator<<(std::ostream& out, const Tour& tour) {
     return out << tour.name;
 }
 
-// The names the script's `screenshot NAME` lines write, in order.
-std::vector<std::string> screenshots_of(const std::string& script) {
-    std::vector<std::string> names;
-    std::ifstream file(script);
-    const std::string keyword = "screenshot ";
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind(keyword, 0) == 0) {
-            names.push_back(line.substr(keyword.size()));
-        }
-    }
-    return names;
-}
-
 std::string without_png(const std::string& name) {
     return name.substr(0, name.size() - 4);
 }
@@ -47,7 +34,7 @@ class TourReferenceTest : public ::testing::TestWithParam<Tour> {};
 TEST_P(TourReferenceTest, EveryScreenshotEqualsItsReferenceFrame) {
     const Tour& tour = GetParam();
     const std::string script = std::string(KORVA_SOURCE_DIR) + "/" + tour.script;
-    const std::vector<std::string> names = screenshots_of(script);
+    const std::vector<std::string> names = test_support::screenshots_of(script);
     ASSERT_FALSE(names.empty()) << script << " takes no screenshot";
 
     testing::SimProcess simulator(KORVA_PRINTER_SIM);

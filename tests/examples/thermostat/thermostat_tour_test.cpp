@@ -3,10 +3,10 @@
 // simulator speaks under its own name.
 #include "board/simulator/png_rgb565.h"
 #include "support/golden_image.h"
+#include "support/script_screenshots.h"
 #include "support/sim_process.h"
 
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -17,22 +17,9 @@ namespace {
 
 const std::filesystem::path application = KORVA_THERMOSTAT_DIR;
 
-// The names the script's `screenshot NAME` lines write, in order.
-std::vector<std::string> screenshots_of(const std::filesystem::path& script) {
-    std::vector<std::string> names;
-    std::ifstream file(script);
-    const std::string keyword = "screenshot ";
-    for (std::string line; std::getline(file, line);) {
-        if (line.rfind(keyword, 0) == 0) {
-            names.push_back(line.substr(keyword.size()));
-        }
-    }
-    return names;
-}
-
 TEST(ThermostatTourTest, EveryScreenshotEqualsTheCommittedOne) {
     const std::filesystem::path script = application / "tours" / "tour.txt";
-    const std::vector<std::string> names = screenshots_of(script);
+    const std::vector<std::string> names = test_support::screenshots_of(script);
     ASSERT_GE(names.size(), 3U);
 
     testing::SimProcess simulator(KORVA_THERMOSTAT_SIM);
