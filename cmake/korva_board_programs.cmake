@@ -30,15 +30,18 @@ function(korva_add_simulator name)
     set(dir ${korva_board_dir}/simulator)
     add_executable(${name} ${dir}/main.cpp ${dir}/sim_init.cpp ${dir}/board_application.cpp)
     target_link_libraries(${name} PRIVATE ${program_APPLICATION} korva_simulator korva_warnings)
+    # The window's title, which main.cpp gives the display.
     target_compile_definitions(${name} PRIVATE KORVA_APPLICATION_TITLE="${program_TITLE}")
 endfunction()
 
 # The linker options of a firmware image: no C start files, the board's linker script (which
-# includes the shared sections of board/cortex_m7/), unused sections dropped, a map beside it.
+# includes the other scripts of its folder and the shared sections of board/cortex_m7/), unused
+# sections dropped, a map beside it. The image is linked again when any of those scripts changes.
 function(korva_firmware_link_options target script_dir script)
     korva_board_paths()
+    file(GLOB board_scripts CONFIGURE_DEPENDS ${script_dir}/*.ld)
     set_target_properties(${target} PROPERTIES SUFFIX .elf
-        LINK_DEPENDS "${script_dir}/${script};${script_dir}/memory_map.ld;${korva_firmware_sections}")
+        LINK_DEPENDS "${board_scripts};${korva_firmware_sections}")
     target_link_options(${target} PRIVATE
         -nostartfiles
         -L${script_dir}
@@ -98,21 +101,11 @@ function(korva_add_emulated_firmware name)
     # that the image is laid out as the board's own objects first.
     add_library(${name}_entry STATIC ${korva_board_dir}/simulator/board_application.cpp)
     target_link_libraries(${name}_entry PUBLIC ${program_APPLICATION} PRIVATE korva_warnings)
-    # No window on the emulated board; the title is the simulator's only.
-    target_compile_definitions(${name}_entry PRIVATE KORVA_APPLICATION_TITLE="")
     get_property(board_sources GLOBAL PROPERTY KORVA_EMULATOR_SOURCES)
     add_executable(${name} ${board_sources}
         $<TARGET_OBJECTS:korva_cortex_m7_runtime> $<TARGET_OBJECTS:${program_ASSETS}>)
     target_link_libraries(${name} PRIVATE korva_board_mps2_an500 ${name}_entry korva_warnings)
-    set_target_properties(${name} PROPERTIES SUFFIX .elf
-        LINK_DEPENDS "${script_dir}/mps2_an500.ld;${korva_firmware_sections}")
-    target_link_options(${name} PRIVATE
-        -nostartfiles
-        -L${korva_board_dir}/cortex_m7
-        -T${script_dir}/mps2_an500.ld
-        -Wl,--gc-sections
-        -Wl,-Map=$<TARGET_FILE_DIR:${name}>/${name}.map
-        -Wl,--no-warn-rwx-segments)
+    korva_firmware_link_options(${name} ${script_dir} mps2_an500.ld)
     # The emulated firmware defines the exit-time registration entry itself, as one that does
     # nothing (the C++ library's memory resources call it).
     add_custom_command(TARGET ${name} POST_BUILD

@@ -10,8 +10,4 @@ void run_application() {
     korva::run_application();
 }
 
-std::string_view application_title() {
-    return KORVA_APPLICATION_TITLE;
-}
-
 } // namespace korva::sim

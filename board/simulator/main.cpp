@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
                          name());
             return refused;
         }
-        display = new SdlDisplay(options.zoom, options.show_dirty, application_title());
+        display = new SdlDisplay(options.zoom, options.show_dirty, KORVA_APPLICATION_TITLE);
         if (!display->opened()) {
             std::fprintf(stderr, "%s: no window could be opened (%s); use --headless\n", name(),
                          std::pmr::string(display->open_error()).c_str());

@@ -49,8 +49,7 @@ public:
     static bool available();
 
     // The title names the application ("Korva printer panel", "Korva thermostat").
-    SdlDisplay(std::uint32_t zoom, bool show_dirty,
-               std::string_view application = "Korva printer panel");
+    SdlDisplay(std::uint32_t zoom, bool show_dirty, std::string_view application);
     ~SdlDisplay();
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;

@@ -8,8 +8,4 @@ void run_application() {
     run_stand_in_panel();
 }
 
-std::string_view application_title() {
-    return "Korva stand-in panel";
-}
-
 } // namespace korva::sim

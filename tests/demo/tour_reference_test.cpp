@@ -3,7 +3,6 @@
 // writes must equal, byte for byte, the frame recorded for it in golden/tours/<tour>/. The
 // frames were recorded from the panel's hand-written components before they were replaced by
 // generated ones, so a generated panel that draws one pixel differently fails here.
-#include "board/simulator/png_rgb565.h"
 #include "support/golden_image.h"
 #include "support/script_screenshots.h"
 #include "support/sim_process.h"
@@ -42,12 +41,10 @@ TEST_P(TourReferenceTest, EveryScreenshotEqualsItsReferenceFrame) {
     ASSERT_EQ(run.status, 0) << run.output;
 
     for (const std::string& name : names) {
-        const std::optional<sim::Rgb565Image> shot =
-            sim::read_png_rgb565((simulator.directory() / name).string());
+        const std::optional<test_support::Frame> shot =
+            test_support::read_frame(simulator.directory() / name);
         ASSERT_TRUE(shot.has_value()) << name << " was not written\n" << run.output;
-        test_support::Frame frame(shot->width, shot->height);
-        frame.pixels = shot->pixels;
-        EXPECT_GOLDEN_FRAME(frame, std::string("tours/") + tour.name + "/" + without_png(name));
+        EXPECT_GOLDEN_FRAME(*shot, std::string("tours/") + tour.name + "/" + without_png(name));
     }
 }
 

@@ -33,6 +33,16 @@ std::filesystem::path source_path(const std::string& file) {
 
 } // namespace
 
+std::optional<Frame> read_frame(const std::filesystem::path& png) {
+    const std::optional<Rgb565Image> image = read_png_rgb565(png.string());
+    if (!image) {
+        return std::nullopt;
+    }
+    Frame frame(image->width, image->height);
+    frame.pixels = image->pixels;
+    return frame;
+}
+
 ::testing::AssertionResult matches_golden(const Frame& frame, const std::string& name,
                                           const std::string& test_source) {
     return matches_image_file(

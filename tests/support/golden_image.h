@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct Frame {
     TargetPixelSlice target() { return TargetPixelSlice::from_span(pixels, width); }
     Rgb565Pixel at(std::uint32_t x, std::uint32_t y) const { return pixels[y * width + x]; }
 };
+
+// The frame a PNG file holds (a screenshot the simulator wrote), or nothing when it cannot be
+// read.
+std::optional<Frame> read_frame(const std::filesystem::path& png);
 
 // Success when the frame equals golden/<name>.png beside test_source (the calling test's
 // __FILE__).

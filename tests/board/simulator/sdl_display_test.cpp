@@ -42,7 +42,7 @@ protected:
 
     WindowRequests poll() { return display.poll(finger); }
 
-    SdlDisplay display{zoom, false};
+    SdlDisplay display{zoom, false, "Korva test window"};
     std::optional<TouchPoint> finger;
 };
 

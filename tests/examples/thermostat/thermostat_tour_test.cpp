@@ -1,7 +1,6 @@
 // The thermostat's tour in its headless simulator: every screenshot must equal, byte for byte,
 // the one committed beside the application (examples/thermostat/screenshots/), and the
 // simulator speaks under its own name.
-#include "board/simulator/png_rgb565.h"
 #include "support/golden_image.h"
 #include "support/script_screenshots.h"
 #include "support/sim_process.h"
@@ -29,12 +28,10 @@ TEST(ThermostatTourTest, EveryScreenshotEqualsTheCommittedOne) {
         << run.output;
 
     for (const std::string& name : names) {
-        const std::optional<sim::Rgb565Image> shot =
-            sim::read_png_rgb565((simulator.directory() / name).string());
+        const std::optional<test_support::Frame> shot =
+            test_support::read_frame(simulator.directory() / name);
         ASSERT_TRUE(shot.has_value()) << name << " was not written\n" << run.output;
-        test_support::Frame frame(shot->width, shot->height);
-        frame.pixels = shot->pixels;
-        EXPECT_TRUE(test_support::matches_image_file(frame, application / "screenshots" / name,
+        EXPECT_TRUE(test_support::matches_image_file(*shot, application / "screenshots" / name,
                                                      "thermostat-" + name));
     }
 }
