@@ -9,11 +9,11 @@
 namespace korva {
 
 // "Inter 24pt Medium", weight 500.
-extern const BitmapFont KORVA_EMBEDDED_RESOURCE_4;
+extern const BitmapFont KORVA_EMBEDDED_RESOURCE_5;
 
 // Registers the font with the renderer, so that texts find it by its family name.
 inline void register_thermostat_font(RendererRef renderer) {
-    renderer.vtable()->register_bitmap_font(renderer, KORVA_EMBEDDED_RESOURCE_4);
+    renderer.vtable()->register_bitmap_font(renderer, KORVA_EMBEDDED_RESOURCE_5);
 }
 
 } // namespace korva

@@ -12,5 +12,6 @@ extern const StaticTextures KORVA_EMBEDDED_RESOURCE_0; // tab icon: climate
 extern const StaticTextures KORVA_EMBEDDED_RESOURCE_1; // tab icon: schedule
 extern const StaticTextures KORVA_EMBEDDED_RESOURCE_2; // tab icon: energy
 extern const StaticTextures KORVA_EMBEDDED_RESOURCE_3; // the heating mark
+extern const StaticTextures KORVA_EMBEDDED_RESOURCE_4; // the mode chip's arrow
 
 } // namespace korva
